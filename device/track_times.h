@@ -1,0 +1,21 @@
+#pragma once
+// The program's disc times: minutes, seconds and frames (75 frames to a second), absolute on the
+// disc and counting the 2-second lead-in, as a drive reports them.
+#include <array>
+#include <cstdint>
+
+constexpr int kFramesPerSecond = 75;
+constexpr int kLeadInFrames = 150;  // track 1 of a disc starts at 00:02:00
+constexpr int kMaxTracks = 50;      // the track table's size; drives may report up to 99
+
+struct TrackTimes {
+    int16_t startMin = 0, startSec = 0, startFrame = 0;
+    int16_t lengthMin = 0, lengthSec = 0, lengthFrame = 0;
+};
+
+// Track k (1..50) is entry k; entry 0 is unused so that track numbers index it directly.
+using TrackTable = std::array<TrackTimes, kMaxTracks + 1>;
+
+struct DiscPosition {
+    int16_t track = 0, minutes = 0, seconds = 0, frames = 0;
+};

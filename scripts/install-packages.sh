@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Plavona need (only the missing
+# ones, so a second run is quick).
+set -euo pipefail
+packages=(cmake ninja-build g++ clang qt6-base-dev libcue-dev libcdio-dev libcdio-paranoia-dev
+    libasound2-dev alsa-utils fonts-dejavu-core xvfb xauth xdotool imagemagick sox
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
