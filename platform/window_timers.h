@@ -1,0 +1,34 @@
+#pragma once
+// Per-window timers by id and period, as SetTimer/KillTimer give them. In the program they are
+// QTimers; tests install ManualTimers and deliver ticks one by one, and can make creation fail.
+#include <map>
+#include <memory>
+#include <utility>
+
+class TimerTarget {
+public:
+    virtual ~TimerTarget() = default;
+    virtual void OnTimer(int timerId) = 0;
+};
+
+// Starts (or restarts with the new period) timer `id` of `target`. False when the platform has
+// no timer left for it.
+bool SetTimer(TimerTarget* target, int id, int periodMs);
+void KillTimer(TimerTarget* target, int id);
+bool TimerRunning(TimerTarget* target, int id);
+
+// While one exists, timers do not run by themselves: Tick() delivers one tick of a running timer.
+class ManualTimers {
+public:
+    ManualTimers();
+    ~ManualTimers();
+    ManualTimers(const ManualTimers&) = delete;
+    ManualTimers& operator=(const ManualTimers&) = delete;
+
+    // Delivers `count` ticks of timer `id` of `target` (each only while the timer still runs).
+    void Tick(TimerTarget* target, int id, int count = 1);
+    int PeriodOf(TimerTarget* target, int id) const;  // 0 when not running
+    bool failCreation = false;                         // SetTimer returns false while set
+
+    std::map<std::pair<TimerTarget*, int>, int> running;  // (target, id) -> period in ms
+};
