@@ -1,0 +1,113 @@
+#pragma once
+// The disc library: one record store of DiscRecords with four indexes (disc_keys.h), open at most
+// once in the process. Every operation works on that one library and shows its failures through
+// the LibraryMessages given to LibrarySetMessages, captioned "Plavona Message".
+//
+// The player keeps its own flags (libraryOpen, libraryFailed, libraryRecordCount): the operations
+// return what it needs to set them.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "device/track_times.h"
+#include "store/library/disc_keys.h"
+#include "store/library/disc_record.h"
+#include "store/library/library_messages.h"
+#include "store/library/library_statistics.h"
+
+// Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
+void LibrarySetMessages(LibraryMessages* messages);
+
+// Starts the store subsystem with a cache of 9 page buffers. On failure shows "Not enough Heap
+// space to open CD Database!  Free some memory and try again." with the stop icon; false.
+bool LibraryStartup();
+
+// Closes what is still open and stops the store subsystem.
+void LibraryShutdown();
+
+// Opens the library at `libraryPath` (the path without extension; the files are .DAT and .IXC).
+// False only when opening failed for a reason other than missing files; that failure has been
+// shown ("Unable to Open Plavona's audio CD database.  Error code N") and the caller marks the
+// library refused. Missing files give true without a message and leave the library closed;
+// LibraryLastErrorCode() is then 9903.
+bool LibraryOpen(const std::string& libraryPath);
+
+// Creates empty library files at `libraryPath` (records of 3361 bytes, the four indexes), leaving
+// them closed. False with LibraryLastErrorCode() set when they cannot be made; no message.
+bool LibraryCreate(const std::string& libraryPath);
+
+enum class LibraryOpenOutcome {
+    opened,          // the library is open
+    created,         // the files were missing: they were made and the library is open
+    refused,         // the open failed and was shown; run with the library closed
+    creationFailed,  // the files could not be made; shown with the stop icon; the program ends
+};
+
+struct LibraryOpenResult {
+    LibraryOpenOutcome outcome = LibraryOpenOutcome::refused;
+    int32_t recordCount = 0;  // live records when opened or created
+    int32_t errorCode = 0;    // the store's code when refused or creationFailed
+};
+
+// What start-up does: LibraryOpen, and when the files are missing LibraryCreate and a second
+// LibraryOpen. A creation failure shows "Unable to create Plavona's audio CD database.  Error
+// code N" with the stop icon.
+LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
+
+// Commits and closes the library; outcomes are not reported. Does nothing while it is closed.
+void LibraryClose();
+
+bool LibraryIsOpen();
+
+// The store's error code after the last library operation (0 when it went well).
+int32_t LibraryLastErrorCode();
+
+// The store's count of live records; 0 while the library is closed.
+int32_t LibraryRecordCount();
+
+struct LibraryFindResult {
+    bool found = false;
+    std::string identityKey;    // the key that was found; empty when not found
+    int32_t recordNumber = -1;  // -1 when not found
+};
+
+// Looks the disc up by its identity with formula 2, 3, 4 and 5 in turn.
+LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount);
+
+struct LibraryAddResult {
+    bool stored = false;
+    int32_t recordNumber = -1;
+    int32_t recordCount = 0;  // live records after a successful add
+};
+
+// Stores `record` with the first free identity made from `trackTable` (the drive's table; its
+// first record.songCount tracks) and its three sort keys. After a failure (shown) nothing of the
+// disc is left in the library.
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable);
+
+struct LibraryUpdateResult {
+    bool stored = false;
+    int32_t recordCount = 0;  // live records after a successful change
+};
+
+// Writes `newRecord` over record `recordNumber` and moves the sort entries whose key changed.
+// The identity entry never changes. When a changed key cannot be inserted the old entry is put
+// back, so that the disc never drops out of a sort order; the failure is shown.
+LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
+                                      int32_t recordNumber);
+
+// Removes the disc stored as `record` at `recordNumber` with its four entries. A record whose
+// deletedMark is not 0 is refused without a message. The caller lowers its record count.
+bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber);
+
+// Reads record `recordNumber`; false (no message) when it cannot be read.
+bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record);
+
+// Visits the entries of index 1..4 in key order until `visit` returns false. False when the
+// library is closed or the walk failed before the end of the index.
+bool LibraryWalkIndex(
+    int index, const std::function<bool(const std::string& key, int32_t recordNumber)>& visit);
+
+// Fills `statistics` from every disc of the library; leaves it untouched (and returns false)
+// while the library is closed.
+bool ComputeLibraryStatistics(LibraryStatistics& statistics);

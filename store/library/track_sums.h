@@ -1,0 +1,19 @@
+#pragma once
+// Adding up track lengths.
+#include <cstdint>
+
+#include "store/library/disc_record.h"
+
+struct PlayLength {
+    int32_t minutes = 0;
+    int32_t seconds = 0;  // 0..59
+
+    bool operator==(const PlayLength&) const = default;
+};
+
+// The lengths of songs 1..songCount added up; leftover frames (under a second) are dropped.
+PlayLength SumTrackLengths(int songCount, const SongTable& songTable);
+
+// minutes * 60 + seconds, and one more when frames pass half a second (more than 37). `track` is
+// carried for the callers' convenience and does not change the result.
+int32_t RoundedSeconds(int track, int minutes, int seconds, int frames);
