@@ -1,0 +1,46 @@
+#pragma once
+// The few things a physical drive is asked, one call each, so that everything built on them
+// (the table of contents, status and change tracking, audio reads kept inside the disc) is tested
+// with a fake. LibcdioPort answers them with libcdio and the kernel's cdrom ioctls.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "device/cd_drive.h"
+
+// A track as the drive's table of contents gives it: logical sector numbers, where sector 0 is
+// the end of the 150-frame lead-in.
+struct RawTocTrack {
+    int number = 0;
+    bool audio = true;
+    int32_t startLsn = 0;
+};
+
+struct RawToc {
+    int firstTrack = 0, lastTrack = 0;
+    std::vector<RawTocTrack> tracks;
+    int32_t leadOutLsn = 0;
+};
+
+// Reads audio sectors with error correction. Each reader has its own handle on the drive, so
+// that the audio thread never shares one with the thread that asks for status.
+class CdromAudioReader {
+  public:
+    virtual ~CdromAudioReader() = default;
+    // Fills `count` sectors from `lsn` as little-endian 16-bit stereo; false on a read error.
+    virtual bool ReadSectors(int32_t lsn, int count, uint8_t* out) = 0;
+};
+
+class CdromPort {
+  public:
+    virtual ~CdromPort() = default;
+    // What the tray and the disc in it are doing right now (no disc read is needed).
+    virtual DriveStatus TrayStatus() = 0;
+    // True once after the kernel saw the disc change.
+    virtual bool KernelMediaChanged() = 0;
+    virtual std::optional<RawToc> ReadToc() = 0;
+    virtual CdText ReadCdText() = 0;
+    virtual std::unique_ptr<CdromAudioReader> OpenAudioReader() = 0;
+    virtual bool Eject() = 0;
+};
