@@ -28,14 +28,25 @@ enum MessageBoxStyle : unsigned {
     MB_ICONMASK = 0x00F0,
 };
 
-enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum MessageBoxAnswer : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7
+};
 
 struct RecordedMessageBox {
     QString text;
     QString caption;
-    unsigned style = 0;      // MB_* flags as given
-    bool hasOwner = false;   // an owner window was given
+    unsigned style = 0;     // MB_* flags as given
+    bool hasOwner = false;  // an owner window was given
 };
+
+// The answers of the buttons that a box of this style shows, in the order Windows shows them.
+std::vector<int> MessageBoxButtons(unsigned style);
 
 // Shows a box and returns the button pressed (IDOK, IDYES, ...).
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style);
@@ -43,7 +54,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
 // While one exists, MessageBox records each box here and returns what `answer` says, showing
 // nothing. The default answer is the box's first button (IDOK, IDYES, IDABORT or IDRETRY).
 class MessageBoxScript {
-public:
+  public:
     MessageBoxScript();
     ~MessageBoxScript();
     MessageBoxScript(const MessageBoxScript&) = delete;
@@ -52,4 +63,7 @@ public:
     // Called for each box in turn; may run timer ticks to show that they go on inside a box.
     std::function<int(const RecordedMessageBox&)> answer;
     std::vector<RecordedMessageBox> shown;
+
+  private:
+    MessageBoxScript* previous_;  // scripts nest: the innermost one answers
 };

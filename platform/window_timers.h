@@ -5,9 +5,13 @@
 #include <memory>
 #include <utility>
 
+// A window that owns timers. Its timers die with it, so no tick can reach a destroyed window.
 class TimerTarget {
-public:
-    virtual ~TimerTarget() = default;
+  public:
+    TimerTarget() = default;
+    TimerTarget(const TimerTarget&) = delete;
+    TimerTarget& operator=(const TimerTarget&) = delete;
+    virtual ~TimerTarget();
     virtual void OnTimer(int timerId) = 0;
 };
 
@@ -19,7 +23,7 @@ bool TimerRunning(TimerTarget* target, int id);
 
 // While one exists, timers do not run by themselves: Tick() delivers one tick of a running timer.
 class ManualTimers {
-public:
+  public:
     ManualTimers();
     ~ManualTimers();
     ManualTimers(const ManualTimers&) = delete;
@@ -28,7 +32,10 @@ public:
     // Delivers `count` ticks of timer `id` of `target` (each only while the timer still runs).
     void Tick(TimerTarget* target, int id, int count = 1);
     int PeriodOf(TimerTarget* target, int id) const;  // 0 when not running
-    bool failCreation = false;                         // SetTimer returns false while set
+    bool failCreation = false;                        // SetTimer returns false while set
 
     std::map<std::pair<TimerTarget*, int>, int> running;  // (target, id) -> period in ms
+
+  private:
+    ManualTimers* previous_;
 };
