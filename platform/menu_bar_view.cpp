@@ -1,0 +1,103 @@
+#include "platform/menu_bar_view.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <utility>
+
+MenuBarView::MenuBarView(QMenuBar* bar, std::function<void(int)> onCommand)
+    : bar_(bar), onCommand_(std::move(onCommand)) {}
+
+MenuBarView::~MenuBarView() {
+    ReleaseMenus();
+}
+
+void MenuBarView::Show(MenuModel* model) {
+    disconnect(modelConnection_);
+    disconnect(destroyedConnection_);
+    model_ = model;
+    if (model != nullptr) {
+        modelConnection_ = connect(model, &MenuModel::changed, this, &MenuBarView::Rebuild);
+        // A menu that goes away must not stay on the bar with actions that reach nothing.
+        destroyedConnection_ = connect(model, &QObject::destroyed, this, [this] {
+            model_ = nullptr;
+            Rebuild();
+        });
+    }
+    Rebuild();
+}
+
+QAction* MenuBarView::Action(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QMenu* MenuBarView::PopupMenu(int position) const {
+    if (position < 0 || static_cast<size_t>(position) >= topMenus_.size()) {
+        return nullptr;
+    }
+    return topMenus_[static_cast<size_t>(position)];
+}
+
+void MenuBarView::ReleaseMenus() {
+    // A change may come from inside a triggered() of one of these menus, so they go once the
+    // event loop has finished with them.
+    for (const auto& menu : topMenus_) {
+        if (menu) {
+            menu->deleteLater();
+        }
+    }
+    topMenus_.clear();
+    actions_.clear();
+}
+
+void MenuBarView::Rebuild() {
+    if (bar_) {
+        bar_->clear();
+    }
+    ReleaseMenus();
+    if (!model_ || !bar_) {
+        return;
+    }
+    for (const MenuItem& popup : model_->popups()) {
+        auto* menu = new QMenu(popup.text);
+        Fill(menu, popup.items);
+        menu->menuAction()->setEnabled(popup.state == MenuItemState::Enabled);
+        bar_->addMenu(menu);
+        topMenus_.emplace_back(menu);
+    }
+}
+
+void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+            case MenuItem::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case MenuItem::Kind::Popup: {
+                QMenu* sub = menu->addMenu(item.text);
+                sub->menuAction()->setEnabled(item.state == MenuItemState::Enabled);
+                Fill(sub, item.items);
+                break;
+            }
+            case MenuItem::Kind::Command: {
+                QAction* action = menu->addAction(item.text);
+                // A disabled (not grayed) item looks like an enabled one but does nothing.
+                action->setEnabled(item.state != MenuItemState::Grayed);
+                action->setCheckable(item.checked);
+                action->setChecked(item.checked);
+                const int command = item.command;
+                const bool choosable = item.state == MenuItemState::Enabled;
+                connect(action, &QAction::triggered, this, [this, action, command, choosable] {
+                    // Qt flips a checkable action by itself; the model alone decides checks.
+                    action->setChecked(model_ && model_->IsChecked(command));
+                    if (choosable && onCommand_) {
+                        onCommand_(command);
+                    }
+                });
+                actions_.try_emplace(command, action);
+                break;
+            }
+        }
+    }
+}

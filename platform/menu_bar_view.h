@@ -1,0 +1,46 @@
+#pragma once
+// Shows a MenuModel in a window's QMenuBar and reports chosen items by command number. The bar
+// itself is kept and only its contents are rebuilt (QMainWindow::setMenuBar would delete the old
+// bar and every menu in it), so switching between the two menus is Show() with the other model.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/menu_model.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+class MenuBarView : public QObject {
+    Q_OBJECT
+
+  public:
+    MenuBarView(QMenuBar* bar, std::function<void(int command)> onCommand);
+    ~MenuBarView() override;
+
+    // Shows `model` (nullptr: an empty bar) and follows its changes from now on.
+    void Show(MenuModel* model);
+    MenuModel* shown() const { return model_; }
+
+    // The action that stands for item `command` in the bar, or nullptr; the bar's menus and
+    // actions are rebuilt on every change of the model, so do not keep it.
+    QAction* Action(int command) const;
+    // The QMenu of the bar's popup at `position`.
+    QMenu* PopupMenu(int position) const;
+
+  private:
+    void Rebuild();
+    void Fill(QMenu* menu, const std::vector<MenuItem>& items);
+    void ReleaseMenus();
+
+    QPointer<QMenuBar> bar_;
+    std::function<void(int)> onCommand_;
+    QPointer<MenuModel> model_;
+    QMetaObject::Connection modelConnection_;
+    QMetaObject::Connection destroyedConnection_;
+    std::vector<QPointer<QMenu>> topMenus_;
+    std::map<int, QAction*> actions_;  // first action of each command, in menu order
+};

@@ -1,0 +1,99 @@
+#include "platform/menu_bar_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/menu_resources.h"
+
+namespace {
+
+class MenuBarOfWindow : public ::testing::Test {
+  protected:
+    MenuBarOfWindow() : view(window.menuBar(), [this](int command) { chosen.push_back(command); }) {
+        library = LoadMenuResource("CDPLAYER");
+        noLibrary = LoadMenuResource("CDPLAYDB");
+        view.Show(library.get());
+    }
+    QStringList BarTitles() const {
+        QStringList titles;
+        for (QAction* action : window.menuBar()->actions()) {
+            titles << action->text();
+        }
+        return titles;
+    }
+    QMainWindow window;
+    std::vector<int> chosen;
+    MenuBarView view;
+    std::unique_ptr<MenuModel> library;
+    std::unique_ptr<MenuModel> noLibrary;
+};
+
+TEST_F(MenuBarOfWindow, ShowsPopupsWithMnemonicsAndItemStates) {
+    EXPECT_EQ(BarTitles(),
+              (QStringList{"&Disk", "&Window", "&Control", "&Tools", "&Library", "&Help"}));
+    EXPECT_FALSE(view.PopupMenu(4)->menuAction()->isEnabled());
+    EXPECT_TRUE(view.PopupMenu(0)->menuAction()->isEnabled());
+    ASSERT_NE(view.Action(906), nullptr);
+    EXPECT_FALSE(view.Action(906)->isEnabled());
+    EXPECT_TRUE(view.Action(915)->isChecked());
+    EXPECT_FALSE(view.Action(926)->isChecked());
+    EXPECT_EQ(view.Action(904)->text(), "&Disk Libray");
+    EXPECT_EQ(view.Action(913)->text(), "&Index\tF1");
+    EXPECT_EQ(view.Action(927), nullptr);
+}
+
+TEST_F(MenuBarOfWindow, ChoosingAnItemReportsItsCommandOnlyWhenChoosable) {
+    view.Action(915)->trigger();
+    view.Action(24340)->trigger();
+    view.Action(906)->trigger();  // grayed: Qt ignores it
+    EXPECT_EQ(chosen, (std::vector<int>{915, 24340}));
+    EXPECT_TRUE(view.Action(915)->isChecked()) << "only the model changes check marks";
+
+    view.Show(noLibrary.get());
+    view.Action(917)->trigger();  // disabled without graying: looks enabled, does nothing
+    EXPECT_TRUE(view.Action(917)->isEnabled());
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
+TEST_F(MenuBarOfWindow, FollowsModelChangesAndSwitchesMenusOnTheSameBar) {
+    QMenuBar* bar = window.menuBar();
+    library->SetState(906, MenuItemState::Enabled);
+    library->SetChecked(902, true);
+    library->SetPopupState(4, MenuItemState::Enabled);
+    EXPECT_TRUE(view.Action(906)->isEnabled());
+    EXPECT_TRUE(view.Action(902)->isChecked());
+    EXPECT_TRUE(view.PopupMenu(4)->menuAction()->isEnabled());
+
+    view.Show(noLibrary.get());
+    EXPECT_EQ(window.menuBar(), bar);
+    EXPECT_EQ(BarTitles(), (QStringList{"&Disk", "&Window", "&Control", "&Tools", "&Help"}));
+    EXPECT_NE(view.Action(927), nullptr);
+    EXPECT_EQ(view.Action(901), nullptr);
+
+    library->SetState(907, MenuItemState::Enabled);  // no longer shown: bar unchanged
+    EXPECT_FALSE(view.Action(907)->isEnabled());
+    noLibrary->Modify(930, 931, "&Continuous Play");
+    EXPECT_EQ(view.Action(931)->text(), "&Continuous Play");
+
+    view.Show(library.get());
+    EXPECT_TRUE(view.Action(907)->isEnabled());
+    view.Action(907)->trigger();
+    EXPECT_EQ(chosen, (std::vector<int>{907}));
+}
+
+TEST_F(MenuBarOfWindow, ModelDestroyedWhileShownEmptiesTheBar) {
+    view.Show(noLibrary.get());
+    ASSERT_FALSE(window.menuBar()->actions().isEmpty());
+    noLibrary.reset();
+    EXPECT_EQ(view.shown(), nullptr);
+    EXPECT_TRUE(window.menuBar()->actions().isEmpty());
+    EXPECT_EQ(view.Action(915), nullptr);
+    library->SetChecked(915, false);  // a model no longer shown does not come back by itself
+    EXPECT_TRUE(window.menuBar()->actions().isEmpty());
+}
+
+}  // namespace
