@@ -38,9 +38,15 @@ void PaintLampSymbol(QPainter& painter, int row, const QPointF& at) {
 QImage LampPanel(LitLamp lit, const QColor& colour) {
     QImage image = BlankImage(100, 58, false);
     QPainter painter(&image);
-    PaintGlass(painter, QRectF(0, 0, 100, 58));
+    // Around the glass the picture carries on the bottom strip it sits in: its gray, the black
+    // of its raised edge along the bottom (rows 56, 57) and right (columns 57..59 are the
+    // panel's last three).
+    painter.fillRect(QRect(0, 0, 100, 58), QColor(128, 128, 128));
+    painter.fillRect(QRect(0, 56, 100, 2), Qt::black);
+    painter.fillRect(QRect(57, 0, 3, 58), Qt::black);
+    PaintGlass(painter, QRectF(0, 0, 54, 53));
     painter.setPen(QColor(40, 52, 58));
-    painter.drawRect(QRectF(0.5, 0.5, 54, 52));
+    painter.drawRect(QRectF(0.5, 0.5, 53, 52));
     const LitLamp rows[] = {LitLamp::Play, LitLamp::Stop, LitLamp::Pause};
     for (int row = 0; row < 3; ++row) {
         const double y = 10 + row * 17;
