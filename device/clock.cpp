@@ -1,0 +1,9 @@
+#include "device/clock.h"
+
+#include <chrono>
+
+int64_t SteadyPlaybackClock::NowMicroseconds() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}

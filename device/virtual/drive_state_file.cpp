@@ -1,0 +1,55 @@
+#include "device/virtual/drive_state_file.h"
+
+#include <sys/stat.h>
+
+#include <tuple>
+
+#include "platform/core/atomic_file.h"
+#include "platform/core/windows_directory.h"
+
+namespace fs = std::filesystem;
+
+fs::path DefaultDriveStateFile() {
+    return WindowsDirectory() / "VIRTUALCD.TRAY";
+}
+
+DriveStateFile::DriveStateFile(fs::path path) : path_(std::move(path)) {}
+
+const fs::path& DriveStateFile::Disc() {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        seen_.reset();
+        disc_.clear();
+        return disc_;
+    }
+    const auto stamp =
+        std::make_tuple(static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_size),
+                        int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec);
+    if (seen_ && *seen_ == stamp) {
+        return disc_;
+    }
+    seen_ = stamp;
+    disc_.clear();
+    const FileContents contents = ReadWholeFile(path_);
+    if (contents.status == FileReadStatus::Read && contents.bytes.rfind("disc ", 0) == 0) {
+        std::string line = contents.bytes.substr(5);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        disc_ = line;
+    }
+    return disc_;
+}
+
+bool DriveStateFile::Insert(const fs::path& cuePath) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(cuePath, ec);
+    if (ec) {
+        return false;
+    }
+    return ReplaceFileAtomically(path_, "disc " + absolute.lexically_normal().string() + "\n");
+}
+
+bool DriveStateFile::Eject() {
+    return ReplaceFileAtomically(path_, "empty\n");
+}
