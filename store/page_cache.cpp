@@ -1,0 +1,207 @@
+#include "store/page_cache.h"
+
+#include "store/record_store.h"
+#include "store/record_store_internal.h"
+#include "store/slot_allocator.h"
+#include "store/store_status.h"
+
+std::size_t PageCache::KeyHash::operator()(const Key& k) const {
+    const auto owner = reinterpret_cast<std::uintptr_t>(k.owner);
+    return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(k.page) << 8 | k.index) ^
+                                      (owner * 0x9E3779B97F4A7C15ull));
+}
+
+PageCache::PageCache(int bufferCount) {
+    slots_.reserve(static_cast<std::size_t>(bufferCount));
+    for (int i = 0; i < bufferCount; ++i) {
+        auto page = std::make_unique<CachedPage>();
+        page->slot = i;
+        slots_.push_back(std::move(page));
+        PushNewest(i);
+    }
+    where_.reserve(static_cast<std::size_t>(bufferCount) * 2);
+    packed_.resize(PackedPageBytes(kMaxEntriesPerPage, 128) + 64);
+}
+
+void PageCache::Unlink(int slot) {
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    if (p.newer >= 0) {
+        slots_[static_cast<std::size_t>(p.newer)]->older = p.older;
+    } else {
+        newest_ = p.older;
+    }
+    if (p.older >= 0) {
+        slots_[static_cast<std::size_t>(p.older)]->newer = p.newer;
+    } else {
+        oldest_ = p.newer;
+    }
+    p.newer = p.older = -1;
+}
+
+void PageCache::PushNewest(int slot) {
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    p.older = newest_;
+    p.newer = -1;
+    if (newest_ >= 0) {
+        slots_[static_cast<std::size_t>(newest_)]->newer = slot;
+    }
+    newest_ = slot;
+    if (oldest_ < 0) {
+        oldest_ = slot;
+    }
+}
+
+void PageCache::Touch(int slot) {
+    if (newest_ != slot) {
+        Unlink(slot);
+        PushNewest(slot);
+    }
+}
+
+void PageCache::Claim(int slot, RecordStore& store, int index, std::int32_t pageNumber) {
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    p.owner = &store;
+    p.indexNumber = index;
+    p.pageNumber = pageNumber;
+    p.dirty = false;
+    where_[Key{&store, index, pageNumber}] = slot;
+}
+
+void PageCache::Release(int slot) {
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    if (p.owner != nullptr) {
+        where_.erase(Key{p.owner, p.indexNumber, p.pageNumber});
+    }
+    p.owner = nullptr;
+    p.dirty = false;
+}
+
+bool PageCache::WritePage(CachedPage& page) {
+    // Cleared first: a page whose write failed is not written again later.
+    page.dirty = false;
+    RecordStore& store = *page.owner;
+    const int keyLength = store.Index(page.indexNumber).keyLength;
+    const std::size_t bytes = PackPage(page.page, keyLength, packed_);
+    ++pagesWritten_;
+    return store.indexFile.WriteAt(store.SlotPosition(page.indexNumber, page.pageNumber), bytes,
+                                   packed_.data());
+}
+
+bool PageCache::Evict(int slot) {
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    if (p.owner != nullptr && p.dirty && !WritePage(p)) {
+        return false;
+    }
+    Release(slot);
+    return true;
+}
+
+int PageCache::Victim() {
+    return oldest_;
+}
+
+CachedPage* PageCache::Fetch(RecordStore& store, int index, std::int32_t pageNumber) {
+    if (const auto found = where_.find(Key{&store, index, pageNumber}); found != where_.end()) {
+        Touch(found->second);
+        return slots_[static_cast<std::size_t>(found->second)].get();
+    }
+    const SlotSpace& space = store.Index(index);
+    if (pageNumber <= 0 || pageNumber > space.slotsUsed) {
+        FailStore(kStorePageDamaged);
+        return nullptr;
+    }
+    const int slot = Victim();
+    if (!Evict(slot)) {
+        return nullptr;
+    }
+    if (!store.indexFile.ReadAt(store.SlotPosition(index, pageNumber),
+                                static_cast<std::size_t>(space.slotSize), packed_.data())) {
+        return nullptr;
+    }
+    ++pagesRead_;
+    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    const std::span<const std::uint8_t> bytes(packed_.data(),
+                                              static_cast<std::size_t>(space.slotSize));
+    if (UnpackPage(bytes, space.keyLength, space.slotsUsed, p.page) != PageFault::kNone) {
+        FailStore(kStorePageDamaged);
+        return nullptr;
+    }
+    Claim(slot, store, index, pageNumber);
+    Touch(slot);
+    return &p;
+}
+
+CachedPage* PageCache::New(RecordStore& store, int index) {
+    const int slot = Victim();
+    if (!Evict(slot)) {
+        return nullptr;
+    }
+    const std::int32_t pageNumber = AllocateSlot(store, index);
+    if (pageNumber == 0) {
+        return nullptr;
+    }
+    Claim(slot, store, index, pageNumber);
+    Touch(slot);
+    return slots_[static_cast<std::size_t>(slot)].get();
+}
+
+bool PageCache::Free(CachedPage& page) {
+    if (!ReleaseSlot(*page.owner, page.indexNumber, page.pageNumber)) {
+        return false;
+    }
+    Release(page.slot);
+    MoveFreeSlotsToOldEnd();
+    return true;
+}
+
+bool PageCache::WriteBack(RecordStore& store, bool drop) {
+    for (int slot = oldest_; slot >= 0;) {
+        CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+        const int next = p.newer;
+        if (p.owner == &store) {
+            if (p.dirty && !WritePage(p)) {
+                return false;
+            }
+            if (drop) {
+                Release(slot);
+            }
+        }
+        slot = next;
+    }
+    if (drop) {
+        MoveFreeSlotsToOldEnd();
+    }
+    return true;
+}
+
+void PageCache::Forget(RecordStore& store) {
+    for (auto& p : slots_) {
+        if (p->owner == &store) {
+            Release(p->slot);
+        }
+    }
+}
+
+void PageCache::MoveFreeSlotsToOldEnd() {
+    // Walk from the newest end, moving each free slot past the oldest: the free ones end up at the
+    // old end in their former order and are taken first.
+    std::vector<int> freeSlots;
+    for (int slot = newest_; slot >= 0; slot = slots_[static_cast<std::size_t>(slot)]->older) {
+        if (slots_[static_cast<std::size_t>(slot)]->owner == nullptr) {
+            freeSlots.push_back(slot);
+        }
+    }
+    for (const int slot : freeSlots) {
+        Unlink(slot);
+        CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+        p.newer = oldest_;
+        p.older = -1;
+        if (oldest_ >= 0) {
+            slots_[static_cast<std::size_t>(oldest_)]->older = slot;
+        }
+        oldest_ = slot;
+        if (newest_ < 0) {
+            newest_ = slot;
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The process-wide cache of index pages shared by all open stores. B-tree code fetches a page,
+// changes it in its buffer, marks it dirty and leaves the writing to the cache: dirty pages reach
+// the file when evicted, at commit and at close. Buffers are kept in order of last use; the victim
+// is always the least recently used one, so the few pages an operation works on at once (a page,
+// its parent and a sibling) stay resident.
+//
+// Size: kDefaultPageBuffers buffers of one expanded page each (about 8.6 KiB). 512 buffers
+// (~4.4 MiB) hold every page of a library of several thousand discs with its four indexes, so a
+// session reads each page once and writes each changed page once per commit; for larger stores the
+// inner pages, touched by every search, stay resident and only leaves are evicted. A lookup is a
+// hash probe, so the size costs nothing per fetch.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "store/index_page.h"
+
+struct RecordStore;
+
+inline constexpr int kMinPageBuffers = 8;
+inline constexpr int kDefaultPageBuffers = 512;
+
+struct CachedPage {
+    IndexPage page;
+    RecordStore* owner = nullptr;
+    std::int32_t pageNumber = 0;
+    int indexNumber = 0;
+    bool dirty = false;
+    int slot = 0;    // this buffer's number
+    int newer = -1;  // ring links by buffer number
+    int older = -1;
+};
+
+class PageCache {
+  public:
+    explicit PageCache(int bufferCount);
+    int BufferCount() const { return static_cast<int>(slots_.size()); }
+
+    // nullptr on failure (StoreStatus set).
+    CachedPage* Fetch(RecordStore& store, int index, std::int32_t pageNumber);
+    // A buffer for a newly allocated page of `index`; its contents are left for the caller.
+    CachedPage* New(RecordStore& store, int index);
+    static void MarkDirty(CachedPage& page) { page.dirty = true; }
+    // Returns the page to its index's free list and empties the buffer.
+    bool Free(CachedPage& page);
+    bool WriteBack(RecordStore& store, bool drop);
+    void Forget(RecordStore& store);
+
+    // For tests: how many pages were read from and written to files.
+    std::int64_t PagesRead() const { return pagesRead_; }
+    std::int64_t PagesWritten() const { return pagesWritten_; }
+
+  private:
+    struct Key {
+        const RecordStore* owner;
+        int index;
+        std::int32_t page;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+
+    int Victim();
+    bool Evict(int slot);  // writes back if dirty and empties the slot
+    bool WritePage(CachedPage& page);
+    void Touch(int slot);
+    void Unlink(int slot);
+    void PushNewest(int slot);
+    void Claim(int slot, RecordStore& store, int index, std::int32_t pageNumber);
+    void Release(int slot);
+    void MoveFreeSlotsToOldEnd();
+
+    std::vector<std::unique_ptr<CachedPage>> slots_;
+    std::unordered_map<Key, int, KeyHash> where_;
+    int newest_ = -1;
+    int oldest_ = -1;
+    std::vector<std::uint8_t> packed_;
+    std::int64_t pagesRead_ = 0;
+    std::int64_t pagesWritten_ = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The in-memory handle of an open store. Space 0 describes the data file's record slots; space k
+// (1..K) the pages of index k. Header values in the spaces are newer than the ones on disk while
+// changesPending is set; they reach the files at commit or close.
+#include <cstdint>
+#include <vector>
+
+#include "store/store_file.h"
+
+// Deep enough for any tree the 32-bit counts allow (every page but the root has at least 32
+// children); a path longer than this can only come from a damaged (cyclic) file.
+inline constexpr int kMaxTreeDepth = 8;
+
+struct IndexCursor {
+    struct Level {
+        std::int32_t page = 0;
+        int index = 0;  // entries 1..index of the page are behind the cursor
+    };
+    Level levels[kMaxTreeDepth + 1];  // levels[1..depth]
+    int depth = 0;                    // 0: before the first entry
+    bool valid = false;
+};
+
+struct SlotSpace {
+    std::int32_t entryCount = 0;
+    std::int32_t freeHead = -1;
+    std::int32_t freeCount = 0;
+    std::int32_t slotsUsed = 0;
+    std::int32_t slotSize = 0;  // record length, or page size of an index
+    std::int32_t root = 0;
+    bool allowDuplicates = false;
+    bool headerChanged = false;
+    bool lastFromFreeList = false;
+    int keyLength = 0;
+    std::int64_t rowOffset = 0;
+    IndexCursor cursor;
+};
+
+// Marks a live handle; anything else in that place is not an open store.
+inline constexpr std::uint32_t kOpenStoreTag = 0x504C5653;  // "PLVS"
+
+struct RecordStore {
+    std::uint32_t validityTag = 0;
+    StoreFile dataFile;
+    StoreFile indexFile;
+    int indexCount = 0;
+    std::int64_t rowSize = 0;
+    std::int32_t rowsInIndexFile = 0;
+    std::vector<SlotSpace> spaces;
+    bool changesPending = false;
+
+    SlotSpace& Records() { return spaces[0]; }
+    SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }
+    std::int32_t RecordLength() const { return spaces[0].slotSize; }
+    // Where slot n of space s lies in its file.
+    std::int64_t SlotPosition(int space, std::int32_t n) const {
+        if (space == 0) {
+            return static_cast<std::int64_t>(n) * spaces[0].slotSize;
+        }
+        return static_cast<std::int64_t>(n) * rowSize +
+               spaces[static_cast<std::size_t>(space)].rowOffset;
+    }
+    StoreFile& FileOfSpace(int space) { return space == 0 ? dataFile : indexFile; }
+};

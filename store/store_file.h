@@ -1,0 +1,49 @@
+#pragma once
+// One file of a store (data file, index file or journal) over POSIX descriptors. Every failure is
+// recorded in StoreStatus with the store's code for the errno (see errno_mapping.h) and the call
+// returns false; nothing is retried. The descriptor is closed when the object goes away.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class StoreFile {
+  public:
+    StoreFile() = default;
+    explicit StoreFile(std::string path) : path_(std::move(path)) {}
+    ~StoreFile();
+    StoreFile(StoreFile&& other) noexcept;
+    StoreFile& operator=(StoreFile&& other) noexcept;
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Creates (or truncates) the file, open for reading and writing.
+    bool Create();
+    // Opens an existing file for reading and writing. With `exclusive`, also takes an advisory
+    // lock so that no other opener can use the store at the same time (kStoreAccessRefused).
+    bool Open(bool exclusive);
+    // Opens for reading only, without a lock (for inspection tools).
+    bool OpenForReading();
+    bool Close();
+    // Deletes the file at the path (the descriptor, if any, is not touched).
+    bool Remove();
+    // True when another descriptor holds the advisory lock of the file at the path.
+    bool IsLockedElsewhere() const;
+
+    std::int64_t Size();
+    // Reads exactly `count` bytes; kStoreReadPastEnd when the file ends first.
+    bool ReadAt(std::int64_t offset, std::size_t count, void* buffer);
+    // Writes exactly `count` bytes; kStoreDiskFull when the disk takes fewer.
+    bool WriteAt(std::int64_t offset, std::size_t count, const void* buffer);
+    bool TruncateAt(std::int64_t offset);
+    bool ZeroFill(std::int64_t offset, std::size_t count);
+    // Makes the data and length durable (fsync).
+    bool Commit();
+
+  private:
+    bool NeedsOpen();
+    std::string path_;
+    int fd_ = -1;
+};

@@ -1,0 +1,222 @@
+// Starting and stopping the subsystem, creating, committing and closing stores.
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "store/data_header.h"
+#include "store/index_header.h"
+#include "store/record_store.h"
+#include "store/record_store_internal.h"
+#include "store/store_file_names.h"
+#include "store/store_headers.h"
+#include "store/store_status.h"
+#include "store/store_subsystem.h"
+
+namespace {
+// What one buffer costs: an expanded page and its bookkeeping.
+constexpr std::int64_t kBytesPerBuffer = sizeof(CachedPage) + 64;
+
+// MemAvailable from /proc/meminfo, or -1 when it cannot be read.
+std::int64_t AvailableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string label;
+    std::int64_t kib = 0;
+    std::string unit;
+    while (meminfo >> label >> kib >> unit) {
+        if (label == "MemAvailable:") {
+            return kib * 1024;
+        }
+    }
+    return -1;
+}
+
+bool CreateDataFile(RecordStore& store) {
+    if (!store.dataFile.Create()) {
+        return false;
+    }
+    const bool written =
+        store.dataFile.ZeroFill(0, static_cast<std::size_t>(store.RecordLength())) &&
+        WriteDataHeader(store);
+    const bool closed = store.dataFile.Close();
+    return written && closed;
+}
+
+bool CreateIndexFile(RecordStore& store, std::span<const StoreIndexSpec> indexes) {
+    if (!store.indexFile.Create()) {
+        return false;
+    }
+    bool ok = true;
+    for (int k = 1; k <= store.indexCount && ok; ++k) {
+        const std::size_t pair = static_cast<std::size_t>(k - 1);
+        const StoreIndexSpec spec = pair < indexes.size() ? indexes[pair] : StoreIndexSpec{};
+        if (spec.keyLength == 0 || spec.keyLength > kStoreMaxKeyLength) {
+            FailStore(kStoreBadKeyLength);
+            ok = false;
+            break;
+        }
+        SlotSpace& s = store.Index(k);
+        s.keyLength = spec.keyLength;
+        s.slotSize = PageSizeForKeyLength(spec.keyLength);
+        s.rowOffset = store.rowSize;
+        store.rowSize += s.slotSize;
+        s.allowDuplicates = spec.allowDuplicates != 0;
+        s.headerChanged = true;
+    }
+    ok = ok && store.indexFile.ZeroFill(0, static_cast<std::size_t>(store.rowSize));
+    for (int k = 1; k <= store.indexCount && ok; ++k) {
+        ok = WriteIndexHeader(store, k);
+    }
+    const bool closed = store.indexFile.Close();
+    return ok && closed;
+}
+}  // namespace
+
+std::int32_t StoreStartup(std::int64_t memoryToKeepFree) {
+    ClearStoreStatus();
+    StoreSubsystem& subsystem = Subsystem();
+    if (subsystem.started) {
+        FailStore(kStoreAlreadyStarted);
+        return 0;
+    }
+    subsystem.openStores.clear();
+    const std::int64_t available = AvailableMemory();
+    if (available >= 0 && available - memoryToKeepFree < kMinPageBuffers * kBytesPerBuffer) {
+        FailStore(kStoreTooFewBuffers);
+        return 0;
+    }
+    subsystem.cache = std::make_unique<PageCache>(subsystem.pageBuffers);
+    subsystem.started = true;
+    return subsystem.cache->BufferCount();
+}
+
+void StoreShutdown() {
+    if (!EnterStoreCall()) {
+        return;
+    }
+    StoreSubsystem& subsystem = Subsystem();
+    std::int16_t firstError = 0;
+    // Copied: closing takes each store out of the list.
+    const std::vector<RecordStore*> stores = subsystem.openStores;
+    for (RecordStore* store : stores) {
+        ClearStoreStatus();
+        RecordStore* handle = store;
+        if (!CloseStore(handle) && firstError == 0) {
+            firstError = StoreErrorCode();
+        }
+    }
+    ClearStoreStatus();
+    if (firstError != 0) {
+        FailStore(firstError);
+        return;
+    }
+    subsystem.started = false;
+    subsystem.cache.reset();
+}
+
+void StoreCreate(std::string_view name, std::int32_t recordLength, std::int16_t indexCount,
+                 std::span<const StoreIndexSpec> indexes) {
+    if (!EnterStoreCall()) {
+        return;
+    }
+    if (recordLength < kStoreMinRecordLength) {
+        ReplaceStoreError(kStoreRecordTooShort);
+    }
+    if (indexCount < 0 || indexCount > kStoreMaxIndexes) {
+        ReplaceStoreError(kStoreBadIndexCount);
+    }
+    if (StoreFailed()) {
+        return;
+    }
+    const StoreBaseNames bases = SplitStoreName(name);
+    RecordStore store;
+    store.dataFile = StoreFile(MakeStoreFileName(bases.data, kDataFileExtension));
+    store.indexFile = StoreFile(MakeStoreFileName(bases.index, kIndexFileExtension));
+    StoreFile journal(MakeStoreFileName(bases.data, kJournalFileExtension));
+
+    // Replacing the files of a store that another program has open would pull its data away
+    // under it.
+    if (store.dataFile.IsLockedElsewhere()) {
+        FailStore(kStoreAccessRefused);
+        return;
+    }
+    store.indexFile.Remove();
+    journal.Remove();
+    store.dataFile.Remove();
+    ClearStoreStatus();
+
+    store.indexCount = indexCount;
+    store.spaces.resize(static_cast<std::size_t>(indexCount) + 1);
+    store.Records().slotSize = recordLength;
+    if (!CreateDataFile(store)) {
+        store.dataFile.Close();
+        store.dataFile.Remove();
+        return;
+    }
+    if (indexCount > 0 && !CreateIndexFile(store, indexes)) {
+        const std::int16_t code = StoreErrorCode();
+        store.indexFile.Close();
+        store.indexFile.Remove();
+        store.dataFile.Remove();
+        ReplaceStoreError(code);
+    }
+}
+
+void StoreCommit(RecordStore* store) {
+    if (!EnterStoreCall(store) || !store->changesPending) {
+        return;
+    }
+    // The index file is made durable before the data header says the store is consistent, so
+    // that a crash in between leaves the store marked as not closed properly rather than
+    // silently missing pages.
+    const bool ok = Cache().WriteBack(*store, false) && WriteChangedIndexHeaders(*store) &&
+                    (store->indexCount == 0 || store->indexFile.Commit()) &&
+                    WriteDataHeader(*store) && store->dataFile.Commit();
+    if (ok) {
+        store->changesPending = false;
+    }
+}
+
+bool CloseStore(RecordStore*& store) {
+    StoreSubsystem& subsystem = Subsystem();
+    auto place = std::find(subsystem.openStores.begin(), subsystem.openStores.end(), store);
+    if (place == subsystem.openStores.end()) {
+        FailStore(kStoreNotOpen);
+        return false;
+    }
+    if (store->indexCount > 0 &&
+        !(Cache().WriteBack(*store, true) && WriteChangedIndexHeaders(*store))) {
+        return false;
+    }
+    if (!WriteDataHeader(*store)) {
+        return false;
+    }
+    Cache().Forget(*store);
+    bool closed = true;
+    if (store->indexCount > 0) {
+        closed = store->indexFile.Close() && closed;
+    }
+    closed = store->dataFile.Close() && closed;
+    subsystem.openStores.erase(place);
+    store->validityTag = 0;
+    delete store;
+    store = nullptr;
+    if (!closed) {
+        ReplaceStoreError(kStoreCloseFailed);
+        return false;
+    }
+    return true;
+}
+
+void StoreClose(RecordStore*& store) {
+    if (!EnterStoreCall(store)) {
+        return;
+    }
+    CloseStore(store);
+}
+
+std::int16_t StoreIndexCount(RecordStore* store) {
+    if (!EnterStoreCall(store)) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(store->indexCount);
+}
