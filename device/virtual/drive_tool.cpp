@@ -1,0 +1,153 @@
+#include "device/virtual/drive_tool.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "device/cd_audio_driver.h"
+#include "device/msf.h"
+#include "device/virtual/disc_image.h"
+#include "device/virtual/tone_image.h"
+#include "device/virtual/virtual_drive.h"
+#include "platform/core/ini_profile.h"
+#include "platform/core/windows_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: plavona-drive insert IMAGE.cue | eject | status | "
+    "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
+constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
+
+std::string MsfText(DiscFrame frame) {
+    const Msf msf = FrameToMsf(frame);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minutes, msf.seconds, msf.frames);
+    return text;
+}
+
+int Insert(const std::string& cue, std::ostream& out, std::ostream& err,
+           const DriveToolPlaces& places) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(cue, ec).lexically_normal();
+    const DiscImageResult loaded = LoadDiscImage(absolute);
+    if (!loaded.image) {
+        err << "plavona-drive: cannot insert " << cue << ": " << loaded.error << "\n";
+        return 1;
+    }
+    if (!DriveStateFile(places.tray).Insert(absolute)) {
+        err << "plavona-drive: cannot write the drive's state to " << places.tray.string() << "\n";
+        return 1;
+    }
+    out << "inserted " << absolute.string() << "\n";
+    return 0;
+}
+
+int Eject(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
+    if (!DriveStateFile(places.tray).Eject()) {
+        err << "plavona-drive: cannot write the drive's state to " << places.tray.string() << "\n";
+        return 1;
+    }
+    out << "ejected\n";
+    return 0;
+}
+
+int Status(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
+    VirtualDrive drive(places.tray);
+    const DriveStatus status = drive.Status();
+    const std::optional<DiscToc> toc = drive.Toc();
+    if (status != DriveStatus::Ready || !toc) {
+        out << "empty\n";
+        if (!drive.Problem().empty()) {
+            err << "plavona-drive: the disc in the tray cannot be read: " << drive.Problem()
+                << "\n";
+        }
+        return 0;
+    }
+    out << "disc " << DriveStateFile(places.tray).Disc().string() << "\n";
+    out << "tracks " << toc->tracks.size() << " first " << toc->firstTrack << " last "
+        << toc->lastTrack << "\n";
+    for (const TocTrack& track : toc->tracks) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", track.number);
+        out << number << (track.audio ? " audio " : " data ") << MsfText(track.start) << " "
+            << track.length << "\n";
+    }
+    out << "leadout " << MsfText(toc->leadOut) << "\n";
+    return 0;
+}
+
+int MakeImage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 4 || args[2] != "--tracks") {
+        err << kUsage;
+        return 2;
+    }
+    std::string error;
+    const auto lengths = ParseTrackLengths(args[3], error);
+    if (!lengths || !WriteToneImage(args[1], *lengths, error)) {
+        err << "plavona-drive: " << error << "\n";
+        return 1;
+    }
+    out << "wrote " << args[1] << " with " << lengths->size() << " tracks\n";
+    return 0;
+}
+
+int Setup(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
+    std::string driver = GetPrivateProfileString("MCI", "CDAudio", "", "SYSTEM.INI");
+    if (driver.empty()) {
+        std::error_code ec;
+        driver = fs::exists(places.cdromDevice, ec) ? kCdAudioDriverCdrom : kCdAudioDriverVirtual;
+        if (!WritePrivateProfileString("MCI", "CDAudio", driver, "SYSTEM.INI")) {
+            err << "plavona-drive: cannot write SYSTEM.INI in " << WindowsDirectory().string()
+                << "\n";
+            return 1;
+        }
+        out << "registered the CD audio driver: [MCI] CDAudio=" << driver << "\n";
+    }
+    if (driver != kCdAudioDriverVirtual || !DriveStateFile(places.tray).Disc().empty()) {
+        return 0;
+    }
+    const fs::path demo = DemoDiscPath();
+    if (!LoadDiscImage(demo).image) {
+        std::string error;
+        const auto lengths = ParseTrackLengths(kDemoTracks, error);
+        if (!lengths || !WriteToneImage(demo, *lengths, error)) {
+            err << "plavona-drive: cannot make the demo disc: " << error << "\n";
+            return 1;
+        }
+    }
+    return Insert(demo.string(), out, err, places);
+}
+
+}  // namespace
+
+DriveToolPlaces DefaultDriveToolPlaces() {
+    return {DefaultDriveStateFile(), kDefaultCdromPath};
+}
+
+fs::path DemoDiscPath() {
+    return WindowsDirectory() / "DEMODISC.cue";
+}
+
+int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const DriveToolPlaces& places) {
+    const std::string command = args.empty() ? "" : args[0];
+    if (command == "insert" && args.size() == 2) {
+        return Insert(args[1], out, err, places);
+    }
+    if (command == "eject" && args.size() == 1) {
+        return Eject(out, err, places);
+    }
+    if (command == "status" && args.size() == 1) {
+        return Status(out, err, places);
+    }
+    if (command == "make-image") {
+        return MakeImage(args, out, err);
+    }
+    if (command == "setup" && args.size() == 1) {
+        return Setup(out, err, places);
+    }
+    err << kUsage;
+    return 2;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// plavona-drive: the virtual drive's tray from the command line, as a hand at a real tray.
+//   insert IMAGE.cue   put a disc image in (refused, and the tray left as it was, when the
+//                      sheet is malformed or an audio file is missing)
+//   eject              take it out
+//   status             "empty", or the disc and its table of contents as the drive reports it
+//   make-image OUT.cue --tracks M:SS.FF,...   write a disc image of tones
+//   setup              register the CD audio driver in SYSTEM.INI as an installer would, and
+//                      put a demo disc in an empty virtual drive
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct DriveToolPlaces {
+    std::filesystem::path tray;         // the drive state file
+    std::filesystem::path cdromDevice;  // a machine with this device gets the "cdrom" driver
+};
+
+DriveToolPlaces DefaultDriveToolPlaces();
+
+// The exit status: 0 done, 1 refused or failed (with the reason on `err`), 2 wrong usage.
+int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const DriveToolPlaces& places);
+
+// The demo disc that the set-up puts in an empty virtual drive.
+std::filesystem::path DemoDiscPath();
