@@ -40,7 +40,14 @@ struct SongEntry {
     std::string songTitle;
     TrackTimes times;
 
-    bool operator==(const SongEntry&) const = default;
+    bool operator==(const SongEntry& other) const {
+        const TrackTimes& a = times;
+        const TrackTimes& b = other.times;
+        return songTitle == other.songTitle && a.startMin == b.startMin &&
+               a.startSec == b.startSec && a.startFrame == b.startFrame &&
+               a.lengthMin == b.lengthMin && a.lengthSec == b.lengthSec &&
+               a.lengthFrame == b.lengthFrame;
+    }
 };
 
 // Song k (1..50) is songTable[k - 1].

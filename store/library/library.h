@@ -14,6 +14,7 @@
 #include "store/library/disc_record.h"
 #include "store/library/library_messages.h"
 #include "store/library/library_statistics.h"
+#include "store/record_store.h"
 
 // Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
 void LibrarySetMessages(LibraryMessages* messages);
@@ -59,6 +60,9 @@ void LibraryClose();
 
 bool LibraryIsOpen();
 
+// The open library's store, for the windows that walk it themselves; null while closed.
+RecordStore* LibraryStore();
+
 // The store's error code after the last library operation (0 when it went well).
 int32_t LibraryLastErrorCode();
 
@@ -99,6 +103,9 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
 // Removes the disc stored as `record` at `recordNumber` with its four entries. A record whose
 // deletedMark is not 0 is refused without a message. The caller lowers its record count.
 bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber);
+
+// The disc whose identity entry is `identityKey` (blank-padded to 25 characters here).
+LibraryFindResult LibraryFindIdentity(const std::string& identityKey);
 
 // Reads record `recordNumber`; false (no message) when it cannot be read.
 bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record);

@@ -1,0 +1,377 @@
+#include "store/library/library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "store/library/library_store_calls.h"
+#include "store/library/library_text.h"
+
+namespace {
+
+namespace Calls = LibraryStoreCalls;
+
+constexpr int32_t kLibraryRecordLength = static_cast<int32_t>(kDiscRecordSize);
+// What the page cache needs (9 buffers of the largest page) is kept out of what the system
+// reports free, so that the store only starts when the cache can be had.
+constexpr int64_t kCacheReserve = 81920;
+
+RecordStore* openLibrary = nullptr;
+LibraryMessages* messages = nullptr;
+
+const std::string kAddFailed = "Unable to add this CD to Plavona's audio CD database.  Error code ";
+const std::string kEntryAddFailed = "Plavona is unable to add this CD to it's audio CD database.";
+const std::string kModifyFailed =
+    "Unable to modify this CD in Plavona's audio CD database.  Error code ";
+const std::string kDeleteFailed =
+    "Unable to delete this CD from Plavona's audio CD database.  Error code ";
+const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
+const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
+const std::string kStartupFailed =
+    "Not enough Heap space to open CD Database!  Free some memory and try again.";
+
+void Show(const std::string& text, unsigned style = kLibraryWarningStyle) {
+    if (messages != nullptr) {
+        messages->Show(text, kLibraryMessageCaption, style);
+    }
+}
+
+void ShowWithCode(const std::string& text) {
+    Show(text + std::to_string(Calls::LastError()));
+}
+
+int64_t AvailableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    int64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> name >> kilobytes) {
+        std::getline(meminfo, unit);
+        if (name == "MemAvailable:") {
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+bool RecordStatus() {
+    const StoreStatus& status = LastStoreStatus();
+    Calls::SetLastError(status.ok ? 0 : status.errorCode);
+    return status.ok;
+}
+
+// Removes what an add made before it failed, keeping the failure's code for the message.
+void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord& record,
+             int sortIndexesMade) {
+    const int32_t code = Calls::LastError();
+    if (!identity.empty()) {
+        Calls::RemoveEntry(openLibrary, kIdentityIndex, recordNumber, identity);
+    }
+    for (int k = kArtistIndex; k < kArtistIndex + sortIndexesMade; ++k) {
+        Calls::RemoveEntry(openLibrary, k, recordNumber, MakeSortKey(record, k));
+    }
+    Calls::RemoveRecord(openLibrary, recordNumber);
+    Calls::SetLastError(code);
+}
+
+}  // namespace
+
+void LibrarySetMessages(LibraryMessages* sink) {
+    messages = sink;
+}
+
+bool LibraryStartup() {
+    const int64_t keepFree = std::max<int64_t>(AvailableMemory() - kCacheReserve, 0);
+    StoreStartup(keepFree);
+    if (!RecordStatus()) {
+        Show(kStartupFailed, kLibraryStopStyle);
+        return false;
+    }
+    return true;
+}
+
+void LibraryShutdown() {
+    LibraryClose();
+    StoreShutdown();
+    RecordStatus();
+}
+
+bool LibraryOpen(const std::string& libraryPath) {
+    if (openLibrary != nullptr) {
+        Calls::SetLastError(0);
+        return true;
+    }
+    openLibrary = StoreOpen(libraryPath);
+    if (RecordStatus()) {
+        return true;
+    }
+    openLibrary = nullptr;
+    if (Calls::LastError() == kStoreFileNotFound) {
+        return true;  // the caller creates the library
+    }
+    ShowWithCode(kOpenFailed);
+    return false;
+}
+
+bool LibraryCreate(const std::string& libraryPath) {
+    StoreIndexSpec indexes[kLibraryIndexCount];
+    for (int k = 1; k <= kLibraryIndexCount; ++k) {
+        indexes[k - 1].keyLength = static_cast<uint8_t>(LibraryKeyLength(k));
+        indexes[k - 1].allowDuplicates = k == kIdentityIndex ? 0 : 1;
+    }
+    StoreCreate(libraryPath, kLibraryRecordLength, kLibraryIndexCount, indexes);
+    return RecordStatus();
+}
+
+LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
+    LibraryOpenResult result;
+    if (!LibraryOpen(libraryPath)) {
+        result.errorCode = Calls::LastError();
+        return result;
+    }
+    if (LibraryIsOpen()) {
+        result.outcome = LibraryOpenOutcome::opened;
+        result.recordCount = LibraryRecordCount();
+        return result;
+    }
+    const bool created = LibraryCreate(libraryPath);
+    if (created || Calls::LastError() == kStoreFileNotFound) {
+        if (!LibraryOpen(libraryPath)) {
+            result.errorCode = Calls::LastError();
+            return result;
+        }
+    }
+    if (!LibraryIsOpen()) {
+        // Files that could not be made, or that vanished again, leave no library to run with.
+        result.outcome = LibraryOpenOutcome::creationFailed;
+        result.errorCode = Calls::LastError();
+        Show(kCreateFailed + std::to_string(result.errorCode), kLibraryStopStyle);
+        return result;
+    }
+    result.outcome = LibraryOpenOutcome::created;
+    result.recordCount = LibraryRecordCount();
+    return result;
+}
+
+void LibraryClose() {
+    if (openLibrary == nullptr) {
+        return;
+    }
+    StoreCommit(openLibrary);
+    StoreClose(openLibrary);
+    RecordStatus();
+    // A store that failed to close stays in the store's own list and is closed at shutdown.
+    openLibrary = nullptr;
+}
+
+bool LibraryIsOpen() {
+    return openLibrary != nullptr;
+}
+
+RecordStore* LibraryStore() {
+    return openLibrary;
+}
+
+int32_t LibraryLastErrorCode() {
+    return Calls::LastError();
+}
+
+int32_t LibraryRecordCount() {
+    if (openLibrary == nullptr) {
+        return 0;
+    }
+    const int32_t count = StoreLiveRecords(openLibrary);
+    return RecordStatus() ? count : 0;
+}
+
+LibraryFindResult LibraryFindIdentity(const std::string& identityKey) {
+    LibraryFindResult result;
+    const std::string key =
+        PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
+    int32_t recordNumber = 0;
+    if (openLibrary != nullptr &&
+        Calls::LocateEntry(openLibrary, kIdentityIndex, key, recordNumber)) {
+        result.found = true;
+        result.identityKey = key;
+        result.recordNumber = recordNumber;
+    }
+    return result;
+}
+
+LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount) {
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        LibraryFindResult result =
+            LibraryFindIdentity(MakeDiscIdentity(table, trackCount, formula));
+        if (result.found) {
+            return result;
+        }
+    }
+    return {};
+}
+
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
+    LibraryAddResult result;
+    DiscRecord live = record;
+    live.deletedMark = 0;  // the store keeps its free-list links in these bytes
+    int32_t recordNumber = 0;
+    if (!Calls::InsertRecord(openLibrary, live, recordNumber)) {
+        ShowWithCode(kAddFailed);
+        return result;
+    }
+    std::string identity;
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        const std::string candidate = MakeDiscIdentity(trackTable, live.songCount, formula);
+        int32_t holder = 0;
+        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
+            continue;  // another disc folds to this key
+        }
+        if (Calls::LastError() != kStoreKeyNotFound) {
+            break;  // the index cannot be read: no key is known to be free
+        }
+        identity = candidate;
+        break;
+    }
+    if (identity.empty()) {
+        UndoAdd(recordNumber, "", live, 0);
+        Show(kEntryAddFailed);
+        return result;
+    }
+    if (!Calls::InsertEntry(openLibrary, kIdentityIndex, recordNumber, identity)) {
+        UndoAdd(recordNumber, "", live, 0);
+        Show(kEntryAddFailed);
+        return result;
+    }
+    const int indexCount = Calls::IndexCount(openLibrary);
+    for (int k = kArtistIndex; k <= indexCount; ++k) {
+        if (!Calls::InsertEntry(openLibrary, k, recordNumber, MakeSortKey(live, k))) {
+            UndoAdd(recordNumber, identity, live, k - kArtistIndex);
+            Show(kEntryAddFailed);
+            return result;
+        }
+    }
+    result.stored = true;
+    result.recordNumber = recordNumber;
+    result.recordCount = LibraryRecordCount();
+    return result;
+}
+
+LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
+                                      int32_t recordNumber) {
+    LibraryUpdateResult result;
+    DiscRecord live = newRecord;
+    live.deletedMark = 0;
+    if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {
+        ShowWithCode(kModifyFailed);
+        return result;
+    }
+    const int indexCount = Calls::IndexCount(openLibrary);
+    for (int k = kArtistIndex; k <= indexCount; ++k) {
+        const std::string newKey = MakeSortKey(live, k);
+        const std::string oldKey = MakeSortKey(oldRecord, k);
+        if (newKey == oldKey) {
+            continue;
+        }
+        if (!Calls::RemoveEntry(openLibrary, k, recordNumber, oldKey)) {
+            continue;  // the index keeps its old entry
+        }
+        if (!Calls::InsertEntry(openLibrary, k, recordNumber, newKey)) {
+            // Put the old entry back, or the disc would drop out of this sort order.
+            const int32_t code = Calls::LastError();
+            Calls::InsertEntry(openLibrary, k, recordNumber, oldKey);
+            Calls::SetLastError(code);
+            ShowWithCode(kModifyFailed);
+            return result;
+        }
+    }
+    result.stored = true;
+    result.recordCount = LibraryRecordCount();
+    return result;
+}
+
+bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
+    if (record.deletedMark != 0) {
+        return false;
+    }
+    // The identity entry that points at this record: a disc whose first key was taken by another
+    // disc lives under a later formula, so a key held by another record is passed over.
+    const TrackTable table = TrackTableOf(record);
+    std::string identity;
+    Calls::SetLastError(kStoreKeyNotFound);
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        const LibraryFindResult found =
+            LibraryFindIdentity(MakeDiscIdentity(table, record.songCount, formula));
+        if (found.found && found.recordNumber == recordNumber) {
+            identity = found.identityKey;
+            break;
+        }
+    }
+    if (identity.empty()) {
+        if (Calls::LastError() == 0) {
+            Calls::SetLastError(kStoreKeyNotFound);
+        }
+        ShowWithCode(kDeleteFailed);
+        return false;
+    }
+    if (!Calls::RemoveEntry(openLibrary, kIdentityIndex, recordNumber, identity)) {
+        ShowWithCode(kDeleteFailed);
+        return false;
+    }
+    const int indexCount = Calls::IndexCount(openLibrary);
+    for (int k = kArtistIndex; k <= indexCount; ++k) {
+        if (!Calls::RemoveEntry(openLibrary, k, recordNumber, MakeSortKey(record, k))) {
+            ShowWithCode(kDeleteFailed);
+            return false;
+        }
+    }
+    return Calls::RemoveRecord(openLibrary, recordNumber);
+}
+
+bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
+    if (openLibrary == nullptr) {
+        return false;
+    }
+    DiscRecordBytes bytes{};
+    if (!Calls::ReadRecord(openLibrary, recordNumber, bytes)) {
+        return false;
+    }
+    record = ParseDiscRecord(bytes);
+    return true;
+}
+
+bool LibraryWalkIndex(
+    int index, const std::function<bool(const std::string& key, int32_t recordNumber)>& visit) {
+    if (openLibrary == nullptr) {
+        return false;
+    }
+    StoreRewindIndex(openLibrary, index);
+    if (!RecordStatus()) {
+        return false;
+    }
+    std::string key;
+    int32_t recordNumber = 0;
+    while (true) {
+        StoreNextEntry(openLibrary, index, key, recordNumber);
+        if (!RecordStatus()) {
+            return Calls::LastError() == kStoreEndOfIndex;
+        }
+        if (!visit(key, recordNumber)) {
+            return true;
+        }
+    }
+}
+
+bool ComputeLibraryStatistics(LibraryStatistics& statistics) {
+    if (openLibrary == nullptr) {
+        return false;
+    }
+    LibraryStatisticsBuilder builder;
+    LibraryWalkIndex(kIdentityIndex, [&builder](const std::string&, int32_t recordNumber) {
+        DiscRecord record;
+        if (LibraryReadDisc(recordNumber, record)) {
+            builder.Add(record);
+        }
+        return true;
+    });
+    statistics = builder.Finish(LibraryRecordCount());
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "store/library/library_export.h"
+
+#include <cstdio>
+
+#include "platform/core/atomic_file.h"
+#include "store/library/disc_keys.h"
+#include "store/library/library.h"
+#include "store/library/library_text.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr std::size_t kSongTitleColumn = 30;
+constexpr std::size_t kCostFieldWidth = 6;
+
+std::string TimeText(int minutes, int seconds, int frames) {
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(frames);
+}
+
+std::string SongLine(const SongEntry& song) {
+    // A title that fills the column is followed directly by the comma; a longer one keeps two
+    // blanks before it so that the eye still finds the times.
+    std::string line = song.songTitle.size() > kSongTitleColumn
+                           ? song.songTitle + "  "
+                           : PadWithBlanks(song.songTitle, kSongTitleColumn);
+    const TrackTimes& t = song.times;
+    line += "," + TimeText(t.startMin, t.startSec, t.startFrame);
+    line += "," + TimeText(t.lengthMin, t.lengthSec, t.lengthFrame);
+    return line;
+}
+
+}  // namespace
+
+std::string ExportCostText(double cost) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%6.2f", cost);
+    return TrimBlanks(std::string(buffer).substr(0, kCostFieldWidth));
+}
+
+std::string ExportDiscText(const std::string& identityKey, const DiscRecord& record) {
+    std::string text;
+    auto line = [&text](const std::string& content) { text += content + kLineEnd; };
+    line(identityKey);
+    line(record.category);
+    line(record.artist + "," + record.title);
+    line(record.purchaseNote + "," + ExportCostText(record.cost));
+    const int songs = std::min<int>(record.songCount, kMaxTracks);
+    line(std::to_string(songs));
+    for (int k = 0; k < songs; ++k) {
+        line(SongLine(record.songTable[k]));
+    }
+    line("");
+    return text;
+}
+
+bool ExportLibraryText(const std::filesystem::path& file, std::string& error) {
+    if (!LibraryIsOpen()) {
+        error = "the library is not open";
+        return false;
+    }
+    std::string text;
+    bool readFailed = false;
+    const bool walked = LibraryWalkIndex(
+        kIdentityIndex, [&text, &readFailed](const std::string& key, int32_t recordNumber) {
+            DiscRecord record;
+            if (!LibraryReadDisc(recordNumber, record)) {
+                readFailed = true;
+                return false;
+            }
+            text += Windows1252ToUtf8(ExportDiscText(key, record));
+            return true;
+        });
+    if (!walked || readFailed) {
+        error = "the library could not be read (store error " +
+                std::to_string(LibraryLastErrorCode()) + ")";
+        return false;
+    }
+    // Written whole and then renamed, so a failed export leaves any earlier file as it was.
+    if (!ReplaceFileAtomically(file, text)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}

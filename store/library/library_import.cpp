@@ -1,0 +1,301 @@
+#include "store/library/library_export.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/atomic_file.h"
+#include "store/library/disc_keys.h"
+#include "store/library/library.h"
+#include "store/library/library_text.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+constexpr int kLargestTimeValue = 32767;  // the 16-bit fields of a song's times
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string TrimTrailingSpaces(std::string text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::optional<int> ParseNumber(const std::string& text, int largest) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "mm:ss:ff" into minutes, seconds and frames.
+bool ParseTime(const std::string& text, int16_t& minutes, int16_t& seconds, int16_t& frames) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos) {
+        return false;
+    }
+    const auto m = ParseNumber(text.substr(0, first), kLargestTimeValue);
+    const auto s = ParseNumber(text.substr(first + 1, second - first - 1), 59);
+    const auto f = ParseNumber(text.substr(second + 1), kFramesPerSecond - 1);
+    if (!m || !s || !f) {
+        return false;
+    }
+    minutes = static_cast<int16_t>(*m);
+    seconds = static_cast<int16_t>(*s);
+    frames = static_cast<int16_t>(*f);
+    return true;
+}
+
+// Reads one disc starting at lines[at]; on success `at` is past its closing empty line.
+class BlockReader {
+  public:
+    BlockReader(const std::vector<std::string>& lines, std::size_t& at) : lines_(lines), at_(at) {}
+
+    // Empty when the block is sound; otherwise the reason, with problemLine set.
+    std::optional<std::string> Read(ImportedDisc& disc) {
+        disc.lineNumber = LineNumber();
+        DiscRecord& record = disc.record;
+        disc.identityKey = TrimTrailingSpaces(Next());
+        if (disc.identityKey.size() > kIdentityKeyLength) {
+            return Fault("the identity key is longer than 25 characters");
+        }
+        if (!More()) {
+            return EndFault("the disc ends before its category");
+        }
+        record.category = Next();
+        if (record.category.size() > kCategoryWidth) {
+            return Fault("the category is longer than 15 characters");
+        }
+        if (!More()) {
+            return EndFault("the disc ends before its artist and title");
+        }
+        if (!SplitArtistAndTitle(Next(), record)) {
+            return Fault("expected \"artist,title\", each of at most 30 characters");
+        }
+        if (!More()) {
+            return EndFault("the disc ends before its purchase note and cost");
+        }
+        const std::string purchase = Next();
+        const std::size_t comma = purchase.rfind(',');
+        if (comma == std::string::npos || comma > kPurchaseNoteWidth) {
+            return Fault("expected \"purchase note,cost\", the note of at most 20 characters");
+        }
+        record.purchaseNote = purchase.substr(0, comma);
+        const std::string costText = TrimBlanks(purchase.substr(comma + 1));
+        char* end = nullptr;
+        record.cost = std::strtod(costText.c_str(), &end);
+        if (costText.empty() || end != costText.c_str() + costText.size() ||
+            !std::isfinite(record.cost)) {
+            return Fault("the cost is not a number");
+        }
+        if (!More()) {
+            return EndFault("the disc ends before its number of songs");
+        }
+        const auto songs = ParseNumber(Next(), kMaxTracks);
+        if (!songs) {
+            return Fault("the number of songs is not 0 to 50");
+        }
+        record.songCount = static_cast<uint8_t>(*songs);
+        for (int k = 0; k < *songs; ++k) {
+            if (!More()) {
+                return EndFault("the disc ends before song " + std::to_string(k + 1));
+            }
+            if (!ParseSong(Next(), record.songTable[k])) {
+                return Fault("expected \"title,mm:ss:ff,mm:ss:ff\" for song " +
+                             std::to_string(k + 1));
+            }
+        }
+        if (More() && !Next().empty()) {
+            return Fault("expected an empty line after the last song");
+        }
+        if (!IsIdentityOfSongs(disc)) {
+            problemLine_ = disc.lineNumber;
+            return "the identity key does not belong to the song times";
+        }
+        return std::nullopt;
+    }
+
+    int problemLine() const { return problemLine_; }
+
+  private:
+    bool More() const { return at_ < lines_.size(); }
+    int LineNumber() const { return static_cast<int>(at_) + 1; }
+    const std::string& Next() {
+        lastLine_ = LineNumber();
+        return lines_[at_++];
+    }
+    // A fault of the line just read.
+    std::string Fault(std::string reason) {
+        problemLine_ = lastLine_;
+        return reason;
+    }
+    // The text ended where the disc needed another line.
+    std::string EndFault(std::string reason) {
+        problemLine_ = LineNumber();
+        return reason;
+    }
+
+    // Titles may hold commas, and so may artists. Texts are stored trimmed and people write a
+    // blank after a comma, so the divider is the first comma with no blank beside it that leaves
+    // both parts within their widths; failing that, the first comma that fits.
+    static bool SplitArtistAndTitle(const std::string& line, DiscRecord& record) {
+        std::size_t fallback = std::string::npos;
+        for (std::size_t comma = line.find(','); comma != std::string::npos;
+             comma = line.find(',', comma + 1)) {
+            const std::size_t titleLength = line.size() - comma - 1;
+            if (comma > kArtistWidth || titleLength > kTitleWidth) {
+                continue;
+            }
+            const bool blankBefore = comma > 0 && line[comma - 1] == ' ';
+            const bool blankAfter = comma + 1 < line.size() && line[comma + 1] == ' ';
+            if (!blankBefore && !blankAfter) {
+                fallback = comma;
+                break;
+            }
+            if (fallback == std::string::npos) {
+                fallback = comma;
+            }
+        }
+        if (fallback == std::string::npos) {
+            return false;
+        }
+        record.artist = line.substr(0, fallback);
+        record.title = line.substr(fallback + 1);
+        return true;
+    }
+
+    // Split from the right: the title may hold commas, the times never do.
+    static bool ParseSong(const std::string& line, SongEntry& song) {
+        const std::size_t lengthComma = line.rfind(',');
+        if (lengthComma == std::string::npos || lengthComma == 0) {
+            return false;
+        }
+        const std::size_t startComma = line.rfind(',', lengthComma - 1);
+        if (startComma == std::string::npos) {
+            return false;
+        }
+        TrackTimes& t = song.times;
+        if (!ParseTime(line.substr(startComma + 1, lengthComma - startComma - 1), t.startMin,
+                       t.startSec, t.startFrame) ||
+            !ParseTime(line.substr(lengthComma + 1), t.lengthMin, t.lengthSec, t.lengthFrame)) {
+            return false;
+        }
+        song.songTitle = TrimTrailingSpaces(line.substr(0, startComma));
+        return song.songTitle.size() <= kSongTitleWidth;
+    }
+
+    static bool IsIdentityOfSongs(const ImportedDisc& disc) {
+        const TrackTable table = TrackTableOf(disc.record);
+        for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+            if (TrimTrailingSpaces(MakeDiscIdentity(table, disc.record.songCount, formula)) ==
+                disc.identityKey) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::vector<std::string>& lines_;
+    std::size_t& at_;
+    int lastLine_ = 0;
+    int problemLine_ = 0;
+};
+
+}  // namespace
+
+ImportedText ParseExportText(const std::string& utf8Text) {
+    std::string text = utf8Text;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    const std::vector<std::string> lines = SplitLines(Utf8ToWindows1252(text));
+    ImportedText result;
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        if (lines[at].empty()) {
+            ++at;
+            continue;
+        }
+        ImportedDisc disc;
+        BlockReader reader(lines, at);
+        if (const auto fault = reader.Read(disc)) {
+            result.problems.push_back({reader.problemLine(), *fault});
+            // Skip the rest of the damaged disc up to its closing empty line, unless the fault was
+            // that line itself (a disc shorter than it claims): the next disc starts right after.
+            const bool closedAlready = at > 0 && lines[at - 1].empty();
+            while (!closedAlready && at < lines.size() && !lines[at].empty()) {
+                ++at;
+            }
+            continue;
+        }
+        disc.identityKey = PadWithBlanks(disc.identityKey, kIdentityKeyLength);
+        result.discs.push_back(std::move(disc));
+    }
+    return result;
+}
+
+bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary,
+                       std::string& error) {
+    if (!LibraryIsOpen()) {
+        error = "the library is not open";
+        return false;
+    }
+    const FileContents contents = ReadWholeFile(file);
+    if (contents.status != FileReadStatus::Read) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    ImportedText parsed = ParseExportText(contents.bytes);
+    summary.problems = std::move(parsed.problems);
+    for (const ImportedDisc& disc : parsed.discs) {
+        const LibraryFindResult known = LibraryFindIdentity(disc.identityKey);
+        DiscRecord old;
+        if (known.found) {
+            if (!LibraryReadDisc(known.recordNumber, old)) {
+                summary.problems.push_back(
+                    {disc.lineNumber,
+                     "the library's copy of this disc cannot be read (store error " +
+                         std::to_string(LibraryLastErrorCode()) + ")"});
+                continue;
+            }
+            DiscRecord changed = disc.record;
+            // The text carries no track program: keep the one saved with the disc.
+            changed.hasSavedProgram = old.hasSavedProgram;
+            changed.savedProgram = old.savedProgram;
+            if (LibraryUpdateDisc(changed, old, known.recordNumber).stored) {
+                ++summary.updated;
+                continue;
+            }
+        } else if (LibraryAddDisc(disc.record, TrackTableOf(disc.record)).stored) {
+            ++summary.added;
+            continue;
+        }
+        summary.problems.push_back({disc.lineNumber, "the library refused this disc (store error " +
+                                                         std::to_string(LibraryLastErrorCode()) +
+                                                         ")"});
+    }
+    return true;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "store/library/disc_keys.h"
+#include "store/library/library_export.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+DiscRecord DiscNamed(const std::string& artist, int songs) {
+    DiscRecord record;
+    record.artist = artist;
+    record.title = "Live, at last";
+    record.category = "Rock";
+    record.purchaseNote = "Market, stall 3";
+    record.cost = 12.5;
+    record.songCount = static_cast<uint8_t>(songs);
+    int16_t start = 2;
+    for (int k = 0; k < songs; ++k) {
+        record.songTable[k] = {"Song, part " + std::to_string(k + 1),
+                               {start, static_cast<int16_t>(k), 3, 4, 1, 70}};
+        start = static_cast<int16_t>(start + 4);
+    }
+    return record;
+}
+
+std::string Exported(const DiscRecord& record) {
+    return Windows1252ToUtf8(
+        ExportDiscText(MakeDiscIdentity(TrackTableOf(record), record.songCount, 2), record));
+}
+
+TEST(ParseExportText, ReadsBackWhatTheExportWrote) {
+    DiscRecord first = DiscNamed("Crosby, Stills & Nash", 3);
+    first.songTable[1].songTitle = std::string(50, 'L');
+    first.artist += "\xE9";  // a Windows-1252 character written as UTF-8
+    const DiscRecord second = DiscNamed("Solo", 0);
+    const ImportedText parsed = ParseExportText(Exported(first) + Exported(second));
+    ASSERT_TRUE(parsed.problems.empty()) << parsed.problems[0].reason;
+    ASSERT_EQ(parsed.discs.size(), 2u);
+    EXPECT_EQ(parsed.discs[0].record, first);
+    EXPECT_EQ(parsed.discs[0].lineNumber, 1);
+    EXPECT_EQ(parsed.discs[0].identityKey,
+              MakeDiscIdentity(TrackTableOf(first), first.songCount, 2));
+    EXPECT_EQ(parsed.discs[1].record, second);
+    EXPECT_EQ(parsed.discs[1].lineNumber, 10);
+}
+
+TEST(ParseExportText, AcceptsPlainLineFeedsAndAByteOrderMark) {
+    const DiscRecord disc = DiscNamed("Abba", 2);
+    std::string text = Exported(disc);
+    std::string unix;
+    for (char c : text) {
+        if (c != '\r') {
+            unix += c;
+        }
+    }
+    const ImportedText parsed = ParseExportText("\xEF\xBB\xBF" + unix);
+    ASSERT_EQ(parsed.discs.size(), 1u);
+    EXPECT_EQ(parsed.discs[0].record, disc);
+}
+
+TEST(ParseExportText, MalformedBlocksAreReportedWithTheirLineAndSkipped) {
+    const DiscRecord good = DiscNamed("Good", 2);
+    const std::string goodText = Exported(good);  // 8 lines
+    const std::string key = MakeDiscIdentity(TrackTableOf(good), 2, 2);
+    const struct {
+        std::string block;
+        int line;  // within the damaged block, 1-based
+    } cases[] = {
+        {key + "\r\nRock\r\nno comma here\r\nx,1\r\n0\r\n\r\n", 3},
+        {key + "\r\nRock\r\nA,B\r\nnote,cheap\r\n0\r\n\r\n", 4},
+        {key + "\r\nRock\r\nA,B\r\nnote,1\r\n51\r\n\r\n", 5},
+        {key + "\r\nRock\r\nA,B\r\nnote,1\r\n1\r\nsong,00:02:00,03:61:00\r\n\r\n", 6},
+        {key + "\r\nRock\r\nA,B\r\nnote,1\r\n1\r\nsong,00:02:00\r\n\r\n", 6},
+        // Says three songs but has two: the fault is at the empty line, and the disc after it
+        // must still be read.
+        {key +
+             "\r\nRock\r\nA,B\r\nnote,1\r\n3\r\ns,00:02:00,01:00:00\r\ns,01:02:00,01:00:00\r\n\r\n",
+         8},
+        // The times do not give the key.
+        {"2123\r\nRock\r\nA,B\r\nnote,1\r\n1\r\ns,00:02:00,01:00:00\r\n\r\n", 1},
+        {key + "\r\n" + std::string(16, 'c') + "\r\nA,B\r\nnote,1\r\n0\r\n\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        const ImportedText parsed = ParseExportText(goodText + c.block + goodText);
+        ASSERT_EQ(parsed.problems.size(), 1u) << c.block;
+        EXPECT_EQ(parsed.problems[0].lineNumber, 8 + c.line) << c.block;
+        ASSERT_EQ(parsed.discs.size(), 2u) << c.block;
+        EXPECT_EQ(parsed.discs[0].record, good);
+        EXPECT_EQ(parsed.discs[1].record, good) << c.block;
+    }
+}
+
+TEST(ParseExportText, TextThatEndsInsideADiscIsReported) {
+    const ImportedText parsed = ParseExportText("2123\r\nRock\r\n");
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].lineNumber, 3);
+    EXPECT_TRUE(parsed.discs.empty());
+}
+
+TEST(ParseExportText, EmptyTextHasNoDiscs) {
+    const ImportedText parsed = ParseExportText("");
+    EXPECT_TRUE(parsed.discs.empty());
+    EXPECT_TRUE(parsed.problems.empty());
+}
+
+}  // namespace
