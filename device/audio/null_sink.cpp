@@ -82,3 +82,8 @@ void NullSink::FailOpen(bool fail) {
     std::lock_guard lock(mutex_);
     failOpen_ = fail;
 }
+
+int NullSink::Flushes() const {
+    std::lock_guard lock(mutex_);
+    return flushes_;
+}

@@ -32,6 +32,7 @@ class NullSink : public AudioSink {
 
     int Capacity() const { return capacity_; }
     int64_t FramesPlayed() const;
+    int Flushes() const;
     bool IsOpen() const;
     // Makes the next Open() fail, as on a machine without a sound device.
     void FailOpen(bool fail);

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "device/audio/audio_transport.h"
+#include "device/audio/wav_file_sink.h"
+#include "tests/device/audio_test_disc.h"
+
+using namespace audio_test;
+
+namespace {
+
+uint32_t Le(const std::vector<uint8_t>& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+    }
+    return value;
+}
+
+// The samples of a 44.1 kHz 16-bit stereo WAV file, after checking its header says so.
+std::vector<uint8_t> WavSamples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44) {
+        return {};
+    }
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(Le(bytes, 4, 4), bytes.size() - 8);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(Le(bytes, 20, 2), 1u);      // PCM
+    EXPECT_EQ(Le(bytes, 22, 2), 2u);      // stereo
+    EXPECT_EQ(Le(bytes, 24, 4), 44100u);  // sample rate
+    EXPECT_EQ(Le(bytes, 34, 2), 16u);     // bits per sample
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(Le(bytes, 40, 4), bytes.size() - 44);
+    return {bytes.begin() + 44, bytes.end()};
+}
+
+class WavRecording : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = std::filesystem::temp_directory_path() /
+               ("plavona-wav-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav");
+        auto owned = std::make_unique<WavFileSink>(path.string(), 2646);
+        sink = owned.get();
+        transport = std::make_unique<AudioTransport>(std::move(owned));
+        transport->Load(std::make_unique<PatternDisc>());
+    }
+    void TearDown() override {
+        transport.reset();
+        std::filesystem::remove(path);
+    }
+
+    std::filesystem::path path;
+    WavFileSink* sink = nullptr;
+    std::unique_ptr<AudioTransport> transport;
+};
+
+TEST_F(WavRecording, TrackTwoForThreeSecondsHoldsExactlyTheDiscsSamples) {
+    transport->Play(kTrack2, kTrack3);
+    ASSERT_EQ(PlayFor(sink->Clock(), 3 * kSamplesPerSecond), 3 * kSamplesPerSecond);
+    transport->Stop();
+    ASSERT_TRUE(Eventually([&] { return !sink->Clock().IsOpen(); }));
+
+    std::vector<uint8_t> expected(225 * kBytesPerFrame);
+    PatternDisc disc;
+    ASSERT_TRUE(disc.ReadFrames(kTrack2, 225, expected.data()));
+    EXPECT_TRUE(WavSamples(path) == expected) << "the recording differs from the disc";
+    EXPECT_FALSE(sink->WriteFailed());
+}
+
+TEST_F(WavRecording, GoesOnRecordingAcrossPlays) {
+    transport->Play(kTrack1, kTrack1 + 2);
+    ASSERT_TRUE(PlayToEnd(sink->Clock(), *transport));
+    ASSERT_TRUE(Eventually([&] { return !sink->Clock().IsOpen(); }));
+    transport->Play(kTrack3, kTrack3 + 1);
+    ASSERT_TRUE(PlayToEnd(sink->Clock(), *transport));
+    ASSERT_TRUE(Eventually([&] { return !sink->Clock().IsOpen(); }));
+
+    std::vector<uint8_t> expected(3 * kBytesPerFrame);
+    PatternDisc disc;
+    ASSERT_TRUE(disc.ReadFrames(kTrack1, 2, expected.data()));
+    ASSERT_TRUE(disc.ReadFrames(kTrack3, 1, expected.data() + 2 * kBytesPerFrame));
+    EXPECT_TRUE(WavSamples(path) == expected);
+}
+
+TEST(WavFileSink, RefusesAPlaceItCannotWrite) {
+    WavFileSink sink("/nonexistent-dir/recording.wav", 100);
+    EXPECT_FALSE(sink.Open());
+}
+
+}  // namespace

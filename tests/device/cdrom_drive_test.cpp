@@ -1,0 +1,109 @@
+#include "device/cdrom/cdrom_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/device/cdrom_fake_port.h"
+
+using namespace cdrom_test;
+
+namespace {
+
+class CdromDriveTest : public ::testing::Test {
+  protected:
+    CdromDriveTest() : drive(std::make_unique<FakePort>(disc)) { disc.toc = TwoTracks(); }
+
+    FakeDisc disc;
+    CdromDrive drive;
+};
+
+TEST_F(CdromDriveTest, ReportsTheTrayAsTheKernelSeesIt) {
+    for (DriveStatus status :
+         {DriveStatus::Ready, DriveStatus::NoDisc, DriveStatus::DoorOpen, DriveStatus::NotReady}) {
+        disc.tray = status;
+        EXPECT_EQ(drive.Status(), status);
+    }
+}
+
+TEST_F(CdromDriveTest, GivesNoTableWhileTheDriveIsNotReady) {
+    for (DriveStatus status : {DriveStatus::NoDisc, DriveStatus::DoorOpen, DriveStatus::NotReady}) {
+        disc.tray = status;
+        EXPECT_FALSE(drive.Toc());
+        EXPECT_FALSE(drive.OpenAudio());
+    }
+    EXPECT_EQ(disc.tocReads, 0);
+}
+
+TEST_F(CdromDriveTest, ReadsTheTableOnceAndMarksADataFirstTrack) {
+    disc.toc = TwoTracks(/*dataFirst=*/true);
+    const std::optional<DiscToc> toc = drive.Toc();
+    ASSERT_TRUE(toc);
+    EXPECT_FALSE(toc->tracks[0].audio);
+    EXPECT_EQ(toc->tracks[1].start, 1150);
+    EXPECT_EQ(toc->leadOut, 1650);
+    drive.Toc();
+    EXPECT_EQ(disc.tocReads, 1);
+}
+
+TEST_F(CdromDriveTest, AnUnreadableTableIsNoDisc) {
+    disc.toc.reset();
+    EXPECT_FALSE(drive.Toc());
+    disc.toc = RawToc{.firstTrack = 1, .lastTrack = 1, .tracks = {}, .leadOutLsn = 100};
+    EXPECT_FALSE(drive.Toc());
+}
+
+TEST_F(CdromDriveTest, KeepsCdTextWithOneEntryPerTrack) {
+    disc.text.discTitle = "Songs";
+    disc.text.discPerformer = "A Band";
+    disc.text.trackTitles = {"One"};  // the disc names only its first track
+    const std::optional<DiscToc> toc = drive.Toc();
+    ASSERT_TRUE(toc);
+    EXPECT_EQ(toc->text.discTitle, "Songs");
+    EXPECT_EQ(toc->text.discPerformer, "A Band");
+    EXPECT_EQ(toc->text.trackTitles, (std::vector<std::string>{"One", ""}));
+    EXPECT_EQ(toc->text.trackPerformers.size(), 2u);
+}
+
+TEST_F(CdromDriveTest, ADiscTakenOutAndPutBackIsAChangeReportedOnce) {
+    drive.MediaChanged();
+    ASSERT_TRUE(drive.Toc());
+    EXPECT_FALSE(drive.MediaChanged());
+
+    disc.tray = DriveStatus::DoorOpen;
+    EXPECT_FALSE(drive.MediaChanged());  // nothing to report until a disc is back
+    disc.tray = DriveStatus::Ready;
+    disc.toc->leadOutLsn = 1400;
+    EXPECT_TRUE(drive.MediaChanged());
+    EXPECT_FALSE(drive.MediaChanged());
+    EXPECT_EQ(drive.Toc()->leadOut, 1550);  // the new disc's table, not the old one
+}
+
+TEST_F(CdromDriveTest, TheKernelsChangeFlagDropsTheOldTable) {
+    ASSERT_TRUE(drive.Toc());
+    disc.kernelChanged = true;  // swapped faster than anyone looked at the tray
+    disc.toc->leadOutLsn = 1200;
+    EXPECT_EQ(drive.Toc()->leadOut, 1350);
+    EXPECT_TRUE(drive.MediaChanged());
+    EXPECT_FALSE(drive.MediaChanged());
+}
+
+TEST_F(CdromDriveTest, EjectOpensTheTrayAndForgetsTheDisc) {
+    ASSERT_TRUE(drive.Toc());
+    EXPECT_TRUE(drive.Eject());
+    EXPECT_EQ(disc.ejects, 1);
+    EXPECT_EQ(drive.Status(), DriveStatus::DoorOpen);
+    EXPECT_FALSE(drive.Toc());
+}
+
+TEST_F(CdromDriveTest, AudioReadsSectorsAtTheirLogicalAddress) {
+    std::unique_ptr<DiscAudioSource> audio = drive.OpenAudio();
+    ASSERT_TRUE(audio);
+    std::vector<uint8_t> frames(2 * kBytesPerFrame);
+    ASSERT_TRUE(audio->ReadFrames(1150, 2, frames.data()));
+    EXPECT_EQ(frames.front(), SectorByte(1000));
+    EXPECT_EQ(frames.back(), SectorByte(1001));
+    EXPECT_EQ(disc.audioReads, (std::vector<std::pair<int32_t, int>>{{1000, 2}}));
+}
+
+}  // namespace
