@@ -6,7 +6,7 @@
 #include <utility>
 
 MenuBarView::MenuBarView(QMenuBar* bar, std::function<void(int)> onCommand)
-    : bar_(bar), onCommand_(std::move(onCommand)) {}
+    : QObject(bar), bar_(bar), onCommand_(std::move(onCommand)) {}
 
 MenuBarView::~MenuBarView() {
     ReleaseMenus();

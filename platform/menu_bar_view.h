@@ -18,6 +18,7 @@ class MenuBarView : public QObject {
     Q_OBJECT
 
   public:
+    // The view is a child of `bar` and goes with it unless deleted first.
     MenuBarView(QMenuBar* bar, std::function<void(int command)> onCommand);
     ~MenuBarView() override;
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "platform/menu_resources.h"
 
@@ -94,6 +95,21 @@ TEST_F(MenuBarOfWindow, ModelDestroyedWhileShownEmptiesTheBar) {
     EXPECT_EQ(view.Action(915), nullptr);
     library->SetChecked(915, false);  // a model no longer shown does not come back by itself
     EXPECT_TRUE(window.menuBar()->actions().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuBarView, GoesWithItsWindowsBar) {
+    auto window = std::make_unique<QMainWindow>();
+    auto menu = LoadMenuResource("CDPLAYDB");
+    QPointer<MenuBarView> view = new MenuBarView(window->menuBar(), [](int) {});
+    view->Show(menu.get());
+    window.reset();
+    EXPECT_TRUE(view.isNull());
+    menu->SetChecked(915, false);  // nothing left that listens
+    EXPECT_FALSE(menu->IsChecked(915));
 }
 
 }  // namespace
