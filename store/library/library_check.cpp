@@ -1,0 +1,134 @@
+#include "store/library/library_check.h"
+
+#include <map>
+#include <set>
+
+#include "store/library/disc_keys.h"
+#include "store/library/library.h"
+#include "store/library/library_store_calls.h"
+#include "store/library/library_text.h"
+#include "store/store_check.h"
+
+namespace {
+
+// A data file with more slots than this is not read record by record; the store's own check has
+// already said what is wrong with its header.
+constexpr int32_t kMostRecordsChecked = 10'000'000;
+
+const char* IndexName(int index) {
+    switch (index) {
+        case kIdentityIndex:
+            return "index 1 (identity)";
+        case kArtistIndex:
+            return "index 2 (artist, title)";
+        case kTitleIndex:
+            return "index 3 (title, artist)";
+        default:
+            return "index 4 (category, artist, title)";
+    }
+}
+
+std::string RecordName(int32_t recordNumber) {
+    return "record " + std::to_string(recordNumber);
+}
+
+std::string Shown(const std::string& key) {
+    return "\"" + key + "\"";
+}
+
+struct LiveRecord {
+    DiscRecord record;
+    std::set<std::string> identities;  // the keys its songs give with formulas 2..5
+};
+
+// Records whose first four bytes are 0, by number; reading stops at the end of the data file.
+std::map<int32_t, LiveRecord> ReadLiveRecords(std::vector<std::string>& faults) {
+    std::map<int32_t, LiveRecord> live;
+    RecordStore* store = LibraryStore();
+    for (int32_t n = 1; n <= kMostRecordsChecked; ++n) {
+        DiscRecordBytes bytes{};
+        if (!LibraryStoreCalls::ReadRecord(store, n, bytes)) {
+            if (LibraryStoreCalls::LastError() != kStoreReadPastEnd) {
+                faults.push_back(RecordName(n) + ": cannot be read (store error " +
+                                 std::to_string(LibraryStoreCalls::LastError()) + ")");
+            }
+            break;
+        }
+        const DiscRecord record = ParseDiscRecord(bytes);
+        if (record.deletedMark != 0) {
+            continue;
+        }
+        if (bytes[109] > kMaxTracks) {
+            faults.push_back(RecordName(n) + ": song count " + std::to_string(bytes[109]) +
+                             " is more than 50");
+        }
+        LiveRecord entry{record, {}};
+        const TrackTable table = TrackTableOf(record);
+        for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+            entry.identities.insert(MakeDiscIdentity(table, record.songCount, formula));
+        }
+        live.emplace(n, std::move(entry));
+    }
+    return live;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckOpenLibrary() {
+    if (!LibraryIsOpen()) {
+        return {"the library is not open"};
+    }
+    std::vector<std::string> faults = CheckOpenStore(LibraryStore());
+    const int indexCount = StoreIndexCount(LibraryStore());
+    if (indexCount != kLibraryIndexCount) {
+        faults.push_back("the store has " + std::to_string(indexCount) +
+                         " indexes; a library has 4");
+        return faults;
+    }
+    const std::map<int32_t, LiveRecord> live = ReadLiveRecords(faults);
+    const int32_t counted = LibraryRecordCount();
+    if (counted != static_cast<int32_t>(live.size())) {
+        faults.push_back("the data header counts " + std::to_string(counted) +
+                         " live records; the data file holds " + std::to_string(live.size()));
+    }
+    for (int index = kIdentityIndex; index <= kLibraryIndexCount; ++index) {
+        std::map<int32_t, int> entriesOf;
+        // A damaged tree could lead the walk round in a circle; no sound index has more entries
+        // than the data file has slots.
+        int64_t stepsLeft = int64_t{kMostRecordsChecked} + 1;
+        const bool walked = LibraryWalkIndex(index, [&](const std::string& key, int32_t n) {
+            if (--stepsLeft < 0) {
+                faults.push_back(std::string(IndexName(index)) + ": the walk does not end");
+                return false;
+            }
+            const auto it = live.find(n);
+            if (it == live.end()) {
+                faults.push_back(std::string(IndexName(index)) + ": entry " + Shown(key) +
+                                 " points at " + RecordName(n) + ", which is not a live record");
+                return true;
+            }
+            ++entriesOf[n];
+            const bool keyFits = index == kIdentityIndex
+                                     ? it->second.identities.count(key) != 0
+                                     : key == MakeSortKey(it->second.record, index);
+            if (!keyFits) {
+                faults.push_back(std::string(IndexName(index)) + ": entry " + Shown(key) + " of " +
+                                 RecordName(n) + " is not the key made from the record");
+            }
+            return true;
+        });
+        if (!walked) {
+            faults.push_back(std::string(IndexName(index)) + ": cannot be walked (store error " +
+                             std::to_string(LibraryLastErrorCode()) + ")");
+            continue;
+        }
+        for (const auto& [n, record] : live) {
+            const int entries = entriesOf.count(n) != 0 ? entriesOf.at(n) : 0;
+            if (entries != 1) {
+                faults.push_back(RecordName(n) + ": " + std::to_string(entries) + " entries in " +
+                                 IndexName(index) + "; expected 1");
+            }
+        }
+    }
+    return faults;
+}
