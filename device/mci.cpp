@@ -60,6 +60,11 @@ MCIERROR mciSendCommand(MCIDEVICEID deviceId, uint32_t command, uint32_t flags, 
         return Open(flags, static_cast<MCI_OPEN_PARMS*>(params));
     }
     OpenDevice& open = TheDevice();
+    if (command == MCI_CLOSE && deviceId == MCI_ALL_DEVICE_ID) {
+        open.device.reset();
+        open.id = 0;
+        return 0;
+    }
     if (!open.device || deviceId != open.id) {
         return MCIERR_INVALID_DEVICE_ID;
     }

@@ -9,6 +9,9 @@
 using MCIDEVICEID = uint16_t;
 using MCIERROR = uint32_t;
 
+// MCI_CLOSE sent to this id closes every open device.
+constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
+
 // Command messages.
 constexpr uint32_t MCI_OPEN = 0x0803;
 constexpr uint32_t MCI_CLOSE = 0x0804;
