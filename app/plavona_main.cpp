@@ -1,6 +1,30 @@
+// Plavona: one copy per user, one player window, the message loop.
 #include <QApplication>
+#include <QIcon>
+
+#include "app/panel_pictures.h"
+#include "app/player_window.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plavona"));
+    application.setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
+
+    SingleInstance instance;
+    if (!instance.TryAcquire()) {
+        MessageBox(nullptr, QStringLiteral("Plavona is already running!"),
+                   QStringLiteral("Plavona Message"), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        return 0;
+    }
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    PlayerWindow window(PlayerParts{}, arguments);
+    window.show();
+    if (const int exitCode = window.Setup(); exitCode != 0) {
+        return exitCode;
+    }
+    return QApplication::exec();
 }

@@ -1,0 +1,73 @@
+// The four sets of buttons and Control items the player switches between.
+#include "app/player_window.h"
+
+namespace {
+
+void SetButtons(TransportButtons& buttons, std::initializer_list<std::pair<int, bool>> states) {
+    for (const auto& [id, on] : states) {
+        if (on) {
+            buttons.Enable(id);
+        } else {
+            buttons.Disable(id);
+        }
+    }
+}
+
+}  // namespace
+
+void PlayerWindow::ShowPlayingControls() {
+    SetButtons(*buttons_, {{kPlayButton, false},
+                           {kStopButton, true},
+                           {kPauseButton, true},
+                           {kSkipBackButton, true},
+                           {kSkipForwardButton, true},
+                           {kEjectButton, false}});
+    for (int id : {kStopItem, kPauseItem, kSkipPrevItem, kSkipNextItem}) {
+        menu_.EnableItem(id);
+    }
+    for (int id : {kPlayItem, kResumeItem, kEjectItem}) {
+        menu_.GrayItem(id);
+    }
+}
+
+void PlayerWindow::ShowStoppedControls() {
+    SetButtons(*buttons_, {{kPlayButton, true},
+                           {kStopButton, false},
+                           {kPauseButton, false},
+                           {kSkipBackButton, true},
+                           {kSkipForwardButton, true},
+                           {kEjectButton, true}});
+    for (int id : {kPlayItem, kSkipPrevItem, kSkipNextItem, kEjectItem}) {
+        menu_.EnableItem(id);
+    }
+    for (int id : {kStopItem, kPauseItem, kResumeItem}) {
+        menu_.GrayItem(id);
+    }
+}
+
+void PlayerWindow::DisableAllControls() {
+    for (int id = kPlayButton; id <= kEjectButton; ++id) {
+        buttons_->Disable(id);
+    }
+}
+
+void PlayerWindow::GrayPlayItems() {
+    for (int id = kPlayItem; id <= kEjectItem; ++id) {
+        menu_.GrayItem(id);
+    }
+}
+
+// The song list's highlight follows `currentTrack` after a command moved it.
+void PlayerWindow::FollowSongList() {
+    if (!later_.SongListExists()) {
+        return;
+    }
+    if (state_.currentTrack != state_.shownTrack) {
+        if (state_.currentTrack != 0 && state_.shownTrack != 0) {
+            later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+        }
+        state_.shownTrack = state_.currentTrack;
+    } else if (state_.ffwdWindow != nullptr) {
+        later_.SetSeekTrack();
+    }
+}

@@ -1,0 +1,145 @@
+// A disc coming and going: its table read once behind the wait window, its record looked up and
+// its windows made at arrival, everything put back at removal.
+#include <algorithm>
+
+#include "app/player_captions.h"
+#include "app/player_window.h"
+#include "platform/cursors.h"
+#include "store/library/library.h"
+#include "visuals/wait_window.h"
+
+namespace {
+
+// A song list field holds 49 characters and its terminator.
+constexpr size_t kSongListFieldLength = 49;
+
+}  // namespace
+
+void PlayerWindow::ReadDisc(bool stopped) {
+    ShowWaitCursor();
+    auto wait = std::make_unique<WaitWindow>(placement_.x + 110, placement_.y + 180);
+    wait->ShowNow();
+    waitWindowSeen_ = wait->isVisible();
+
+    state_.tracksOnDisc = device_.QueryTrackCount();
+    device_.SetTimeFormatMsf();
+    device_.ReadTrackStarts();
+    device_.ReadTrackLengths();
+    if (stopped) {
+        const DiscPosition end = device_.TrackEnd(state_.currentTrack);
+        display_.DrawTrackNumber(state_.currentTrack);
+        display_.DrawTrackTime({state_.currentTrack, end.minutes, end.seconds, end.frames});
+        display_.DrawElapsedTime({state_.currentTrack, 0, 0, 0});
+        display_.DrawTrackCount();
+        display_.DrawDiscLength();
+        display_.DrawDiscRemaining({state_.currentTrack, 0, 0, 0});
+    }
+    state_.discInfoRead = true;
+    wait->hide();
+    wait.reset();
+
+    if (stopped && state_.ffwdWindow != nullptr) {
+        const TrackTimes& times = state_.trackTable[state_.currentTrack];
+        state_.startPending = true;
+        state_.pendingStart = {times.startMin, times.startSec, times.startFrame};
+        later_.ResetFastForward();
+    }
+    ShowArrowCursor();
+    if (stopped) {
+        menu_.GrayItem(kRestartTrackItem);
+    }
+}
+
+void PlayerWindow::DrawStoppedPanel(int16_t track) {
+    const DiscPosition end = device_.TrackEnd(track);
+    display_.DrawTrackNumber(track);
+    display_.DrawTrackTime({track, end.minutes, end.seconds, end.frames});
+    display_.DrawElapsedTime({});
+    display_.DrawDiscRemaining({});
+    display_.DrawTrackCount();
+    display_.DrawDiscLength();
+}
+
+void PlayerWindow::DiscArrival() {
+    if (later_.TitlePaneExists()) {
+        return;
+    }
+    if (!state_.libraryOpen && !state_.libraryFailed) {
+        if (LibraryStartup()) {
+            if (!LibraryOpen(libraryPath_)) {
+                state_.libraryFailed = true;  // shown by the library; no further attempts
+            } else if (LibraryIsOpen()) {
+                state_.libraryOpen = true;
+                state_.libraryRecordCount = LibraryRecordCount();
+                if (!state_.libraryMenu) {
+                    later_.InstallLibraryMenu();
+                    state_.libraryMenu = true;
+                }
+            }
+        }
+    }
+    LoadDiscRecord();
+    later_.RebuildDisksWindow();
+    later_.RebuildDisplays();
+
+    if (!later_.SongListExists()) {
+        SongTitles fields{};
+        for (size_t k = 0; k < fields.size(); ++k) {
+            fields[k] = savedTitles_[k].substr(0, kSongListFieldLength);
+        }
+        later_.CreateSongList(fields);
+        state_.songListHidden = false;
+        if (later_.DisksWindowShowing()) {
+            later_.HideSongList();
+            state_.songListHidden = true;
+        }
+        if (state_.libraryMenu) {
+            menu_.EnableItem(kSaveDiskInfo);
+        }
+        if (!later_.DisksWindowShowing() && !later_.AnyDisplayExists()) {
+            for (int id : {kDiskLibraryItem, kSongListItem, kWaveItem, kLinesItem, kStarItem}) {
+                menu_.CheckItem(id, false);
+            }
+            menu_.CheckItem(kSongListItem, true);
+        }
+    }
+}
+
+void PlayerWindow::DiscRemoval() {
+    state_.deviceOpen = false;
+    DisableAllControls();
+    GrayPlayItems();
+    state_.discInfoRead = false;
+    state_.stopped = true;
+    state_.playing = false;
+    state_.paused = false;
+    display_.DrawStatusLamps(LampPicture::First);
+    if (state_.programMode) {
+        LeaveProgramMode();
+    }
+    later_.CloseTitlePane();
+    later_.CloseSongList();
+    if (state_.ffwdWindow != nullptr) {
+        later_.CloseFastForward();
+        state_.ffwdWindow = nullptr;
+        state_.ClearPendingStart();
+    }
+    if (state_.captionShown != CaptionShown::NoDisc) {
+        SetCaption(QString::fromLatin1(kNoDiskCaption));
+        state_.captionShown = CaptionShown::NoDisc;
+        menu_.CheckItem(kSongListItem, false);
+        menu_.GrayItem(kSongListItem);
+        later_.RebuildDisksWindow();
+        later_.RebuildDisplays();
+        for (int id : {kFastForwardItem, kSegmentPlayItem, kProgramTracksItem, kRestartTrackItem,
+                       kTrackRepeatItem, kDiskRepeatItem}) {
+            menu_.GrayItem(id);
+        }
+    }
+    if (!record_.artist.empty() || !record_.title.empty()) {
+        record_ = DiscRecord{};
+    }
+    if (state_.libraryMenu) {
+        menu_.GrayItem(kSaveDiskInfo);
+    }
+}

@@ -1,0 +1,90 @@
+// The disc in the drive as the library knows it: looked up at its arrival, offered for saving when
+// its texts were edited, written back by SaveDisc.
+#include "app/player_window.h"
+#include "store/library/library.h"
+
+namespace {
+
+// The pane's fields hold 29 characters and the song list's 49, each with its terminator.
+constexpr size_t kPaneFieldLength = 29;
+
+}  // namespace
+
+void PlayerWindow::LoadDiscRecord() {
+    if (state_.libraryOpen) {
+        const LibraryFindResult found = LibraryFindDisc(state_.trackTable, state_.tracksOnDisc);
+        if (found.found && LibraryReadDisc(found.recordNumber, record_)) {
+            savedRecord_ = record_;
+            if (record_.hasSavedProgram != 0) {
+                menu_.EnableItem(kLoadProgramItem);
+            }
+        }
+    } else {
+        record_ = DiscRecord{};
+        savedTitles_ = {};
+        savedRecord_ = record_;
+    }
+    for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
+        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+    }
+    later_.CreateTitlePane(record_.artist.substr(0, kPaneFieldLength),
+                           record_.title.substr(0, kPaneFieldLength));
+}
+
+void PlayerWindow::ClearDiscRecord() {
+    record_ = DiscRecord{};
+    savedRecord_ = record_;
+    savedTitles_ = {};
+}
+
+PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
+    const bool heading =
+        later_.PaneArtist() != record_.artist || later_.PaneTitle() != record_.title;
+    bool songs = false;
+    for (int k = 1; k <= kMaxTracks && !songs; ++k) {
+        songs = later_.SongTitle(k) != record_.songTable[k - 1].songTitle;
+    }
+    if (heading && songs) {
+        return DiscInfoChange::All;
+    }
+    if (heading) {
+        return DiscInfoChange::ArtistAndTitle;
+    }
+    return songs ? DiscInfoChange::Songs : DiscInfoChange::None;
+}
+
+void PlayerWindow::SaveDisc() {
+    record_.artist = later_.PaneArtist().substr(0, kArtistWidth);
+    record_.title = later_.PaneTitle().substr(0, kTitleWidth);
+    const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
+    for (int k = 1; k <= tracks; ++k) {
+        SongEntry& song = record_.songTable[k - 1];
+        song.songTitle = later_.SongTitle(k).substr(0, kSongTitleWidth);
+        song.times = state_.trackTable[k];
+    }
+    record_.songCount = static_cast<uint8_t>(tracks);
+
+    bool stored = false;
+    const LibraryFindResult found = LibraryFindDisc(state_.trackTable, record_.songCount);
+    if (found.found) {
+        const LibraryUpdateResult updated =
+            LibraryUpdateDisc(record_, savedRecord_, found.recordNumber);
+        stored = updated.stored;
+        if (stored) {
+            state_.libraryRecordCount = updated.recordCount;
+        }
+    } else {
+        const LibraryAddResult added = LibraryAddDisc(record_, state_.trackTable);
+        stored = added.stored;
+        if (stored) {
+            state_.libraryRecordCount = added.recordCount;
+        }
+    }
+    if (stored) {
+        savedRecord_ = record_;
+        for (int k = 1; k <= tracks; ++k) {
+            savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+        }
+        later_.RebuildDisksWindow();
+    }
+}

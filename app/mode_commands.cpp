@@ -1,0 +1,179 @@
+// Restart, the repeat modes, CD polling, saving the disc's description, leaving program mode, and
+// where the focus goes after a command.
+#include <algorithm>
+
+#include "app/player_window.h"
+#include "platform/cursors.h"
+#include "platform/message_box.h"
+#include "store/library/library_text.h"
+
+void PlayerWindow::RestartTrackCommand() {
+    if (!state_.playing) {
+        return;
+    }
+    const TrackTimes& times =
+        state_.trackTable[std::clamp<int>(state_.currentTrack, 0, kMaxTracks)];
+    device_.PlayFromIfPlaying(times.startMin, times.startSec, times.startFrame);
+}
+
+void PlayerWindow::TrackRepeatCommand() {
+    state_.trackRepeat = !state_.trackRepeat;
+    menu_.CheckItem(kTrackRepeatItem, state_.trackRepeat);
+    if (state_.trackRepeat) {
+        menu_.GrayItem(kDiskRepeatItem);
+        menu_.GrayItem(kProgramTracksItem);
+    } else {
+        menu_.EnableItem(kDiskRepeatItem);
+        menu_.EnableItem(kProgramTracksItem);
+    }
+}
+
+void PlayerWindow::DiskRepeatCommand() {
+    state_.diskRepeat = !state_.diskRepeat;
+    menu_.CheckItem(kDiskRepeatItem, state_.diskRepeat);
+    if (state_.diskRepeat) {
+        menu_.GrayItem(kTrackRepeatItem);
+        menu_.GrayItem(kProgramTracksItem);
+    } else {
+        menu_.EnableItem(kTrackRepeatItem);
+        menu_.EnableItem(kProgramTracksItem);
+    }
+}
+
+void PlayerWindow::PollingCommand() {
+    state_.pollingOn = !state_.pollingOn;
+    menu_.CheckItem(kCdPollingItem, state_.pollingOn);
+    if (!state_.pollingOn) {
+        if (state_.programMode) {
+            LeaveProgramMode();
+        }
+        menu_.GrayItem(kProgramTracksItem);
+    } else if (state_.stopped && !state_.trackRepeat && !state_.diskRepeat) {
+        menu_.EnableItem(kProgramTracksItem);
+    }
+}
+
+void PlayerWindow::SaveDiskCommand() {
+    if (!state_.libraryOpen) {
+        return;
+    }
+    if (!later_.TitlePaneExists()) {
+        FocusAfterCommand();
+        return;
+    }
+    ShowWaitCursor();
+    if (TrimBlanks(later_.PaneArtist()).empty()) {
+        ShowArrowCursor();
+        MessageBox(nullptr,
+                   QStringLiteral("You need to enter at least the Artist's name to save the disk"),
+                   QStringLiteral("Plavona Message"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SaveDisc();
+    ShowArrowCursor();
+    FocusAfterCommand();
+}
+
+void PlayerWindow::LeaveProgramMode() {
+    if (!later_.TitlePaneExists() || !state_.programMode) {
+        return;
+    }
+    KillTimer(this, kProgramTimer);
+    state_.programMode = false;
+    if (state_.reviewWindow != nullptr) {
+        later_.CloseReviewWindow();
+        state_.reviewWindow = nullptr;
+    }
+    if (state_.playing || state_.paused) {
+        menu_.GrayItem(kProgramTracksItem);
+    }
+    if (state_.stopped) {
+        menu_.EnableItem(kSegmentPlayItem);
+    }
+    // "&Continuous Play" becomes "&Program Tracks..." again and "Re&view Program..." goes.
+    later_.RemoveReviewMenuItem();
+    later_.SetTrackButtonsEnabled(state_.tracksOnDisc, true);
+    if (state_.stopped) {
+        display_.DrawStoppedTrack(1);
+        state_.shownTrack = later_.ProgramTrack(later_.ProgramPosition() + 1);
+        state_.nextTrack = 1;
+        state_.currentTrack = 1;
+        if (state_.rowToShow == 0) {
+            later_.FollowTrack(state_.shownTrack, 1);
+        }
+        state_.shownTrack = 1;
+    }
+    later_.ClearProgram();
+    menu_.EnableItem(kTrackRepeatItem);
+    menu_.EnableItem(kDiskRepeatItem);
+    menu_.EnableItem(kFastForwardItem);
+    if (record_.hasSavedProgram != 0) {
+        menu_.EnableItem(kLoadProgramItem);
+    }
+    menu_.GrayItem(kSaveProgramItem);
+}
+
+void PlayerWindow::FocusAfterCommand() {
+    if (later_.SongListExists() && later_.SongListShowing() && !state_.songListHidden) {
+        later_.FocusSongList();
+    } else if (later_.DisksWindowShowing()) {
+        later_.FocusDisksWindow();
+    } else {
+        setFocus();
+    }
+}
+
+bool PlayerWindow::RunCommand(int id) {
+    switch (id) {
+        case kPlayButton:
+        case kPlayItem:
+            PlayCommand();
+            break;
+        case kStopButton:
+        case kStopItem:
+            StopCommand();
+            break;
+        case kPauseButton:
+        case kPauseItem:
+        case kResumeItem:
+            PauseCommand();
+            break;
+        case kSkipBackButton:
+        case kSkipPrevItem:
+            SkipBackCommand();
+            break;
+        case kSkipForwardButton:
+        case kSkipNextItem:
+            SkipForwardCommand();
+            break;
+        case kEjectButton:
+        case kEjectItem:
+            EjectCommand();
+            break;
+        case kCdPollingItem:
+            PollingCommand();
+            break;
+        case kRestartTrackItem:
+            RestartTrackCommand();
+            break;
+        case kTrackRepeatItem:
+            TrackRepeatCommand();
+            break;
+        case kDiskRepeatItem:
+            DiskRepeatCommand();
+            break;
+        case kSaveDiskInfo:
+            SaveDiskCommand();
+            return true;
+        case kContinuousPlayItem:
+            LeaveProgramMode();
+            break;
+        case kExitItem:
+            close();
+            return true;
+        default:
+            return false;
+    }
+    FocusAfterCommand();
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The CD audio operations the player window uses, over its own PlayerState. The program forwards
+// them to the CD audio layer; keeping them behind one interface lets the window's scenarios run
+// against any drive.
+#include <cstdint>
+
+#include "device/track_times.h"
+
+class PlayerDevice {
+  public:
+    virtual ~PlayerDevice() = default;
+
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void SetTimeFormatMsf() = 0;
+    virtual bool QueryMediaPresent() = 0;
+    virtual void QueryMode() = 0;
+    virtual int16_t QueryTrackCount() = 0;
+    virtual int16_t QueryCurrentTrack() = 0;
+    virtual void QueryPosition(DiscPosition& position) = 0;
+    virtual void ReadTrackStarts() = 0;
+    virtual void ReadTrackLengths() = 0;
+    virtual bool PlayTrack(int16_t track) = 0;
+    virtual bool PlayFrom(int16_t minutes, int16_t seconds, int16_t frames) = 0;
+    virtual bool PlayFromIfPlaying(int16_t minutes, int16_t seconds, int16_t frames) = 0;
+    virtual void Stop() = 0;
+    virtual void PauseOrResume() = 0;
+    virtual void OpenDoor() = 0;
+    // Where track `track` ends on the disc (0:00 for track 0).
+    virtual DiscPosition TrackEnd(int16_t track) = 0;
+};

@@ -1,0 +1,263 @@
+// The player's heartbeat: timer 1 polls the drive every 13th tick and animates and follows tracks
+// on the others; timer 2 times the entries of a track program.
+#include <QThread>
+#include <algorithm>
+
+#include "app/player_captions.h"
+#include "app/player_window.h"
+#include "store/library/library.h"
+#include "visuals/splash_window.h"
+
+namespace {
+
+// The splash stays a moment after the first tick so that it is seen at all.
+constexpr unsigned long kSplashLingerMs = 100;
+constexpr int kProgramSecondsPerTick = 3;
+constexpr int kProgramCutSeconds = 6;
+
+}  // namespace
+
+void PlayerWindow::OnTimer(int timerId) {
+    if (timerId == kProgramTimer) {
+        ProgramTick();
+        return;
+    }
+    if (timerId != kPollTimer) {
+        return;
+    }
+    if (isMinimized() || !state_.pollingOn) {
+        state_.pollEvery = PlayerState::kNeverPoll;
+        state_.tickCount = 0;
+        return;
+    }
+    state_.pollEvery = PlayerState::kPollEvery;
+    ++state_.tickCount;
+    if (state_.tickCount == state_.pollEvery) {
+        Poll();
+    } else {
+        QuietTick();
+    }
+}
+
+void PlayerWindow::Poll() {
+    state_.tickCount = 0;
+    if (!state_.deviceOpen) {
+        device_.Open();
+    }
+    const bool present = state_.deviceOpen && device_.QueryMediaPresent();
+    if (!present) {
+        DiscRemoval();
+        return;
+    }
+    device_.QueryMode();
+    ++state_.blinkCount;
+    if (state_.blinkCount == 3) {
+        state_.blinkCount = 0;
+        display_.DrawStatusLamps(LampPicture::Second);
+    } else {
+        display_.DrawStatusLamps(LampPicture::First);
+    }
+    if (state_.segmentPlayGrayed && state_.stopped) {
+        menu_.EnableItem(kSegmentPlayItem);
+        state_.segmentPlayGrayed = false;
+    }
+    // A pause made here survives the drive's stop reports, so it decides first.
+    if (state_.paused) {
+        OnPaused();
+    } else if (state_.playing) {
+        OnPlaying();
+    } else if (state_.stopped) {
+        OnStopped();
+    }
+    DiscArrival();
+}
+
+void PlayerWindow::OnStopped() {
+    if (state_.captionShown != CaptionShown::Stopped) {
+        SetCaption(QString::fromLatin1(kStoppedCaption));
+        state_.captionShown = CaptionShown::Stopped;
+        menu_.EnableItem(kSongListItem);
+        menu_.EnableItem(kFastForwardItem);
+        menu_.EnableItem(kSegmentPlayItem);
+        if (state_.programMode) {
+            LeaveProgramMode();
+        }
+        menu_.EnableItem(kProgramTracksItem);
+        if (record_.hasSavedProgram != 0) {
+            menu_.EnableItem(kLoadProgramItem);
+        }
+        if (!state_.diskRepeat) {
+            menu_.EnableItem(kTrackRepeatItem);
+        }
+        if (!state_.trackRepeat) {
+            menu_.EnableItem(kDiskRepeatItem);
+        }
+    }
+    if (state_.ffwdWindow != nullptr && !state_.startPending) {
+        const TrackTimes& times =
+            state_.trackTable[std::clamp<int>(state_.currentTrack, 0, kMaxTracks)];
+        state_.startPending = true;
+        state_.pendingStart = {times.startMin, times.startSec, times.startFrame};
+        later_.ResetFastForward();
+    }
+    ShowStoppedControls();
+    menu_.GrayItem(kRestartTrackItem);
+    if (!state_.skippedWhileStopped) {
+        state_.currentTrack = state_.programMode ? later_.ProgramTrack(1) : 1;
+    }
+    if (state_.playStarted) {
+        // The drive stopped by itself at the end of the disc.
+        later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+        if (state_.diskRepeat) {
+            state_.nextTrack = 1;
+            PlayCommand();
+        } else {
+            state_.playStarted = false;
+        }
+    }
+    state_.shownTrack = state_.currentTrack;
+    if (!state_.discInfoRead) {
+        ReadDisc(true);
+    } else if (!state_.stopPanelShown) {
+        state_.currentTrack = 1;
+        DrawStoppedPanel(1);
+        state_.stopPanelShown = true;
+    }
+}
+
+void PlayerWindow::OnPlaying() {
+    const std::string artist = record_.artist.substr(0, kMaxCaptionArtist);
+    if (state_.captionShown != CaptionShown::Playing || artist != state_.captionArtist) {
+        state_.captionArtist = artist;
+        SetCaption(PlayingCaption(artist));
+        state_.captionShown = CaptionShown::Playing;
+        menu_.EnableItem(kSongListItem);
+        if (!state_.programMode) {
+            menu_.EnableItem(kFastForwardItem);
+        }
+        menu_.GrayItem(kSegmentPlayItem);
+        if (!state_.programMode) {
+            menu_.GrayItem(kProgramTracksItem);
+        }
+        menu_.GrayItem(kLoadProgramItem);
+        if (!state_.diskRepeat && !state_.programMode) {
+            menu_.EnableItem(kTrackRepeatItem);
+        }
+        if (!state_.trackRepeat && !state_.programMode) {
+            menu_.EnableItem(kDiskRepeatItem);
+        }
+    }
+    ShowPlayingControls();
+    state_.skippedWhileStopped = false;
+    if (!state_.discInfoRead) {
+        ReadDisc(false);
+    }
+    state_.currentTrack = device_.QueryCurrentTrack();
+    display_.DrawTrackNumber(state_.currentTrack);
+    DiscPosition position;
+    device_.QueryPosition(position);
+    display_.DrawTrackTime(position);
+    display_.DrawElapsedTime(position);
+    display_.DrawTrackCount();
+    display_.DrawDiscLength();
+    display_.DrawDiscRemaining(position);
+    if (state_.ffwdWindow != nullptr) {
+        later_.FastForwardFollow(position);
+    }
+    menu_.EnableItem(kRestartTrackItem);
+}
+
+void PlayerWindow::OnPaused() {
+    if (state_.captionShown != CaptionShown::Paused) {
+        SetCaption(QString::fromLatin1(kPausedCaption));
+        state_.captionShown = CaptionShown::Paused;
+        menu_.EnableItem(kSongListItem);
+    }
+    menu_.EnableItem(kRestartTrackItem);
+}
+
+void PlayerWindow::QuietTick() {
+    if (later_.SongListExists() && state_.lockTrackButtons) {
+        later_.SetTrackButtonsEnabled(state_.tracksOnDisc, false);
+        state_.lockTrackButtons = false;
+    }
+    if (state_.playing) {
+        state_.diskFrame = static_cast<int16_t>((state_.diskFrame + 1) % 4);
+        display_.DrawDiskFrame(state_.diskFrame);
+    }
+    if (state_.programMode) {
+        if (state_.reviewWindow == nullptr) {
+            menu_.EnableItem(kReviewProgramItem);
+        } else {
+            menu_.GrayItem(kReviewProgramItem);
+        }
+    }
+    if (state_.recountPending) {
+        later_.RecountDisks(LibraryRecordCount() > 0);
+        state_.recountPending = false;
+    }
+    if (later_.SongListExists() && state_.reloadPending && state_.libraryOpen) {
+        later_.ReloadEditedDisc(state_.tracksOnDisc);
+    }
+    state_.reloadPending = false;
+    if (later_.SongListExists()) {
+        if (state_.currentTrack != state_.shownTrack) {
+            if (state_.trackRepeat && !state_.songChosen) {
+                // The drive moved on by itself: the repeated track starts again.
+                state_.currentTrack = state_.shownTrack;
+                device_.PlayTrack(state_.currentTrack);
+            } else {
+                later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+                state_.songChosen = false;
+                state_.shownTrack = state_.currentTrack;
+            }
+        } else {
+            if (state_.ffwdWindow != nullptr && state_.stopped &&
+                !later_.FastForwardTrackMarked()) {
+                later_.SetSeekTrack();
+            }
+            if (state_.rowToShow != 0) {
+                later_.KeepInView();
+                state_.rowToShow = 0;
+            }
+        }
+    }
+    CloseSplash();
+}
+
+void PlayerWindow::CloseSplash() {
+    if (splash_ == nullptr) {
+        return;
+    }
+    QThread::msleep(kSplashLingerMs);
+    splash_->hide();
+    delete splash_;
+    splash_ = nullptr;
+}
+
+void PlayerWindow::ProgramTick() {
+    if (!state_.playing) {
+        return;
+    }
+    const int position = later_.ProgramPosition();
+    if (later_.ProgramSeconds(position) - kProgramCutSeconds <=
+        state_.programTicks * kProgramSecondsPerTick) {
+        if (position == later_.ProgramCount()) {
+            state_.programEnded = true;
+            StopCommand();
+            later_.CloseReviewWindow();
+            state_.shownTrack = later_.ProgramTrack(position);
+            state_.currentTrack = 1;
+            if (state_.rowToShow == 0) {
+                later_.FollowTrack(state_.shownTrack, 1);
+            }
+        } else {
+            later_.ReviewSelect(+1);
+            device_.PlayTrack(later_.ProgramTrack(position + 1));
+            later_.SetProgramPosition(position + 1);
+        }
+        state_.programTicks = 0;
+    } else {
+        ++state_.programTicks;
+    }
+}

@@ -1,0 +1,168 @@
+#include "app/player_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMoveEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/library_path.h"
+#include "app/panel_pictures.h"
+#include "app/player_panel.h"
+#include "app/program_device.h"
+#include "platform/core/ini_profile.h"
+#include "platform/cursors.h"
+#include "platform/menu_bar_view.h"
+#include "platform/menu_resources.h"
+#include "platform/message_box.h"
+#include "platform/win_help.h"
+#include "store/library/library.h"
+#include "visuals/splash_window.h"
+
+namespace {
+
+constexpr int kDriverHelpContext = 16;
+
+const char* const kDriverWarning =
+    "WARNING! No detection of CD Audio driver in MCI section of SYSTEM.INI.  If Plavona does not "
+    "detect a disk, you need to install the CD Audio Driver.  Run Control Panel. Run Drivers. "
+    "Choose Add... Select \"MCI CD Audio\";OK. Exit. Consult \"Help\" for more.";
+
+WindowPlacement PlacementForScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize(640, 480);
+    return PlaceWindow(size.width(), size.height());
+}
+
+PlayerParts WithDefaults(PlayerParts parts, PlayerState& state) {
+    if (!parts.device) {
+        parts.device = MakeProgramDevice(state);
+    }
+    if (!parts.later) {
+        parts.later = std::make_unique<LaterParts>();
+    }
+    return parts;
+}
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
+    : placement_(PlacementForScreen()),
+      parts_(WithDefaults(std::move(parts), state_)),
+      device_(*parts_.device),
+      panel_(new PlayerPanel(this)),
+      display_(*panel_, state_),
+      buttons_(new PanelButtons(panel_)),
+      libraryMenuModel_(LoadMenuResource("CDPLAYER")),
+      menu_(libraryMenuModel_.get()),
+      later_(*parts_.later) {
+    LibrarySetMessages(&libraryMessages_);
+    setObjectName(QStringLiteral("Plavona"));
+    setWindowTitle(QStringLiteral("Plavona"));
+    menuBarView_ = new MenuBarView(menuBar(), [this](int command) { RunCommand(command); });
+    menuBarView_->Show(libraryMenuModel_.get());
+    state_.libraryMenu = true;
+    move(placement_.x, placement_.y);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setCentralWidget(panel_);
+    connect(buttons_, &PanelButtons::buttonClicked, this, [this](int id) { RunCommand(id); });
+    panel_->setFixedSize(WindowPlacement::kWidth, WindowPlacement::kHeight);
+    panel_->Paint(state_, {}, 1);
+    setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
+    adjustSize();
+    setFixedSize(sizeHint());
+
+    libraryPath_ = LibraryPathFromSettings();
+    DriverCheck(arguments);
+}
+
+PlayerWindow::~PlayerWindow() {
+    Shutdown();
+}
+
+void PlayerWindow::DriverCheck(const QStringList& arguments) {
+    if (!arguments.isEmpty() && (arguments.front() == "/NC" || arguments.front() == "/nc")) {
+        return;
+    }
+    if (!GetPrivateProfileString("MCI", "CDAudio", "", "SYSTEM.INI").empty()) {
+        return;
+    }
+    MessageBox(nullptr, QString::fromLatin1(kDriverWarning), QStringLiteral("Plavona Message"),
+               MB_OK | MB_ICONEXCLAMATION);
+    WinHelp(nullptr, QStringLiteral("PLAVONA.HLP"), HELP_CONTEXT, kDriverHelpContext);
+}
+
+void PlayerWindow::moveEvent(QMoveEvent* event) {
+    placement_.x = static_cast<uint16_t>(std::max(0, event->pos().x()));
+    placement_.y = static_cast<uint16_t>(std::max(0, event->pos().y()));
+    QMainWindow::moveEvent(event);
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    if (CanClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool PlayerWindow::CanClose() {
+    if (!state_.libraryOpen || !later_.TitlePaneExists()) {
+        return true;
+    }
+    return OfferToSave();
+}
+
+bool PlayerWindow::OfferToSave() {
+    const char* question = nullptr;
+    switch (ChangedDiscInfo()) {
+        case DiscInfoChange::None:
+            return true;
+        case DiscInfoChange::ArtistAndTitle:
+            question = "Save changed Artist and Title information?";
+            break;
+        case DiscInfoChange::Songs:
+            question = "Save changed Song Titles information?";
+            break;
+        case DiscInfoChange::All:
+            question = "Save changed Artist, Title and Songs information?";
+            break;
+    }
+    const int answer = MessageBox(this, QString::fromLatin1(question),
+                                  QStringLiteral("Save CD Info"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+        WaitCursor wait;
+        SaveDisc();
+    }
+    return answer != IDCANCEL;
+}
+
+void PlayerWindow::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    LibraryClose();
+    state_.libraryOpen = false;
+    if (state_.deviceOpen && (state_.playing || state_.paused)) {
+        StopCommand();
+    }
+    later_.CloseSongList();
+    later_.CloseTitlePane();
+    if (state_.deviceOpen) {
+        device_.Close();
+        state_.deviceOpen = false;
+    }
+    KillTimer(this, kPollTimer);
+    KillTimer(this, kProgramTimer);
+    delete splash_;
+    splash_ = nullptr;
+    WinHelp(this, QStringLiteral("PLAVONA.HLP"), HELP_QUIT, 0);
+    LibraryShutdown();
+    LibrarySetMessages(nullptr);
+}
+
+void PlayerWindow::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The main window: owns the player's state, polls the drive on its timer, carries out the
+// transport commands and keeps panel, buttons, menu and caption in step with the drive.
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "app/later_parts.h"
+#include "app/library_message_box.h"
+#include "app/menu_items.h"
+#include "app/model_menu_items.h"
+#include "app/panel_buttons.h"
+#include "app/panel_display.h"
+#include "app/player_device.h"
+#include "app/player_display.h"
+#include "app/player_state.h"
+#include "app/transport_buttons.h"
+#include "app/window_placement.h"
+#include "platform/window_timers.h"
+#include "store/library/disc_record.h"
+
+class MenuBarView;
+class MenuModel;
+class PlayerPanel;
+class SplashWindow;
+class WaitWindow;
+
+// The drive and the surrounding windows the player works with; empty ones get the program's own.
+struct PlayerParts {
+    std::unique_ptr<PlayerDevice> device;
+    std::unique_ptr<LaterParts> later;
+};
+
+class PlayerWindow : public QMainWindow, public TimerTarget {
+  public:
+    static constexpr int kPollTimer = 1;
+    static constexpr int kProgramTimer = 2;
+    static constexpr int kPollPeriodMs = 25;
+
+    // Construction: placement, settings, the driver check (skipped by "/NC" or "/nc").
+    PlayerWindow(PlayerParts parts, const QStringList& arguments);
+    ~PlayerWindow() override;
+
+    // Set-up after creation; 0 to run on, otherwise the exit code the program ends with.
+    int Setup();
+
+    void OnTimer(int timerId) override;
+
+    // Transport and mode commands (buttons 201..206 and the Control and Tools items).
+    void PlayCommand();
+    void StopCommand();
+    void PauseCommand();
+    void SkipBackCommand();
+    void SkipForwardCommand();
+    void EjectCommand();
+    void RestartTrackCommand();
+    void TrackRepeatCommand();
+    void DiskRepeatCommand();
+    void PollingCommand();
+    void SaveDiskCommand();
+    void LeaveProgramMode();
+    void FocusAfterCommand();
+    // Runs a command by button id or menu command number, then moves the focus.
+    bool RunCommand(int id);
+
+    // Close query: false when the user cancels.
+    bool CanClose();
+
+    PlayerState& State() { return state_; }
+    const std::string& LibraryPath() const { return libraryPath_; }
+    WindowPlacement Placement() const { return placement_; }
+    SplashWindow* Splash() const { return splash_; }
+    const DiscRecord& Record() const { return record_; }
+    const MenuItems& Menu() const { return menu_; }
+    MenuBarView* MenuBar() const { return menuBarView_; }
+    const PanelButtons& Buttons() const { return *buttons_; }
+    PlayerPanel* Panel() const { return panel_; }
+    bool WaitWindowShownDuringRead() const { return waitWindowSeen_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    // Timer and polling (player_timer.cpp).
+    void Poll();
+    void QuietTick();
+    void OnStopped();
+    void OnPlaying();
+    void OnPaused();
+    void ProgramTick();
+    void CloseSplash();
+    // Disc reading, arrival and removal (disc_arrival.cpp).
+    void ReadDisc(bool stopped);
+    void DiscArrival();
+    void DiscRemoval();
+    void DrawStoppedPanel(int16_t track);
+    // Control sets (control_sets.cpp).
+    void ShowPlayingControls();
+    void ShowStoppedControls();
+    void DisableAllControls();
+    void GrayPlayItems();
+    void FollowSongList();
+    // The two skips (transport_commands.cpp): +1 forward, -1 back.
+    void Skip(int step);
+    int16_t ProgramSkipWhilePlaying(int step);
+    void ProgramSkipWhileStopped(int step);
+    // Shared by the close query and Eject: asks and saves; false on Cancel.
+    bool OfferToSave();
+    void SaveDisc();
+    // The disc's record (disc_info.cpp).
+    void LoadDiscRecord();
+    void ClearDiscRecord();
+    enum class DiscInfoChange { None, ArtistAndTitle, Songs, All };
+    DiscInfoChange ChangedDiscInfo() const;
+    void SetCaption(const QString& caption);
+    void DriverCheck(const QStringList& arguments);
+    void Shutdown();
+
+    PlayerState state_;
+    WindowPlacement placement_;
+    std::string libraryPath_;
+    PlayerParts parts_;
+    PlayerDevice& device_;
+    PlayerPanel* panel_;
+    PanelDisplay display_;
+    PanelButtons* buttons_;
+    std::unique_ptr<MenuModel> libraryMenuModel_;
+    ModelMenuItems menu_;
+    MenuBarView* menuBarView_ = nullptr;
+    LaterParts& later_;
+    LibraryMessageBox libraryMessages_;
+    // The disc in the drive as the library knows it, the copy last saved, and its song titles.
+    DiscRecord record_;
+    DiscRecord savedRecord_;
+    SongTitles savedTitles_{};
+    SplashWindow* splash_ = nullptr;
+    bool waitWindowSeen_ = false;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,60 @@
+// Set-up after the window exists: splash, buttons, the library, and the polling timer.
+#include <QString>
+
+#include "app/player_window.h"
+#include "platform/message_box.h"
+#include "store/library/library.h"
+#include "visuals/splash_window.h"
+
+namespace {
+
+constexpr int kCannotStartExitCode = 1;
+
+}  // namespace
+
+int PlayerWindow::Setup() {
+    if (splash_ == nullptr) {
+        splash_ = new SplashWindow(placement_.x + 120, placement_.y + 155);
+    }
+    splash_->ShowNow();
+
+    for (int id = kPlayButton; id <= kEjectButton; ++id) {
+        buttons_->Disable(id);
+    }
+    later_.FillToolsMenu();
+
+    const bool libraryMenu = state_.libraryMenu;
+    state_ = PlayerState{};
+    state_.libraryMenu = libraryMenu;
+
+    if (!LibraryStartup()) {
+        CloseSplash();
+        return kCannotStartExitCode;
+    }
+    if (!state_.libraryOpen) {
+        const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath_);
+        switch (opened.outcome) {
+            case LibraryOpenOutcome::opened:
+            case LibraryOpenOutcome::created:
+                state_.libraryOpen = true;
+                state_.libraryRecordCount = opened.recordCount;
+                break;
+            case LibraryOpenOutcome::refused:
+                state_.libraryFailed = true;
+                break;
+            case LibraryOpenOutcome::creationFailed:
+                CloseSplash();
+                return kCannotStartExitCode;
+        }
+    }
+
+    if (!SetTimer(this, kPollTimer, kPollPeriodMs)) {
+        MessageBox(nullptr, QStringLiteral("There are too many timers running on your system!"),
+                   QStringLiteral("Plavona Message"), MB_ICONSTOP | MB_TASKMODAL);
+        CloseSplash();
+        return kCannotStartExitCode;
+    }
+    menu_.GrayItem(kSongListItem);
+    menu_.GrayItem(kRestartTrackItem);
+    return 0;
+}
