@@ -77,14 +77,18 @@ void PageCache::Release(int slot) {
 }
 
 bool PageCache::WritePage(CachedPage& page) {
-    // Cleared first: a page whose write failed is not written again later.
-    page.dirty = false;
     RecordStore& store = *page.owner;
     const int keyLength = store.Index(page.indexNumber).keyLength;
     const std::size_t bytes = PackPage(page.page, keyLength, packed_);
     ++pagesWritten_;
-    return store.indexFile.WriteAt(store.SlotPosition(page.indexNumber, page.pageNumber), bytes,
-                                   packed_.data());
+    // A page whose write failed stays dirty: dropping it would let a later commit that succeeds
+    // report a store whose index silently lacks the change.
+    if (!store.indexFile.WriteAt(store.SlotPosition(page.indexNumber, page.pageNumber), bytes,
+                                 packed_.data())) {
+        return false;
+    }
+    page.dirty = false;
+    return true;
 }
 
 bool PageCache::Evict(int slot) {

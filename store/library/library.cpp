@@ -158,8 +158,11 @@ void LibraryClose() {
         return;
     }
     StoreCommit(openLibrary);
+    const int32_t commitCode = RecordStatus() ? 0 : Calls::LastError();
     StoreClose(openLibrary);
-    RecordStatus();
+    if (RecordStatus() && commitCode != 0) {
+        Calls::SetLastError(commitCode);  // the first failure is the one to tell
+    }
     // A store that failed to close stays in the store's own list and is closed at shutdown.
     openLibrary = nullptr;
 }

@@ -55,7 +55,8 @@ struct LibraryOpenResult {
 // code N" with the stop icon.
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
 
-// Commits and closes the library; outcomes are not reported. Does nothing while it is closed.
+// Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.
+// Does nothing while it is closed.
 void LibraryClose();
 
 bool LibraryIsOpen();
