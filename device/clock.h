@@ -19,7 +19,8 @@ class ManualPlaybackClock : public PlaybackClock {
   public:
     int64_t NowMicroseconds() const override { return now_.load(); }
     void AdvanceMicroseconds(int64_t microseconds) { now_ += microseconds; }
-    void AdvanceFrames(int64_t frames) { now_ += frames * 1'000'000 / 75; }
+    // Rounded up, so that n frames of time always count as n frames.
+    void AdvanceFrames(int64_t frames) { now_ += (frames * 1'000'000 + 74) / 75; }
 
   private:
     std::atomic<int64_t> now_{0};

@@ -73,11 +73,22 @@ std::optional<std::vector<DiscFrame>> ParseTrackLengths(std::string_view text, s
     return lengths;
 }
 
-int16_t ToneSample(int track, int64_t n) {
-    // Pitches a whole tone apart from 220 Hz, at a quarter of full scale.
-    const double frequency = 220.0 * std::pow(2.0, (track - 1) / 6.0);
+namespace {
+
+// Pitches a whole tone apart from 220 Hz.
+double ToneFrequency(int track) {
+    return 220.0 * std::pow(2.0, (track - 1) / 6.0);
+}
+
+int16_t ToneSampleAt(double frequency, int64_t n) {
     const double phase = 2.0 * std::numbers::pi * frequency * static_cast<double>(n) / 44100.0;
-    return static_cast<int16_t>(std::lround(8192.0 * std::sin(phase)));
+    return static_cast<int16_t>(std::lround(8192.0 * std::sin(phase)));  // a quarter of full scale
+}
+
+}  // namespace
+
+int16_t ToneSample(int track, int64_t n) {
+    return ToneSampleAt(ToneFrequency(track), n);
 }
 
 bool WriteToneImage(const fs::path& cuePath, const std::vector<DiscFrame>& lengths,
@@ -88,10 +99,11 @@ bool WriteToneImage(const fs::path& cuePath, const std::vector<DiscFrame>& lengt
         std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
         std::vector<char> frame(kBytesPerFrame);
         for (size_t t = 0; t < lengths.size() && bin; ++t) {
+            const double frequency = ToneFrequency(static_cast<int>(t) + 1);
             int64_t n = 0;
             for (DiscFrame f = 0; f < lengths[t]; ++f) {
                 for (int s = 0; s < kSamplesPerFrame; ++s, ++n) {
-                    const auto sample = static_cast<uint16_t>(ToneSample(int(t) + 1, n));
+                    const auto sample = static_cast<uint16_t>(ToneSampleAt(frequency, n));
                     for (int channel = 0; channel < 2; ++channel) {
                         frame[size_t(s) * 4 + channel * 2] = static_cast<char>(sample & 0xFF);
                         frame[size_t(s) * 4 + channel * 2 + 1] = static_cast<char>(sample >> 8);
