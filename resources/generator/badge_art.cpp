@@ -32,14 +32,14 @@ QImage Brand() {
     painter.setFont(font);
     // Engraved: a dark shadow below the light letters.
     painter.setPen(QColor(8, 10, 12));
-    painter.drawText(QRectF(0, 3, 79, 16), Qt::AlignCenter, "PLAVONA");
+    painter.drawText(QRectF(0, 2, 79, 15), Qt::AlignCenter, "PLAVONA");
     painter.setPen(QColor(226, 232, 238));
-    painter.drawText(QRectF(0, 2, 79, 16), Qt::AlignCenter, "PLAVONA");
+    painter.drawText(QRectF(0, 1, 79, 15), Qt::AlignCenter, "PLAVONA");
     painter.setPen(QPen(look::kDisplayLit, 1));
-    painter.drawLine(QPointF(10, 20.5), QPointF(69, 20.5));
-    painter.setFont(Sans(6, false));
+    painter.drawLine(QPointF(10, 16.5), QPointF(69, 16.5));
+    painter.setFont(Sans(7, false));
     painter.setPen(QColor(170, 178, 186));
-    painter.drawText(QRectF(0, 21, 79, 6), Qt::AlignCenter, "COMPACT DISC PLAYER");
+    painter.drawText(QRectF(0, 18, 79, 7), Qt::AlignCenter, "CD  PLAYER");
     return image;
 }
 
