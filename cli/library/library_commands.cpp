@@ -1,0 +1,118 @@
+#include "cli/library/library_commands.h"
+
+#include <ostream>
+
+#include "cli/library/library_tool.h"
+#include "store/library/disc_keys.h"
+#include "store/library/library.h"
+#include "store/library/library_check.h"
+#include "store/library/library_export.h"
+#include "store/library/library_text.h"
+#include "store/library/track_sums.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+int IndexOf(ListOrder order) {
+    switch (order) {
+        case ListOrder::title:
+            return kTitleIndex;
+        case ListOrder::category:
+            return kCategoryIndex;
+        default:
+            return kArtistIndex;
+    }
+}
+
+// artist, title, category, songs, play time, cost, identity: tab-separated so that commas and
+// blanks in the texts need no quoting.
+std::string ListLine(const DiscRecord& record, const std::string& identity) {
+    const PlayLength length = SumTrackLengths(record.songCount, record.songTable);
+    const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
+                                 ":" + TwoDigits(length.seconds);
+    std::string line = record.artist + "\t" + record.title + "\t" + record.category + "\t" +
+                       std::to_string(record.songCount) + "\t" + playTime + "\t" +
+                       ExportCostText(record.cost) + "\t" + TrimBlanks(identity);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';  // one line a disc, whatever a damaged text holds
+        }
+    }
+    return Windows1252ToUtf8(line);
+}
+
+// The identity key of each record, to show beside the sort order's lines.
+std::string IdentityOf(int32_t recordNumber) {
+    std::string identity;
+    LibraryWalkIndex(kIdentityIndex, [&](const std::string& key, int32_t n) {
+        if (n != recordNumber) {
+            return true;
+        }
+        identity = key;
+        return false;
+    });
+    return identity;
+}
+
+}  // namespace
+
+int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
+    std::vector<int32_t> recordNumbers;
+    if (!LibraryWalkIndex(IndexOf(order), [&](const std::string&, int32_t n) {
+            recordNumbers.push_back(n);
+            return true;
+        })) {
+        err << "plavona-library: the library's index cannot be read (store error "
+            << LibraryLastErrorCode() << ")\n";
+        return kToolFailed;
+    }
+    int status = kToolOk;
+    for (int32_t n : recordNumbers) {
+        DiscRecord record;
+        if (!LibraryReadDisc(n, record)) {
+            err << "plavona-library: record " << n << " cannot be read (store error "
+                << LibraryLastErrorCode() << ")\n";
+            status = kToolFailed;
+            continue;
+        }
+        out << ListLine(record, IdentityOf(n)) << "\n";
+    }
+    return status;
+}
+
+int CheckLibrary(std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> faults = CheckOpenLibrary();
+    for (const std::string& fault : faults) {
+        err << fault << "\n";
+    }
+    if (!faults.empty()) {
+        return kToolFailed;
+    }
+    out << "sound: " << LibraryRecordCount() << " discs\n";
+    return kToolOk;
+}
+
+int ExportLibrary(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string error;
+    if (!ExportLibraryText(file, error)) {
+        err << "plavona-library: export failed: " << error << "\n";
+        return kToolFailed;
+    }
+    out << "exported " << LibraryRecordCount() << " discs to " << file << "\n";
+    return kToolOk;
+}
+
+int ImportLibrary(const std::string& file, std::ostream& out, std::ostream& err) {
+    ImportSummary summary;
+    std::string error;
+    if (!ImportLibraryText(file, summary, error)) {
+        err << "plavona-library: import failed: " << error << "\n";
+        return kToolFailed;
+    }
+    for (const ImportProblem& problem : summary.problems) {
+        err << file << ":" << problem.lineNumber << ": " << problem.reason << "; disc skipped\n";
+    }
+    out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
+        << summary.problems.size() << "\n";
+    return summary.problems.empty() ? kToolOk : kToolFailed;
+}

@@ -1,0 +1,186 @@
+#include "cli/library/library_tool.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+#include "cli/library/library_commands.h"
+#include "store/library/library.h"
+#include "store/library/library_location.h"
+#include "store/library/library_messages.h"
+#include "store/record_store.h"
+#include "store/store_check.h"
+#include "store/store_error_text.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: plavona-library [--library PATH] COMMAND\n"
+    "  list [--sort artist|title|category]  one line a disc (tab-separated)\n"
+    "  check                                 verify the library files; exit 1 on faults\n"
+    "  export FILE                           write the library as text\n"
+    "  import FILE                           add or update the discs of an exported text\n"
+    "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
+    "PLAVONA.INI in the Windows directory. A missing library is created.\n"
+    "Exit codes: 0 done, 1 faults found or failure, 2 usage.\n";
+
+struct Command {
+    std::string name;
+    std::string file;
+    ListOrder order = ListOrder::artist;
+    std::optional<std::string> libraryPath;
+};
+
+// Messages the library would show in a box, kept to be printed when they matter.
+class CollectedMessages : public LibraryMessages {
+  public:
+    void Show(const std::string& text, const std::string&, unsigned) override {
+        texts.push_back(text);
+    }
+    void PrintTo(std::ostream& err) {
+        for (const std::string& text : texts) {
+            err << "plavona-library: " << text << "\n";
+        }
+        texts.clear();
+    }
+    std::vector<std::string> texts;
+};
+
+std::optional<Command> Parse(const std::vector<std::string>& arguments, std::string& problem) {
+    Command command;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--library" || argument == "--sort") {
+            if (i + 1 >= arguments.size()) {
+                problem = argument + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& value = arguments[++i];
+            if (argument == "--library") {
+                command.libraryPath = value;
+            } else if (value == "artist") {
+                command.order = ListOrder::artist;
+            } else if (value == "title") {
+                command.order = ListOrder::title;
+            } else if (value == "category") {
+                command.order = ListOrder::category;
+            } else {
+                problem = "unknown sort order: " + value;
+                return std::nullopt;
+            }
+            if (argument == "--sort") {
+                rest.push_back("--sort");  // only list takes it
+            }
+        } else if (argument == "-h" || argument == "--help") {
+            problem = "";
+            return std::nullopt;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    if (rest.empty()) {
+        problem = "no command given";
+        return std::nullopt;
+    }
+    command.name = rest[0];
+    const bool sorted = std::find(rest.begin(), rest.end(), "--sort") != rest.end();
+    if (sorted && command.name != "list") {
+        problem = "--sort belongs to list";
+        return std::nullopt;
+    }
+    const std::size_t operands = rest.size() - 1 - (sorted ? 1 : 0);
+    if (command.name == "list" || command.name == "check") {
+        if (operands != 0) {
+            problem = command.name + " takes no file";
+            return std::nullopt;
+        }
+    } else if (command.name == "export" || command.name == "import") {
+        if (operands != 1 || rest[1] == "--sort") {
+            problem = command.name + " needs one FILE";
+            return std::nullopt;
+        }
+        command.file = rest[1];
+    } else {
+        problem = "unknown command: " + command.name;
+        return std::nullopt;
+    }
+    return command;
+}
+
+int Run(const Command& command, std::ostream& out, std::ostream& err) {
+    if (command.name == "list") {
+        return ListDiscs(command.order, out, err);
+    }
+    if (command.name == "check") {
+        return CheckLibrary(out, err);
+    }
+    if (command.name == "export") {
+        return ExportLibrary(command.file, out, err);
+    }
+    return ImportLibrary(command.file, out, err);
+}
+
+// Opens (or, when its files are missing, creates) the library; reports why not.
+bool OpenForTool(const Command& command, const std::string& path, CollectedMessages& messages,
+                 std::ostream& err) {
+    const LibraryOpenResult opened = LibraryOpenOrCreate(path);
+    if (opened.outcome == LibraryOpenOutcome::opened ||
+        opened.outcome == LibraryOpenOutcome::created) {
+        messages.PrintTo(err);
+        return true;
+    }
+    messages.texts.clear();
+    if (opened.errorCode == kStoreAccessRefused) {
+        err << "plavona-library: the library " << path
+            << " is open in Plavona (or another program); close it there and try again. "
+               "Nothing was changed.\n";
+        return false;
+    }
+    err << "plavona-library: cannot open the library " << path << ": "
+        << StoreErrorText(static_cast<int16_t>(opened.errorCode)) << " (store error "
+        << opened.errorCode << ")\n";
+    if (command.name == "check") {
+        // The files can still be examined without opening them as a store.
+        for (const std::string& fault : CheckStoreFiles(path)) {
+            err << fault << "\n";
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+    std::string problem;
+    const std::optional<Command> command = Parse(arguments, problem);
+    if (!command) {
+        if (!problem.empty()) {
+            err << "plavona-library: " << problem << "\n";
+        }
+        err << kUsage;
+        return kToolUsage;
+    }
+    const std::string path = command->libraryPath.value_or(DefaultLibraryPath());
+    CollectedMessages messages;
+    LibrarySetMessages(&messages);
+    int status = kToolFailed;
+    if (!LibraryStartup()) {
+        messages.PrintTo(err);
+    } else {
+        if (OpenForTool(*command, path, messages, err)) {
+            status = Run(*command, out, err);
+            messages.PrintTo(err);
+            LibraryClose();
+            if (LibraryLastErrorCode() != 0) {
+                err << "plavona-library: the library could not be closed properly (store error "
+                    << LibraryLastErrorCode() << ")\n";
+                status = kToolFailed;
+            }
+        }
+        LibraryShutdown();
+    }
+    LibrarySetMessages(nullptr);
+    return status;
+}

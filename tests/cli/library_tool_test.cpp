@@ -1,0 +1,180 @@
+#include <algorithm>
+
+#include "library_tool_fixture.h"
+
+namespace {
+
+std::vector<DiscRecord> SampleDiscs() {
+    DiscRecord twin = Disc("Twin", "Same tracks", "Rock", 3, 1);
+    twin.artist = "Twin, the other";  // same tracks as the first: stored under formula 3
+    return {Disc("Abba", "Gold, Greatest Hits", "Pop", 3, 1),
+            Disc("Caf\xE9 Tacuba", "Re", "Rock", 5, 2), Disc("Nobody", "Silence", "", 0, 3), twin,
+            Disc("Zappa", std::string(30, 'T'), "Jazz", 12, 4)};
+}
+
+TEST_F(LibraryTool, BadCommandLinesExitWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"export"},
+        {"import", "a", "b"},
+        {"list", "--sort", "colour"},
+        {"list", "extra"},
+        {"check", "--sort", "title"},
+        {"--library"},
+    };
+    for (const auto& arguments : cases) {
+        const ToolRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(run.err.find("usage: plavona-library"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(root / "windows" / "PLAVONA.DAT"));  // nothing was opened
+}
+
+TEST_F(LibraryTool, DefaultLibraryIsCreatedInTheWindowsDirectory) {
+    const ToolRun run = Run({"check"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(root / "windows" / "PLAVONA.DAT"));
+    EXPECT_TRUE(fs::exists(root / "windows" / "PLAVONA.IXC"));
+    EXPECT_NE(ReadFile(root / "windows" / "PLAVONA.INI")
+                  .find("DbDirectory=" + (root / "windows").string()),
+              std::string::npos);
+}
+
+TEST_F(LibraryTool, DbDirectoryNamesTheFolderOfTheLibrary) {
+    fs::create_directories(root / "discs");
+    WriteFile(root / "windows" / "PLAVONA.INI",
+              "[Plavona]\r\nDbDirectory=" + (root / "discs").string() + "\r\n");
+    EXPECT_EQ(Run({"list"}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(root / "discs" / "PLAVONA.DAT"));
+    EXPECT_FALSE(fs::exists(root / "windows" / "PLAVONA.DAT"));
+}
+
+TEST_F(LibraryTool, ListsOneLineADiscInTheChosenOrder) {
+    Fill({Disc("Beta", "Alpha", "Zen", 2, 1), Disc("Alpha", "Gamma", "Jazz", 2, 2),
+          Disc("Gamma", "Beta", "Blues", 2, 3)});
+    const struct {
+        const char* sort;
+        const char* firstArtists;
+    } cases[] = {{"artist", "Alpha Beta Gamma"},
+                 {"title", "Beta Gamma Alpha"},
+                 {"category", "Gamma Alpha Beta"}};
+    for (const auto& c : cases) {
+        const ToolRun run = RunOnLibrary({"list", "--sort", c.sort});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string line, artists;
+        while (std::getline(lines, line)) {
+            artists += (artists.empty() ? "" : " ") + line.substr(0, line.find('\t'));
+        }
+        EXPECT_EQ(artists, c.firstArtists) << c.sort;
+    }
+    const ToolRun byDefault = RunOnLibrary({"list"});
+    EXPECT_EQ(byDefault.out.substr(0, byDefault.out.find('\n')),
+              "Alpha\tGamma\tJazz\t2\t06:55\t11.99\t" +
+                  TrimmedIdentity(Disc("Alpha", "Gamma", "Jazz", 2, 2)));
+}
+
+TEST_F(LibraryTool, ExportWritesTheFixedLayoutInUtf8) {
+    DiscRecord disc;
+    disc.artist = "Caf\xE9";
+    disc.title = "Live";
+    disc.category = "Pop";
+    disc.purchaseNote = "Gift";
+    disc.cost = 9.99;
+    disc.songCount = 1;
+    disc.songTable[0] = {"Intro", {2, 5, 9, 3, 41, 70}};
+    Fill({disc});
+    const fs::path file = root / "out.txt";
+    ASSERT_EQ(RunOnLibrary({"export", file.string()}).exitCode, 0);
+    const std::string key = MakeDiscIdentity(TrackTableOf(disc), 1, 2);
+    EXPECT_EQ(ReadFile(file), key +
+                                  "\r\nPop\r\nCaf\xC3\xA9,Live\r\nGift,9.99\r\n1\r\n"
+                                  "Intro                         ,02:05:09,03:41:70\r\n\r\n");
+}
+
+TEST_F(LibraryTool, ImportOfAnExportReproducesTheFile) {
+    Fill(SampleDiscs());
+    const fs::path first = root / "first.txt", second = root / "second.txt";
+    ASSERT_EQ(RunOnLibrary({"export", first.string()}).exitCode, 0);
+
+    library = (root / "copy").string();
+    const ToolRun imported = RunOnLibrary({"import", first.string()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out, "added 5, updated 0, skipped 0\n");
+    ASSERT_EQ(RunOnLibrary({"export", second.string()}).exitCode, 0);
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+    EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0);
+
+    // Importing the same text again changes nothing but counts every disc as updated.
+    const ToolRun again = RunOnLibrary({"import", first.string()});
+    EXPECT_EQ(again.out, "added 0, updated 5, skipped 0\n");
+    ASSERT_EQ(RunOnLibrary({"export", second.string()}).exitCode, 0);
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+TEST_F(LibraryTool, ImportUpdatesAKnownDiscAndKeepsItsSavedProgram) {
+    DiscRecord disc = Disc("Old", "Name", "Pop", 3, 5);
+    disc.hasSavedProgram = 1;
+    disc.savedProgram[0] = 3;
+    Fill({disc});
+    const fs::path file = root / "lib.txt";
+    ASSERT_EQ(RunOnLibrary({"export", file.string()}).exitCode, 0);
+    std::string text = ReadFile(file);
+    text.replace(text.find("Old,Name"), 8, "New,Name");
+    WriteFile(file, text);
+    EXPECT_EQ(RunOnLibrary({"import", file.string()}).out, "added 0, updated 1, skipped 0\n");
+    WithOpenLibrary([&] {
+        EXPECT_EQ(LibraryRecordCount(), 1);
+        const LibraryFindResult found = LibraryFindDisc(TrackTableOf(disc), 3);
+        ASSERT_TRUE(found.found);
+        DiscRecord read;
+        ASSERT_TRUE(LibraryReadDisc(found.recordNumber, read));
+        EXPECT_EQ(read.artist, "New");
+        EXPECT_EQ(read.hasSavedProgram, 1);
+        EXPECT_EQ(read.savedProgram[0], 3);
+    });
+    EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0);
+}
+
+TEST_F(LibraryTool, MalformedDiscIsReportedWithItsLineAndTheRestIsImported) {
+    Fill({Disc("A", "One", "Pop", 2, 1), Disc("B", "Two", "Pop", 2, 2)});
+    const fs::path file = root / "lib.txt";
+    ASSERT_EQ(RunOnLibrary({"export", file.string()}).exitCode, 0);
+    std::string text = ReadFile(file);
+    const std::size_t secondCost = text.find(",11.99");
+    ASSERT_NE(secondCost, std::string::npos);
+    text.replace(secondCost, 6, ",lots");
+    WriteFile(file, text);
+    const auto costLine = 1 + std::count(text.begin(), text.begin() + secondCost, '\n');
+
+    library = (root / "copy").string();
+    const ToolRun run = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(
+        run.err.find(file.string() + ":" + std::to_string(costLine) + ": the cost is not a number"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "added 1, updated 0, skipped 1\n");
+}
+
+TEST_F(LibraryTool, LibraryOpenElsewhereIsLeftAlone) {
+    Fill({Disc("A", "One", "Pop", 2, 1)});
+    const fs::path file = root / "lib.txt";
+    ASSERT_EQ(RunOnLibrary({"export", file.string()}).exitCode, 0);
+    const std::string dataBefore = ReadFile(library + ".DAT");
+    const std::string indexBefore = ReadFile(library + ".IXC");
+    WithOpenLibrary([&] {
+        for (const char* command : {"import", "list", "check"}) {
+            const ToolRun run = command == std::string("import")
+                                    ? RunOnLibrary({command, file.string()})
+                                    : RunOnLibrary({command});
+            EXPECT_EQ(run.exitCode, 1) << command;
+            EXPECT_NE(run.err.find("is open in Plavona"), std::string::npos) << run.err;
+        }
+    });
+    EXPECT_EQ(ReadFile(library + ".DAT"), dataBefore);
+    EXPECT_EQ(ReadFile(library + ".IXC"), indexBefore);
+}
+
+}  // namespace
