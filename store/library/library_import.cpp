@@ -1,5 +1,6 @@
 #include "store/library/library_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -224,6 +225,21 @@ class BlockReader {
     int problemLine_ = 0;
 };
 
+// Two different discs can fold to the same identity; only the same tracks make the same disc.
+bool SameTracks(const DiscRecord& a, const DiscRecord& b) {
+    if (a.songCount != b.songCount) {
+        return false;
+    }
+    const TrackTable first = TrackTableOf(a);
+    const TrackTable second = TrackTableOf(b);
+    for (int k = 1; k <= std::min<int>(a.songCount, kMaxTracks); ++k) {
+        if (!(SongEntry{"", first[k]} == SongEntry{"", second[k]})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ImportedText ParseExportText(const std::string& utf8Text) {
@@ -273,14 +289,13 @@ bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary
     for (const ImportedDisc& disc : parsed.discs) {
         const LibraryFindResult known = LibraryFindIdentity(disc.identityKey);
         DiscRecord old;
-        if (known.found) {
-            if (!LibraryReadDisc(known.recordNumber, old)) {
-                summary.problems.push_back(
-                    {disc.lineNumber,
-                     "the library's copy of this disc cannot be read (store error " +
-                         std::to_string(LibraryLastErrorCode()) + ")"});
-                continue;
-            }
+        if (known.found && !LibraryReadDisc(known.recordNumber, old)) {
+            summary.problems.push_back(
+                {disc.lineNumber, "the library's copy of this disc cannot be read (store error " +
+                                      std::to_string(LibraryLastErrorCode()) + ")"});
+            continue;
+        }
+        if (known.found && SameTracks(old, disc.record)) {
             DiscRecord changed = disc.record;
             // The text carries no track program: keep the one saved with the disc.
             changed.hasSavedProgram = old.hasSavedProgram;

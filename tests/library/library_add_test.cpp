@@ -65,6 +65,33 @@ TEST_F(LibraryAdd, TakenIdentityMovesToTheNextFormula) {
     EXPECT_EQ(identities[1].second, n);
 }
 
+// Two different one-track discs whose times fold to the same formula-2 identity.
+DiscRecord OneTrackDisc(const std::string& artist, TrackTimes times) {
+    DiscRecord record;
+    record.artist = artist;
+    record.songCount = 1;
+    record.songTable[0].times = times;
+    return record;
+}
+
+TEST_F(LibraryAdd, DifferentDiscsFoldingAlikeGetDifferentFormulas) {
+    const DiscRecord first = OneTrackDisc("First", {0, 2, 0, 9, 52, 29});
+    const DiscRecord second = OneTrackDisc("Second", {0, 2, 0, 10, 1, 29});
+    ASSERT_EQ(MakeDiscIdentity(TrackTableOf(first), 1, 2),
+              MakeDiscIdentity(TrackTableOf(second), 1, 2));
+    const int32_t firstNumber = MustAdd(first);
+    const int32_t secondNumber = MustAdd(second);
+    EXPECT_EQ(
+        Entries(1),
+        (std::vector{std::make_pair(MakeDiscIdentity(TrackTableOf(first), 1, 2), firstNumber),
+                     std::make_pair(MakeDiscIdentity(TrackTableOf(second), 1, 3), secondNumber)}));
+    // Both can be deleted again, the second although its first key belongs to the other disc.
+    EXPECT_TRUE(LibraryDeleteDisc(second, secondNumber));
+    EXPECT_TRUE(LibraryDeleteDisc(first, firstNumber));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(LibraryRecordCount(), 0);
+}
+
 TEST_F(LibraryAdd, FifthDiscWithTheSameTracksIsRefusedWithoutTrace) {
     const DiscRecord disc = MakeDisc("Same", "Tracks", 2);
     for (int i = 0; i < 4; ++i) {

@@ -38,6 +38,7 @@ TEST_F(LibraryUpdate, FailedInsertionPutsTheOldEntryBack) {
     DiscRecord changed = old;
     changed.title = "Silver";
     PlanLibraryStoreFault(LibraryStoreCall::insertEntry, 3, 1, kStoreDiskFull);
+    expectSoundLibrary = false;
 
     EXPECT_FALSE(LibraryUpdateDisc(changed, old, n).stored);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -73,6 +74,7 @@ TEST_F(LibraryUpdate, FailedRemovalKeepsTheOldEntrySilently) {
     DiscRecord changed = old;
     changed.artist = "Other";
     PlanLibraryStoreFault(LibraryStoreCall::removeEntry, 2, 1, kStoreDiskFull);
+    expectSoundLibrary = false;  // index 2 keeps the old artist by design
     EXPECT_TRUE(LibraryUpdateDisc(changed, old, n).stored);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Entries(2), (std::vector{std::make_pair(MakeSortKey(old, 2), n)}));
@@ -145,6 +147,7 @@ TEST_F(LibraryDelete, FailedEntryRemovalShowsTheDeleteMessageWithItsCode) {
         EXPECT_TRUE(LibraryReadDisc(n, read));
         EXPECT_EQ(read.deletedMark, 0u);  // the record itself stays
     }
+    expectSoundLibrary = false;  // entries removed before each failure stay removed
 }
 
 TEST_F(LibraryDelete, FailedRecordRemovalIsFalseWithoutAMessage) {
@@ -153,6 +156,8 @@ TEST_F(LibraryDelete, FailedRecordRemovalIsFalseWithoutAMessage) {
     PlanLibraryStoreFault(LibraryStoreCall::removeRecord, 0, 1, kStoreDiskFull);
     EXPECT_FALSE(LibraryDeleteDisc(disc, n));
     EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(LibraryRecordCount(), 1);
+    expectSoundLibrary = false;  // the record outlives its entries; check reports it
 }
 
 using LibraryStatisticsOfStore = LibraryTest;

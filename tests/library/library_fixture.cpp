@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "store/library/library_check.h"
 #include "store/library/library_store_calls.h"
 
 TemporaryFolder::TemporaryFolder() {
@@ -29,6 +30,10 @@ void LibraryTest::SetUp() {
 
 void LibraryTest::TearDown() {
     ClearLibraryStoreFaults();
+    if (expectSoundLibrary && LibraryIsOpen()) {
+        const std::vector<std::string> faults = CheckOpenLibrary();
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
     LibraryShutdown();
     LibrarySetMessages(nullptr);
 }

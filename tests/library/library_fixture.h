@@ -50,6 +50,9 @@ class LibraryTest : public ::testing::Test {
 
     TemporaryFolder folder;
     std::string libraryPath;
+    // Every library a test leaves must pass the check, unless the test says that it is not meant
+    // to (a change that failed half-way leaves old sort keys beside a new record).
+    bool expectSoundLibrary = true;
     RecordingMessages messages;
 };
 
