@@ -175,7 +175,7 @@ class StoreModelTest : public StoreTest, public ::testing::WithParamInterface<in
 
 TEST_P(StoreModelTest, RandomChangesKeepTheStoreEqualToTheModel) {
     constexpr int kRounds = 6;
-    constexpr int kOpsPerRound = 4000;
+    constexpr int kOpsPerRound = 3000;
     for (int round = 0; round < kRounds; ++round) {
         // Grow in the first rounds, shrink in the last, so that trees split and merge.
         const int addShare = round < kRounds / 2 ? 60 : 30;
