@@ -23,10 +23,10 @@ wait_for_caption() {
 # Runs inside the virtual display: starts the player, photographs it stopped, presses Play,
 # photographs it playing.
 inside_display() {
-    local build=$1 out=$2 window="" player
+    local build=$1 out=$2 window=""
     "$build/plavona" &
-    player=$!
-    trap 'kill "$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true' EXIT
+    player_pid=$!
+    trap 'kill "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true' EXIT
     for ((i = 0; i < 50; i++)); do
         window=$(xdotool search --onlyvisible --name '^Plavona' 2>/dev/null | head -n 1 || true)
         [[ -n $window ]] && break
