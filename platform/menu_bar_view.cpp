@@ -1,12 +1,35 @@
 #include "platform/menu_bar_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <utility>
 
+namespace {
+
+// Grayed items can be highlighted with the mouse and the keyboard, as on Windows, so that F1
+// can ask for help about an item that cannot be chosen yet.
+class HighlightGrayedItemsStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
 MenuBarView::MenuBarView(QMenuBar* bar, std::function<void(int)> onCommand)
-    : QObject(bar), bar_(bar), onCommand_(std::move(onCommand)) {}
+    : QObject(bar),
+      bar_(bar),
+      onCommand_(std::move(onCommand)),
+      menuStyle_(std::make_unique<HighlightGrayedItemsStyle>()) {}
 
 MenuBarView::~MenuBarView() {
     ReleaseMenus();
@@ -61,6 +84,8 @@ void MenuBarView::Rebuild() {
     }
     for (const MenuItem& popup : model_->popups()) {
         auto* menu = new QMenu(popup.text);
+        menu->installEventFilter(this);
+        menu->setStyle(menuStyle_.get());
         Fill(menu, popup.items);
         menu->menuAction()->setEnabled(popup.state == MenuItemState::Enabled);
         bar_->addMenu(menu);
@@ -76,12 +101,15 @@ void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
                 break;
             case MenuItem::Kind::Popup: {
                 QMenu* sub = menu->addMenu(item.text);
+                sub->installEventFilter(this);
+                sub->setStyle(menuStyle_.get());
                 sub->menuAction()->setEnabled(item.state == MenuItemState::Enabled);
                 Fill(sub, item.items);
                 break;
             }
             case MenuItem::Kind::Command: {
                 QAction* action = menu->addAction(item.text);
+                action->setData(item.command);
                 // A disabled (not grayed) item looks like an enabled one but does nothing.
                 action->setEnabled(item.state != MenuItemState::Grayed);
                 action->setCheckable(item.checked);
@@ -100,4 +128,19 @@ void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
             }
         }
     }
+}
+
+bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !onHelp_ ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* menu = qobject_cast<QMenu*>(watched);
+    const QAction* active = menu != nullptr ? menu->activeAction() : nullptr;
+    const int command = active != nullptr && active->menu() == nullptr ? active->data().toInt() : 0;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    onHelp_(command);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/menu_model.h"
@@ -13,6 +14,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QStyle;
 
 class MenuBarView : public QObject {
     Q_OBJECT
@@ -26,11 +28,19 @@ class MenuBarView : public QObject {
     void Show(MenuModel* model);
     MenuModel* shown() const { return model_; }
 
+    // F1 pressed while a menu is open closes the menus and reports the highlighted item's command
+    // here instead of carrying it out (0 when a popup or nothing is highlighted), grayed items
+    // included: help is useful most of all for what cannot be chosen yet.
+    void SetHelpHandler(std::function<void(int command)> onHelp) { onHelp_ = std::move(onHelp); }
+
     // The action that stands for item `command` in the bar, or nullptr; the bar's menus and
     // actions are rebuilt on every change of the model, so do not keep it.
     QAction* Action(int command) const;
     // The QMenu of the bar's popup at `position`.
     QMenu* PopupMenu(int position) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Rebuild();
@@ -39,9 +49,11 @@ class MenuBarView : public QObject {
 
     QPointer<QMenuBar> bar_;
     std::function<void(int)> onCommand_;
+    std::function<void(int)> onHelp_;
     QPointer<MenuModel> model_;
     QMetaObject::Connection modelConnection_;
     QMetaObject::Connection destroyedConnection_;
     std::vector<QPointer<QMenu>> topMenus_;
-    std::map<int, QAction*> actions_;  // first action of each command, in menu order
+    std::map<int, QAction*> actions_;
+    std::unique_ptr<QStyle> menuStyle_;  // first action of each command, in menu order
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,6 +112,60 @@ TEST(MenuBarView, GoesWithItsWindowsBar) {
     EXPECT_TRUE(view.isNull());
     menu->SetChecked(915, false);  // nothing left that listens
     EXPECT_FALSE(menu->IsChecked(915));
+}
+
+}  // namespace
+
+namespace {
+
+// F1 on a highlighted item asks for help about it instead of choosing it.
+TEST(MenuBarViewHelp, F1OnHighlightedItemReportsItAndClosesTheMenus) {
+    QMainWindow window;
+    window.show();
+    auto menu = LoadMenuResource("CDPLAYER");
+    std::vector<int> chosen;
+    std::vector<int> helped;
+    MenuBarView view(window.menuBar(), [&](int command) { chosen.push_back(command); });
+    view.SetHelpHandler([&](int command) { helped.push_back(command); });
+    view.Show(menu.get());
+
+    struct Case {
+        int popup;
+        int command;  // the item to highlight; 0 highlights nothing
+        int expected;
+    };
+    const Case cases[] = {{2, 906, 906}, {5, 914, 914}, {0, 24340, 24340}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        QMenu* popup = view.PopupMenu(c.popup);
+        popup->popup(QPoint(10, 10));
+        ASSERT_TRUE(popup->isVisible());
+        popup->setActiveAction(c.command != 0 ? view.Action(c.command) : nullptr);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(popup, &f1);
+        EXPECT_FALSE(popup->isVisible()) << c.command;
+    }
+    EXPECT_EQ(helped, (std::vector<int>{906, 914, 24340, 0}));
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST(MenuBarViewHelp, F1InASubmenuReportsTheSubmenusItem) {
+    QMainWindow window;
+    window.show();
+    auto menu = LoadMenuResource("CDPLAYER");
+    std::vector<int> helped;
+    MenuBarView view(window.menuBar(), [](int) {});
+    view.SetHelpHandler([&](int command) { helped.push_back(command); });
+    view.Show(menu.get());
+    QMenu* options = view.Action(926)->associatedObjects().isEmpty()
+                         ? nullptr
+                         : qobject_cast<QMenu*>(view.Action(926)->associatedObjects().first());
+    ASSERT_NE(options, nullptr);
+    options->popup(QPoint(10, 10));
+    options->setActiveAction(view.Action(926));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(options, &f1);
+    EXPECT_EQ(helped, (std::vector<int>{926}));
+    EXPECT_FALSE(options->isVisible());
 }
 
 }  // namespace

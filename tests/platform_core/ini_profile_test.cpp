@@ -1,8 +1,10 @@
 #include "platform/core/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -181,6 +183,31 @@ TEST_F(ProfileFiles, WriteFailsWithoutHarmWhenFolderIsReadOnly) {
     EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", "A.INI"));
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
     EXPECT_EQ(Read("A.INI"), before);
+}
+
+// A write that cannot finish (here: the file size limit hits it half way) must leave the old
+// file whole and no temporary file behind.
+TEST_F(ProfileFiles, FailedWriteLeavesOldFileWhole) {
+    const std::string before = "[Plavona]\nDbDirectory=/a\n";
+    Write("PLAVONA.INI", before);
+    struct rlimit oldLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = oldLimit;
+    small.rlim_cur = before.size() + 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written =
+        WritePrivateProfileString("Plavona", "DbDirectory", std::string(200, 'x'), "PLAVONA.INI");
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read("PLAVONA.INI"), before);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(ProfileFiles, WriteIntoMissingFolderFails) {
