@@ -79,8 +79,8 @@ bool SetTimer(TimerTarget* target, int id, int periodMs) {
 void KillTimer(TimerTarget* target, int id) {
     if (activeManualTimers != nullptr) {
         activeManualTimers->running.erase({target, id});
-        return;
     }
+    // Also a real timer started before the manual source was installed.
     DropRealTimer({target, id});
 }
 

@@ -56,6 +56,11 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 }  // namespace
 
 IniDocument::IniDocument(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        byteOrderMark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     if (const size_t lf = text.find('\n'); lf != std::string_view::npos) {
         lineBreak_ = (lf > 0 && text[lf - 1] == '\r') ? "\r\n" : "\n";
     }
@@ -151,7 +156,7 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
 }
 
 std::string IniDocument::Text() const {
-    std::string text;
+    std::string text = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
     for (size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i];
         if (i + 1 < lines_.size() || endsWithBreak_) {

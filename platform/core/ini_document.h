@@ -33,4 +33,5 @@ class IniDocument {
     std::vector<std::string> lines_;
     std::string lineBreak_ = "\n";
     bool endsWithBreak_ = true;
+    bool byteOrderMark_ = false;  // editors that save UTF-8 often put one in front
 };

@@ -122,3 +122,18 @@ TEST(WindowTimers, RealTimersRunOutAtTheLimitAndComeBackWhenKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ManualTimers, KillAlsoStopsARealTimerStartedBeforehand) {
+    RecordingTarget player;
+    ASSERT_TRUE(SetTimer(&player, 3, 60000));
+    {
+        ManualTimers timers;
+        EXPECT_FALSE(TimerRunning(&player, 3)) << "manual timers see only their own";
+        KillTimer(&player, 3);
+    }
+    EXPECT_FALSE(TimerRunning(&player, 3));
+}
+
+}  // namespace

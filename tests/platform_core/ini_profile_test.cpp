@@ -133,6 +133,8 @@ TEST_F(ProfileFiles, WriteChangesOnlyItsOwnLine) {
         {"file without final line break", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
         {"commented key is not the key", "[A]\n;x=1\n", "A", "x", "2", "[A]\n;x=1\nx=2\n"},
         {"empty value", "[A]\nx=1\n", "A", "X", "", "[A]\nx=\n"},
+        {"keeps a UTF-8 byte-order mark and finds the section behind it", "\xEF\xBB\xBF[A]\nx=1\n",
+         "a", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n"},
     };
     for (const auto& c : cases) {
         Write("T.INI", c.before);
