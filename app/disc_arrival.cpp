@@ -20,6 +20,7 @@ void PlayerWindow::ReadDisc(bool stopped) {
     auto wait = std::make_unique<WaitWindow>(placement_.x + 110, placement_.y + 180);
     wait->ShowNow();
     waitWindowSeen_ = wait->isVisible();
+    ++discReadCount_;
 
     state_.tracksOnDisc = device_.QueryTrackCount();
     device_.SetTimeFormatMsf();

@@ -164,5 +164,6 @@ void PlayerWindow::Shutdown() {
 }
 
 void PlayerWindow::SetCaption(const QString& caption) {
+    ++captionSetCount_;
     setWindowTitle(caption);
 }

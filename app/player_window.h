@@ -77,6 +77,9 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     const PanelButtons& Buttons() const { return *buttons_; }
     PlayerPanel* Panel() const { return panel_; }
     bool WaitWindowShownDuringRead() const { return waitWindowSeen_; }
+    // How often a disc's table has been read, and how often the caption was set.
+    int DiscReadCount() const { return discReadCount_; }
+    int CaptionSetCount() const { return captionSetCount_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -137,5 +140,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     SongTitles savedTitles_{};
     SplashWindow* splash_ = nullptr;
     bool waitWindowSeen_ = false;
+    int discReadCount_ = 0;
+    int captionSetCount_ = 0;
     bool shutDown_ = false;
 };

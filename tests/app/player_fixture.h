@@ -1,0 +1,74 @@
+#pragma once
+// A player window over a virtual drive on a manual clock, with manual timer ticks, scripted
+// message boxes and recorded help requests. Nothing runs by itself: a test moves the ticks and
+// the clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/player_window.h"
+#include "device/cd_audio.h"
+#include "device/virtual/virtual_drive_for_tests.h"
+#include "platform/message_box.h"
+#include "platform/win_help.h"
+#include "platform/window_timers.h"
+
+class PlayerScenario : public ::testing::Test {
+  protected:
+    static constexpr int kTicksPerPoll = 13;
+
+    // `tracks` as for plavona-drive make-image; empty: no disc in the drive.
+    void Start(const std::string& tracks = "0:20.00,0:35.00,0:12.40",
+               std::unique_ptr<LaterParts> later = nullptr) {
+        drive_ = std::make_unique<VirtualDriveForTests>(tracks);
+        PlayerParts parts;
+        parts.later = std::move(later);
+        window_ = std::make_unique<PlayerWindow>(std::move(parts), QStringList{"/NC"});
+        ASSERT_EQ(window_->Setup(), 0);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        drive_.reset();
+    }
+
+    void Ticks(int count) { timers_.Tick(window_.get(), PlayerWindow::kPollTimer, count); }
+    // Runs up to and including the next poll.
+    void Poll() { Ticks(kTicksPerPoll - state().tickCount); }
+    void Seconds(int seconds) { drive_->clock().AdvanceFrames(seconds * 75); }
+
+    PlayerWindow& window() { return *window_; }
+    PlayerState& state() { return window_->State(); }
+    VirtualDriveForTests& drive() { return *drive_; }
+    QString Caption() const { return window_->windowTitle(); }
+    bool ButtonOn(int id) const { return window_->Buttons().IsEnabled(id); }
+    bool Grayed(int id) const { return window_->Menu().IsGrayed(id); }
+    bool Checked(int id) const { return window_->Menu().IsChecked(id); }
+
+    // The drive's own report, asked afresh without touching the player's state.
+    int16_t DriveTrack() {
+        CdAudioState probe = state();
+        return CdAudio::QueryCurrentTrack(probe);
+    }
+    bool DrivePlaying() {
+        CdAudioState probe = state();
+        probe.playing = probe.paused = probe.stopped = false;
+        CdAudio::QueryMode(probe);
+        return probe.playing;
+    }
+    DiscPosition DrivePosition() {
+        CdAudioState probe = state();
+        DiscPosition position;
+        CdAudio::QueryPosition(probe, position);
+        return position;
+    }
+
+    ManualTimers timers_;
+    MessageBoxScript boxes_;
+    HelpScript help_;
+
+  private:
+    std::unique_ptr<VirtualDriveForTests> drive_;
+    std::unique_ptr<PlayerWindow> window_;
+};
