@@ -1,6 +1,5 @@
 #include "platform/message_box.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,15 +45,17 @@ QMessageBox::Icon IconFor(unsigned style) {
     }
 }
 
-// What closing the box without a button (Escape, the close box) answers: Cancel where the box
-// has one, OK for a lone OK button; Yes/No and Abort/Retry/Ignore boxes cannot be dismissed.
+// What closing the box without a button (Escape, the close box) answers: the answer that does
+// least, that is Cancel or No where the box has one, else its last button.
 int DismissAnswer(const std::vector<int>& buttons) {
-    for (int button : buttons) {
-        if (button == IDCANCEL) {
-            return IDCANCEL;
+    for (int safest : {IDCANCEL, IDNO}) {
+        for (int button : buttons) {
+            if (button == safest) {
+                return safest;
+            }
         }
     }
-    return buttons.size() == 1 ? buttons.front() : 0;
+    return buttons.back();
 }
 
 }  // namespace
@@ -87,11 +88,11 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     QMessageBox box(IconFor(style), caption, text, QMessageBox::NoButton, owner);
     // A box without an owner still blocks the whole program, as a task-modal box does.
     box.setWindowModality(Qt::ApplicationModal);
-    std::vector<std::pair<QAbstractButton*, int>> answers;
+    std::vector<std::pair<QPushButton*, int>> answers;
     for (int answer : buttons) {
         answers.emplace_back(box.addButton(StandardButtonFor(answer)), answer);
     }
-    box.setDefaultButton(static_cast<QPushButton*>(answers.front().first));
+    box.setDefaultButton(answers.front().first);
     const int dismiss = DismissAnswer(buttons);
     for (const auto& [button, answer] : answers) {
         if (answer == dismiss) {
@@ -105,7 +106,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
             return answer;
         }
     }
-    return dismiss != 0 ? dismiss : buttons.front();
+    return dismiss;
 }
 
 MessageBoxScript::MessageBoxScript() : previous_(std::exchange(activeScript, this)) {}

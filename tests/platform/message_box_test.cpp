@@ -134,11 +134,22 @@ TEST(RealMessageBox, ShowsStyleAndReturnsPressedButtonWhileTimersTick) {
     }
 }
 
-TEST(RealMessageBox, ClosingWithoutAButtonAnswersCancel) {
-    ModalDriver driver([](QWidget* modal) { modal->close(); });
-    EXPECT_EQ(MessageBox(nullptr, "Save changed Artist and Title information?", "Save CD Info",
-                         MB_YESNOCANCEL | MB_ICONQUESTION),
-              IDCANCEL);
+TEST(RealMessageBox, ClosingWithoutAButtonAnswersWhatDoesLeast) {
+    struct Case {
+        unsigned style;
+        int answer;
+    };
+    const Case cases[] = {{MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL},
+                          {MB_YESNO, IDNO},
+                          {MB_OK, IDOK},
+                          {MB_RETRYCANCEL, IDCANCEL}};
+    for (const auto& c : cases) {
+        ModalDriver driver([](QWidget* modal) { modal->close(); });
+        EXPECT_EQ(MessageBox(nullptr, "Save changed Artist and Title information?", "Save CD Info",
+                             c.style),
+                  c.answer)
+            << c.style;
+    }
 }
 
 }  // namespace
