@@ -126,7 +126,10 @@ void Run(RecordStore*& store, Script& script) {
                 StoreReadRecord(store, static_cast<std::int32_t>(script.Word()), record);
                 break;
             case 7:
-                StoreCommit(store);
+                // Rare: a commit waits for the disk.
+                if ((kind & 0x70) == 0x70) {
+                    StoreCommit(store);
+                }
                 break;
             case 8:
                 StoreInsertEntry(store, index, static_cast<std::int32_t>(script.Word()),

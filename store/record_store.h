@@ -84,8 +84,8 @@ struct StoreIndexSpec {
 struct RecordStore;  // opaque; only pointers returned by StoreOpen are valid
 
 // Starts the subsystem and its page cache; returns the number of page buffers. The cache size is
-// fixed (see page_cache.h); `memoryToKeepFree` only refuses start-up (kStoreTooFewBuffers) when
-// the memory the system reports available could not hold 8 buffers beyond it.
+// fixed (see page_cache.h); start-up is refused (kStoreTooFewBuffers) only when
+// `memoryToKeepFree` exceeds the machine's whole memory, a request no cache could meet.
 std::int32_t StoreStartup(std::int64_t memoryToKeepFree);
 // Closes every open store (first failure reported) and, when all closed, stops the subsystem.
 void StoreShutdown();

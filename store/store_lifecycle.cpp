@@ -13,17 +13,17 @@
 #include "store/store_subsystem.h"
 
 namespace {
-// What one buffer costs: an expanded page and its bookkeeping.
-constexpr std::int64_t kBytesPerBuffer = sizeof(CachedPage) + 64;
-
-// MemAvailable from /proc/meminfo, or -1 when it cannot be read.
-std::int64_t AvailableMemory() {
+// What the cache must leave free is compared with the machine's whole memory, not with what is
+// available at this moment: available memory moves by megabytes between two readings on a busy
+// machine, and the caller measured it a moment earlier, so a comparison with it would refuse
+// start-up at random. A request that no machine state could meet is refused.
+std::int64_t TotalMemory() {
     std::ifstream meminfo("/proc/meminfo");
     std::string label;
     std::int64_t kib = 0;
     std::string unit;
     while (meminfo >> label >> kib >> unit) {
-        if (label == "MemAvailable:") {
+        if (label == "MemTotal:") {
             return kib * 1024;
         }
     }
@@ -79,8 +79,8 @@ std::int32_t StoreStartup(std::int64_t memoryToKeepFree) {
         return 0;
     }
     subsystem.openStores.clear();
-    const std::int64_t available = AvailableMemory();
-    if (available >= 0 && available - memoryToKeepFree < kMinPageBuffers * kBytesPerBuffer) {
+    const std::int64_t total = TotalMemory();
+    if (total >= 0 && memoryToKeepFree > total) {
         FailStore(kStoreTooFewBuffers);
         return 0;
     }
