@@ -19,8 +19,9 @@ QString LockPath(const QString& folder) {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder) : path_(LockPath(folder)), lock_(path_) {
-    // QLockFile would otherwise call a lock older than 30 seconds stale and let a second copy take
-    // it from a first one that is still running. Only a dead owner makes a lock stale here.
+    // Where the system's file locks do not reach (a runtime folder on a network file system),
+    // QLockFile would call a lock older than 30 seconds stale and let a second copy take it from
+    // a first one that is still running. Only a dead owner makes a lock stale here.
     lock_.setStaleLockTime(0);
 }
 

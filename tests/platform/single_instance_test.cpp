@@ -25,6 +25,46 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(third.TryAcquire());
 }
 
+// The real case: the first copy is another process that is still running.
+TEST(SingleInstance, RunningCopyInAnotherProcessRefusesThisOne) {
+    QTemporaryDir runtime;
+    const QString folder = runtime.path();
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool acquired = false;
+        {
+            SingleInstance first(folder);
+            acquired = first.TryAcquire();
+            const char state = acquired ? 'y' : 'n';
+            (void)!::write(locked[1], &state, 1);
+            char go = 0;
+            (void)!::read(release[0], &go, 1);
+        }  // unlocks as a copy that ends normally does
+        ::_exit(acquired ? 0 : 1);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(locked[0], &state, 1), 1);
+    ASSERT_EQ(state, 'y');
+
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.TryAcquire());
+
+    const char go = 'g';
+    ASSERT_EQ(::write(release[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(second.TryAcquire()) << "free again once the first copy has ended";
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) {
+        ::close(fd);
+    }
+}
+
 TEST(SingleInstance, LongRunningFirstCopyIsNotTakenForStale) {
     QTemporaryDir runtime;
     SingleInstance first(runtime.path());
