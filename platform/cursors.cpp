@@ -2,6 +2,11 @@
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <algorithm>
+#include <cctype>
+
+#include "resources/cursor_hot_spots.h"
+#include "resources/plavona_resources.h"
 
 namespace {
 
@@ -37,18 +42,25 @@ bool WaitCursorShown() {
     return waitShown;
 }
 
-QCursor CursorFromImage(const QString& path, Qt::CursorShape fallback) {
+QCursor CursorFromImage(const QString& path, QPoint hotSpot, Qt::CursorShape fallback) {
     const QPixmap picture(path);
     if (picture.isNull()) {
         return QCursor(fallback);
     }
-    // The finger cursors point up and to the left; their tip sits near the top of the picture,
-    // a little to the left of its middle.
-    return QCursor(picture, picture.width() / 3, 0);
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
 }
 
 QCursor LoadResourceCursor(std::string_view name) {
+    // A name is a resource name, never a path into the other resources.
+    const bool plainName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!plainName) {
+        return QCursor(Qt::ArrowCursor);
+    }
     const QString path =
         QStringLiteral(":/cursors/") + QString::fromUtf8(name.data(), name.size()) + ".png";
-    return CursorFromImage(path, FallbackShape(name));
+    EnsurePlavonaResources();
+    const CursorHotSpot hotSpot = ResourceCursorHotSpot(name);
+    return CursorFromImage(path, QPoint(hotSpot.x, hotSpot.y), FallbackShape(name));
 }

@@ -20,11 +20,11 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The resource cursor `name` from ":/cursors/NAME.png"; a plain cursor of a similar meaning when
-// the picture is missing or unreadable (a pointing hand for the fingers, the forbidden sign for
-// "NO", the arrow for any other name).
+// The resource cursor `name` from ":/cursors/NAME.png", pointing where its picture points; a plain
+// cursor of a similar meaning when the picture is missing or unreadable (a pointing hand for the
+// fingers, the forbidden sign for "NO", the arrow for any other name).
 QCursor LoadResourceCursor(std::string_view name);
 
-// The cursor drawn in the image file at `path`, hot spot in the top left quarter where the
-// fingertip of the finger cursors is; `fallback` when the image cannot be read.
-QCursor CursorFromImage(const QString& path, Qt::CursorShape fallback);
+// The cursor drawn in the image file at `path` with its hot spot at `hotSpot`; `fallback` when
+// the image cannot be read.
+QCursor CursorFromImage(const QString& path, QPoint hotSpot, Qt::CursorShape fallback);

@@ -37,45 +37,46 @@ TEST(WaitCursor, GuardRestoresTheArrowAndLeavesOtherOverridesAlone) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(ResourceCursors, MissingPicturesFallBackToAPlainCursorOfLikeMeaning) {
+TEST(ResourceCursors, LoadTheDrawnPicturesWithTheirHotSpots) {
     struct Case {
         const char* name;
-        Qt::CursorShape fallback;
+        QPoint hotSpot;
     };
-    const Case cases[] = {{"FINGER", Qt::PointingHandCursor},
-                          {"FINGERPR", Qt::PointingHandCursor},
-                          {"NO", Qt::ForbiddenCursor},
-                          {"../../etc/passwd", Qt::ArrowCursor}};
-    QTemporaryDir empty;
+    const Case cases[] = {{"FINGER", {10, 1}}, {"FINGERPR", {10, 4}}, {"NO", {16, 16}}};
     for (const auto& c : cases) {
         const QCursor cursor = LoadResourceCursor(c.name);
-        // With the picture embedded the cursor is a bitmap one; without it, the fallback.
-        if (cursor.shape() != Qt::BitmapCursor) {
-            EXPECT_EQ(cursor.shape(), c.fallback) << c.name;
-        }
-        EXPECT_EQ(CursorFromImage(empty.filePath("none.png"), c.fallback).shape(), c.fallback);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.name;
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << c.name;
+        EXPECT_EQ(cursor.hotSpot(), c.hotSpot) << c.name;
     }
 }
 
-TEST(ResourceCursors, PictureBecomesABitmapCursorWithItsHotSpotOnTop) {
-    QTemporaryDir dir;
-    QImage picture(32, 32, QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(dir.filePath("FINGER.png")));
-    const QCursor cursor = CursorFromImage(dir.filePath("FINGER.png"), Qt::PointingHandCursor);
-    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(cursor.hotSpot(), QPoint(10, 0));
+TEST(ResourceCursors, UnknownNameGivesTheArrow) {
+    EXPECT_EQ(LoadResourceCursor("NOSUCH").shape(), Qt::ArrowCursor);
+    EXPECT_EQ(LoadResourceCursor("../bitmaps/PLAY_ON").shape(), Qt::ArrowCursor);
 }
 
-TEST(ResourceCursors, DamagedPictureFallsBack) {
+TEST(ResourceCursors, MissingOrDamagedPictureFallsBack) {
     QTemporaryDir dir;
     QFile damaged(dir.filePath("NO.png"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("\x89PNG\r\n\x1a\n garbage");
     damaged.close();
-    EXPECT_EQ(CursorFromImage(damaged.fileName(), Qt::ForbiddenCursor).shape(),
+    EXPECT_EQ(CursorFromImage(damaged.fileName(), {16, 16}, Qt::ForbiddenCursor).shape(),
               Qt::ForbiddenCursor);
+    EXPECT_EQ(CursorFromImage(dir.filePath("none.png"), {10, 1}, Qt::PointingHandCursor).shape(),
+              Qt::PointingHandCursor);
+}
+
+TEST(ResourceCursors, PictureFileBecomesABitmapCursorAtTheGivenHotSpot) {
+    QTemporaryDir dir;
+    QImage picture(24, 24, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(dir.filePath("X.png")));
+    const QCursor cursor = CursorFromImage(dir.filePath("X.png"), {3, 5}, Qt::ArrowCursor);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.pixmap().size(), QSize(24, 24));
+    EXPECT_EQ(cursor.hotSpot(), QPoint(3, 5));
 }
 
 }  // namespace
