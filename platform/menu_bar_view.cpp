@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kChoosable = "plavonaChoosable";
+
 // Grayed items can be highlighted with the mouse and the keyboard, as on Windows, so that F1
 // can ask for help about an item that cannot be chosen yet.
 class HighlightGrayedItemsStyle : public QProxyStyle {
@@ -40,7 +42,7 @@ void MenuBarView::Show(MenuModel* model) {
     disconnect(destroyedConnection_);
     model_ = model;
     if (model != nullptr) {
-        modelConnection_ = connect(model, &MenuModel::changed, this, &MenuBarView::Rebuild);
+        modelConnection_ = connect(model, &MenuModel::changed, this, &MenuBarView::Refresh);
         // A menu that goes away must not stay on the bar with actions that reach nothing.
         destroyedConnection_ = connect(model, &QObject::destroyed, this, [this] {
             model_ = nullptr;
@@ -72,6 +74,70 @@ void MenuBarView::ReleaseMenus() {
     }
     topMenus_.clear();
     actions_.clear();
+}
+
+void MenuBarView::Refresh() {
+    // Most changes only enable, gray or check items; done in place they leave a menu that the
+    // user holds open as it is. Added, removed or renamed items need the menus built anew.
+    if (!UpdateInPlace()) {
+        Rebuild();
+    }
+}
+
+bool MenuBarView::UpdateInPlace() {
+    if (!model_ || !bar_ || topMenus_.size() != model_->popups().size()) {
+        return false;
+    }
+    for (size_t i = 0; i < topMenus_.size(); ++i) {
+        const MenuItem& popup = model_->popups()[i];
+        QMenu* menu = topMenus_[i];
+        if (menu == nullptr || menu->title() != popup.text || !UpdateInPlace(menu, popup.items)) {
+            return false;
+        }
+        menu->menuAction()->setEnabled(popup.state == MenuItemState::Enabled);
+    }
+    return true;
+}
+
+bool MenuBarView::UpdateInPlace(QMenu* menu, const std::vector<MenuItem>& items) {
+    const QList<QAction*> actions = menu->actions();
+    if (static_cast<size_t>(actions.size()) != items.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        switch (item.kind) {
+            case MenuItem::Kind::Separator:
+                if (!action->isSeparator()) {
+                    return false;
+                }
+                break;
+            case MenuItem::Kind::Popup:
+                if (action->menu() == nullptr || action->text() != item.text ||
+                    !UpdateInPlace(action->menu(), item.items)) {
+                    return false;
+                }
+                action->setEnabled(item.state == MenuItemState::Enabled);
+                break;
+            case MenuItem::Kind::Command:
+                if (action->isSeparator() || action->menu() != nullptr ||
+                    action->data().toInt() != item.command || action->text() != item.text) {
+                    return false;
+                }
+                ShowState(action, item);
+                break;
+        }
+    }
+    return true;
+}
+
+void MenuBarView::ShowState(QAction* action, const MenuItem& item) {
+    // A disabled (not grayed) item looks like an enabled one but does nothing.
+    action->setEnabled(item.state != MenuItemState::Grayed);
+    action->setProperty(kChoosable, item.state == MenuItemState::Enabled);
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
 }
 
 void MenuBarView::Rebuild() {
@@ -110,16 +176,12 @@ void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
             case MenuItem::Kind::Command: {
                 QAction* action = menu->addAction(item.text);
                 action->setData(item.command);
-                // A disabled (not grayed) item looks like an enabled one but does nothing.
-                action->setEnabled(item.state != MenuItemState::Grayed);
-                action->setCheckable(item.checked);
-                action->setChecked(item.checked);
+                ShowState(action, item);
                 const int command = item.command;
-                const bool choosable = item.state == MenuItemState::Enabled;
-                connect(action, &QAction::triggered, this, [this, action, command, choosable] {
+                connect(action, &QAction::triggered, this, [this, action, command] {
                     // Qt flips a checkable action by itself; the model alone decides checks.
-                    action->setChecked(model_ && model_->IsChecked(command));
-                    if (choosable && onCommand_) {
+                    action->setChecked(action->isCheckable());
+                    if (action->property(kChoosable).toBool() && onCommand_) {
                         onCommand_(command);
                     }
                 });

@@ -33,8 +33,8 @@ class MenuBarView : public QObject {
     // included: help is useful most of all for what cannot be chosen yet.
     void SetHelpHandler(std::function<void(int command)> onHelp) { onHelp_ = std::move(onHelp); }
 
-    // The action that stands for item `command` in the bar, or nullptr; the bar's menus and
-    // actions are rebuilt on every change of the model, so do not keep it.
+    // The action that stands for item `command` in the bar, or nullptr. Items added, removed or
+    // renamed rebuild the bar's menus and actions, so do not keep it.
     QAction* Action(int command) const;
     // The QMenu of the bar's popup at `position`.
     QMenu* PopupMenu(int position) const;
@@ -43,6 +43,10 @@ class MenuBarView : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Refresh();
+    bool UpdateInPlace();
+    bool UpdateInPlace(QMenu* menu, const std::vector<MenuItem>& items);
+    static void ShowState(QAction* action, const MenuItem& item);
     void Rebuild();
     void Fill(QMenu* menu, const std::vector<MenuItem>& items);
     void ReleaseMenus();

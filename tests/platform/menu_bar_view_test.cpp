@@ -169,3 +169,59 @@ TEST(MenuBarViewHelp, F1InASubmenuReportsTheSubmenusItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The poll changes items while the user may hold a menu open: the menu must stay as it is.
+TEST(MenuBarViewUpdates, StateChangesKeepOpenMenuAndItsActions) {
+    QMainWindow window;
+    window.show();
+    auto menu = LoadMenuResource("CDPLAYER");
+    std::vector<int> chosen;
+    MenuBarView view(window.menuBar(), [&](int command) { chosen.push_back(command); });
+    view.Show(menu.get());
+    QMenu* control = view.PopupMenu(2);
+    control->popup(QPoint(10, 10));
+    QAction* play = view.Action(906);
+    QAction* polling = view.Action(915);
+
+    menu->SetState(906, MenuItemState::Enabled);
+    menu->SetState(907, MenuItemState::Grayed);
+    menu->SetChecked(915, false);
+    menu->SetPopupState(4, MenuItemState::Enabled);
+
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(view.PopupMenu(2), control);
+    EXPECT_EQ(view.Action(906), play);
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(polling->isChecked());
+    EXPECT_TRUE(view.PopupMenu(4)->menuAction()->isEnabled());
+    play->trigger();
+    EXPECT_EQ(chosen, (std::vector<int>{906}));
+
+    menu->SetState(906, MenuItemState::Disabled);  // looks enabled, does nothing
+    play->trigger();
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(chosen, (std::vector<int>{906}));
+    control->close();
+}
+
+TEST(MenuBarViewUpdates, AddedOrRenamedItemsRebuildTheMenus) {
+    QMainWindow window;
+    auto menu = LoadMenuResource("CDPLAYER");
+    MenuBarView view(window.menuBar(), [](int) {});
+    view.Show(menu.get());
+    menu->Modify(930, 931, "&Continuous Play");
+    menu->InsertBefore(931, 932, "Re&view Program...", MenuItemState::Grayed);
+    QStringList tools;
+    for (QAction* action : view.PopupMenu(3)->actions()) {
+        tools << action->text();
+    }
+    EXPECT_EQ(tools, (QStringList{"&Fast Fwd / Rewind...", "&Segment Play...", "Re&view Program...",
+                                  "&Continuous Play", "&Restart Current Track", "&Track Repeat",
+                                  "&Disk Repeat", "&More Tools"}));
+    EXPECT_FALSE(view.Action(932)->isEnabled());
+    EXPECT_EQ(view.Action(930), nullptr);
+}
+
+}  // namespace
