@@ -119,8 +119,12 @@ void PlayerWindow::OnStopped() {
     if (!state_.discInfoRead) {
         ReadDisc(true);
     } else if (!state_.stopPanelShown) {
-        state_.currentTrack = 1;
-        DrawStoppedPanel(1);
+        // A track chosen by a skip already shows on the panel and is what Play starts; putting
+        // track 1 back here would show one track and play another.
+        if (!state_.skippedWhileStopped) {
+            state_.currentTrack = 1;
+            DrawStoppedPanel(1);
+        }
         state_.stopPanelShown = true;
     }
 }
