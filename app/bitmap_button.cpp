@@ -7,19 +7,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "resources/cursor_hot_spots.h"
-#include "resources/plavona_resources.h"
+#include "platform/cursors.h"
 
 namespace {
 
 const QColor kMidGray(128, 128, 128);
-
-QCursor LoadCursor(const char* name) {
-    EnsurePlavonaResources();
-    const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(QLatin1String(name)));
-    const CursorHotSpot spot = ResourceCursorHotSpot(name);
-    return QCursor(picture, spot.x, spot.y);
-}
 
 QPen Pen(const QColor& colour, int width) {
     return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -46,9 +38,9 @@ BitmapButton::BitmapButton(QWidget* parent, int id, const QString& title, int x,
       onBitmap_(onBitmap),
       offBitmap_(offBitmap),
       bounds_(x, y, width, height),
-      fingerCursor_(LoadCursor("FINGER")),
-      pressedCursor_(LoadCursor("FINGERPR")),
-      noCursor_(LoadCursor("NO")) {
+      fingerCursor_(LoadResourceCursor("FINGER")),
+      pressedCursor_(LoadResourceCursor("FINGERPR")),
+      noCursor_(LoadResourceCursor("NO")) {
     setObjectName(title);
     setText(title);
     setGeometry(bounds_);
