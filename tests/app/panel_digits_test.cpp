@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/panel_display.h"
 #include "app/panel_pixels.h"
 #include "app/player_panel.h"
 
@@ -243,4 +244,19 @@ TEST(PanelDisc, EachTurnShowsOneDiscPictureOnClearGlass) {
     painter.drawImage(0, 0, Resource(":/icons/DISK2.png"));
     painter.end();
     EXPECT_TRUE(ShowsPicture(Shot(panel), PlayerPanel::kDiskPlace, expected));
+}
+
+TEST_F(PanelDigits, ThePlayersDrawingOperationsReadTheStateAsItIsNow) {
+    CdAudioState state;
+    PanelDisplay display(panel, state);
+    state = Disc(12);  // the disc arrives after the display was made
+    display.DrawTrackCount();
+    display.DrawDiscLength();
+    EXPECT_EQ(Read(kTrackCount), "12");
+    EXPECT_EQ(Read(kDuration), "30:00");
+    state.playing = true;
+    state.stopped = false;
+    display.DrawStatusLamps(LampPicture::Second);
+    EXPECT_TRUE(ShowsPicture(Shot(panel), {410, 341}, Resource(":/bitmaps/PLAYR.png"),
+                             QRect(0, 0, 60, 58)));
 }
