@@ -1,5 +1,6 @@
 #include "cli/library/library_commands.h"
 
+#include <map>
 #include <ostream>
 
 #include "cli/library/library_tool.h"
@@ -41,17 +42,15 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     return Windows1252ToUtf8(line);
 }
 
-// The identity key of each record, to show beside the sort order's lines.
-std::string IdentityOf(int32_t recordNumber) {
-    std::string identity;
-    LibraryWalkIndex(kIdentityIndex, [&](const std::string& key, int32_t n) {
-        if (n != recordNumber) {
-            return true;
-        }
-        identity = key;
-        return false;
+// The identity key of every record, read in one walk: looking each one up would make a list of
+// thousands of discs walk the index thousands of times.
+std::map<int32_t, std::string> IdentitiesByRecord() {
+    std::map<int32_t, std::string> identities;
+    LibraryWalkIndex(kIdentityIndex, [&identities](const std::string& key, int32_t n) {
+        identities.emplace(n, key);
+        return true;
     });
-    return identity;
+    return identities;
 }
 
 }  // namespace
@@ -66,6 +65,7 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
             << LibraryLastErrorCode() << ")\n";
         return kToolFailed;
     }
+    const std::map<int32_t, std::string> identities = IdentitiesByRecord();
     int status = kToolOk;
     for (int32_t n : recordNumbers) {
         DiscRecord record;
@@ -75,7 +75,8 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
             status = kToolFailed;
             continue;
         }
-        out << ListLine(record, IdentityOf(n)) << "\n";
+        const auto identity = identities.find(n);
+        out << ListLine(record, identity != identities.end() ? identity->second : "") << "\n";
     }
     return status;
 }

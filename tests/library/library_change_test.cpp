@@ -184,3 +184,36 @@ TEST_F(LibraryStatisticsOfStore, CountsEveryLiveDisc) {
 }
 
 }  // namespace
+
+namespace {
+
+using LibraryAtScale = LibraryTest;
+
+TEST_F(LibraryAtScale, ManyAddsChangesAndDeletesKeepTheLibrarySound) {
+    std::vector<std::pair<DiscRecord, int32_t>> stored;
+    for (int i = 0; i < 400; ++i) {
+        const DiscRecord disc = MakeDisc("Artist " + std::to_string(i % 37),
+                                         "Title " + std::to_string(i), 1 + i % 20, i);
+        stored.emplace_back(disc, MustAdd(disc));
+    }
+    for (std::size_t i = 0; i < stored.size(); i += 3) {
+        DiscRecord changed = stored[i].first;
+        changed.category = "Changed " + std::to_string(i % 5);
+        ASSERT_TRUE(LibraryUpdateDisc(changed, stored[i].first, stored[i].second).stored);
+        stored[i].first = changed;
+    }
+    for (std::size_t i = 1; i < stored.size(); i += 2) {
+        ASSERT_TRUE(LibraryDeleteDisc(stored[i].first, stored[i].second)) << i;
+    }
+    EXPECT_EQ(LibraryRecordCount(), 200);
+    Reopen();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const DiscRecord& disc = stored[i].first;
+        const LibraryFindResult found = LibraryFindDisc(TrackTableOf(disc), disc.songCount);
+        EXPECT_EQ(found.found, i % 2 == 0) << i;
+    }
+    EXPECT_EQ(Entries(4).size(), 200u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
