@@ -98,20 +98,20 @@ QImage WindowIcon() {
     QImage image = BlankImage(32, 32, true);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintDisc(painter, QPointF(19, 11), 10, 30);
+    PaintDisc(painter, QPointF(21, 10), 9.5, 30);
     QPainterPath body;
-    body.addRoundedRect(QRectF(1, 14, 30, 16), 2.5, 2.5);
+    body.addRoundedRect(QRectF(0.5, 11.5, 31, 19), 2.5, 2.5);
     painter.setClipPath(body);
-    PaintBrushedMetal(painter, QRectF(0, 14, 32, 16));
+    PaintBrushedMetal(painter, QRectF(0, 11, 32, 20));
     painter.setClipping(false);
     painter.setPen(QPen(QColor(0, 0, 0), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(body);
-    PaintGlass(painter, QRectF(4, 17, 15, 10));
-    PaintSevenSegment(painter, QRectF(6, 18.5, 5, 7), 0, 1.2);
-    PaintSevenSegment(painter, QRectF(12, 18.5, 5, 7), 1, 1.2);
+    PaintGlass(painter, QRectF(3, 14, 19, 13));
+    PaintSevenSegment(painter, QRectF(5, 15.5, 6.5, 10), 0, 1.6);
+    PaintSevenSegment(painter, QRectF(13, 15.5, 6.5, 10), 1, 1.6);
     const QColor green = look::kLampGreen;
-    PaintLamp(painter, QPointF(25, 22), 2.2, &green);
+    PaintLamp(painter, QPointF(26.5, 20.5), 2.5, &green);
     return image;
 }
 
