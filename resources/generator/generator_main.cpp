@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,11 @@ QImage BlankImage(int width, int height, bool transparent) {
 int main(int argc, char** argv) {
     // The generator runs during the build, where there may be no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt wants a private runtime directory and complains without one (root has none).
+    QTemporaryDir runtimeDir;
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr && runtimeDir.isValid()) {
+        setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
+    }
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT-DIRECTORY\n", argv[0]);
