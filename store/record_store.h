@@ -103,7 +103,10 @@ void StoreClose(RecordStore*& store);
 std::int16_t StoreIndexCount(RecordStore* store);
 
 // Records. Buffers must hold at least the store's record length (else kStoreSystemError). The first
-// four bytes of a live record must be 0: a removed record carries its free-list link there.
+// four bytes of a live record must be 0: a removed record carries its free-list link there, and
+// removing a record whose first four bytes are not 0 (already removed) is refused with
+// kStoreFreeListDamaged rather than looping the free list. Record numbers beyond the highest ever
+// handed out, or negative, are refused with kStoreReadPastEnd.
 std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t> record);
 void StoreRemoveRecord(RecordStore* store, std::int32_t recordNumber);
 void StoreReadRecord(RecordStore* store, std::int32_t recordNumber, std::span<std::uint8_t> buffer);
