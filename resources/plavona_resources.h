@@ -2,7 +2,7 @@
 // The program's pictures, embedded with the Qt resource system under ":/bitmaps/NAME.png",
 // ":/icons/NAME.png" and ":/cursors/NAME.png".
 
-// Registers the embedded pictures. The resource data lives in a static library, where the linker
-// would drop it unless something refers to it; calling this (any number of times) both refers to
-// it and registers it. Every user of the pictures calls it before loading one.
+// Registers the embedded pictures. Every program that links plavona_resources gets the data and its
+// registration on its link line; calling this (any number of times) makes sure it has run before
+// a picture is loaded, whatever the order of static initialisation.
 void EnsurePlavonaResources();
