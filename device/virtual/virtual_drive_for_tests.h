@@ -46,7 +46,7 @@ class VirtualDriveForTests {
         windir_ = pattern;
         ::setenv("PLAVONA_WINDIR", windir_.c_str(), 1);
         WritePrivateProfileString("MCI", "CDAudio", kCdAudioDriverVirtual, "SYSTEM.INI");
-        tray_ = windir_ / "VIRTUALCD.TRAY";
+        tray_ = DefaultDriveStateFile();
         factory_.emplace([this](MCIERROR& error) {
             error = 0;
             return std::make_unique<CdAudioDevice>(std::make_unique<VirtualDrive>(tray_),
