@@ -148,6 +148,10 @@ int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::o
     if (command == "setup" && args.size() == 1) {
         return Setup(out, err, places);
     }
+    if ((command == "help" || command == "--help") && args.size() == 1) {
+        out << kUsage;
+        return 0;
+    }
     err << kUsage;
     return 2;
 }

@@ -146,6 +146,9 @@ TEST_F(DriveTool, RefusesWrongUsageAndBadLengths) {
     EXPECT_EQ(Run({"spin"}).status, 2);
     EXPECT_EQ(Run({"insert"}).status, 2);
     EXPECT_EQ(Run({"make-image", Path("t.cue")}).status, 2);
+    const ToolRun help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: plavona-drive insert IMAGE.cue"), std::string::npos);
     for (const char* lengths : {"0:20", "0:60.00", "0:20.75", "0:00.00", "1:00.00,,", "x"}) {
         const ToolRun run = Run({"make-image", Path("t.cue"), "--tracks", lengths});
         EXPECT_EQ(run.status, 1) << lengths;
