@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/audio/alsa_sink.h"
 #include "device/audio/audio_transport.h"
 #include "device/audio/silent_clock_sink.h"
 
@@ -69,22 +71,27 @@ class BinFile : public DiscAudioSource {
     int fd_ = -1;
 };
 
-// The silent real-time sink, watching for the first write of a given sample.
-class ProbeSink : public SilentClockSink {
+// Wraps a sink and notes when the first sample of a given place will be heard: the moment it
+// is written plus what the sink still has to play before it.
+class ProbeSink : public AudioSink {
   public:
+    explicit ProbeSink(std::unique_ptr<AudioSink> inner) : inner_(std::move(inner)) {}
+    bool Open() override { return inner_->Open(); }
     int Write(const uint8_t* data, int frames) override {
-        const int queuedBefore = FramesQueued();
-        const int taken = SilentClockSink::Write(data, frames);
-        if (taken > 0) {
+        const int taken = inner_->Write(data, frames);
+        if (taken > 0 && IndexOf(data) == awaited_.load()) {
+            const int ahead = std::max(0, inner_->FramesQueued() - taken);
             std::lock_guard lock(mutex_);
-            if (IndexOf(data) == awaited_) {
-                heardAt_ = WallClock::now() + std::chrono::microseconds(int64_t{queuedBefore} *
-                                                                        1'000'000 / kSampleRate);
-                found_.notify_all();
-            }
+            heardAt_ = WallClock::now() +
+                       std::chrono::microseconds(int64_t{ahead} * 1'000'000 / kSampleRate);
+            found_.notify_all();
         }
         return taken;
     }
+    int FramesQueued() override { return inner_->FramesQueued(); }
+    void Flush() override { inner_->Flush(); }
+    void Close() override { inner_->Close(); }
+
     void Await(int64_t index) {
         std::lock_guard lock(mutex_);
         awaited_ = index;
@@ -97,9 +104,10 @@ class ProbeSink : public SilentClockSink {
     }
 
   private:
+    std::unique_ptr<AudioSink> inner_;
     std::mutex mutex_;
     std::condition_variable found_;
-    int64_t awaited_ = -1;
+    std::atomic<int64_t> awaited_ = -1;
     std::optional<WallClock::time_point> heardAt_;
 };
 
@@ -126,26 +134,46 @@ void BM_PlayingCpuShareOfOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayingCpuShareOfOneCore)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
-void BM_SeekToFirstNewSampleHeard(benchmark::State& state) {
-    auto owned = std::make_unique<ProbeSink>();
-    ProbeSink* sink = owned.get();
+// Seeks to random places while playing and times each until its first sample is heard.
+void SeekLatency(benchmark::State& state, std::unique_ptr<AudioSink> sink) {
+    auto owned = std::make_unique<ProbeSink>(std::move(sink));
+    ProbeSink* probe = owned.get();
     AudioTransport transport(std::move(owned));
     transport.Load(std::make_unique<BinFile>());
     transport.Play(kDiscStart, kDiscStart + kDiscFrames);
     std::mt19937 random(7);
     std::uniform_int_distribution<DiscFrame> frames(kDiscStart, kDiscStart + kDiscFrames - 75);
     for (auto _ : state) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // playing steadily
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // playing steadily
         const DiscFrame target = frames(random);
-        sink->Await(int64_t{target} * kSamplesPerFrame);
+        probe->Await(int64_t{target} * kSamplesPerFrame);
         const WallClock::time_point asked = WallClock::now();
         transport.Play(target, kDiscStart + kDiscFrames);
-        const WallClock::time_point heard = sink->WaitHeard();
+        const WallClock::time_point heard = probe->WaitHeard();
         state.SetIterationTime(std::chrono::duration<double>(heard - asked).count());
     }
 }
-BENCHMARK(BM_SeekToFirstNewSampleHeard)
-    ->Iterations(50)
+
+void BM_SeekToFirstNewSampleHeard_SilentSink(benchmark::State& state) {
+    SeekLatency(state, std::make_unique<SilentClockSink>());
+}
+BENCHMARK(BM_SeekToFirstNewSampleHeard_SilentSink)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Through ALSA's default device (a sound card, or PulseAudio/PipeWire), where there is one.
+void BM_SeekToFirstNewSampleHeard_Alsa(benchmark::State& state) {
+    AlsaSink probe;
+    if (!probe.Open()) {
+        state.SkipWithError("no ALSA default device on this machine");
+        return;
+    }
+    probe.Close();
+    SeekLatency(state, std::make_unique<AlsaSink>());
+}
+BENCHMARK(BM_SeekToFirstNewSampleHeard_Alsa)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

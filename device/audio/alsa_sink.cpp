@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -40,6 +41,10 @@ bool AlsaSink::Open() {
         Close();
         return false;
     }
+    snd_pcm_uframes_t period = 0;
+    if (snd_pcm_get_params(pcm_, &bufferFrames_, &period) < 0) {
+        bufferFrames_ = 0;
+    }
     return true;
 }
 
@@ -70,12 +75,18 @@ int AlsaSink::FramesQueued() {
     if (!pcm_) {
         return 0;
     }
+    // The delay counts what the device still has to play; some plugins (PulseAudio's) report 0
+    // while their server is too busy to take anything, so the space left in the buffer counts too.
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
-        // After an underrun nothing is left to be heard.
-        return 0;
+        delay = 0;
     }
-    return static_cast<int>(delay);
+    const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
+    snd_pcm_sframes_t unplayed = 0;
+    if (avail >= 0 && static_cast<snd_pcm_uframes_t>(avail) < bufferFrames_) {
+        unplayed = static_cast<snd_pcm_sframes_t>(bufferFrames_) - avail;
+    }
+    return static_cast<int>(std::max(delay, unplayed));
 }
 
 void AlsaSink::Flush() {

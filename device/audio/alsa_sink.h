@@ -1,6 +1,8 @@
 #pragma once
-// The sound card (or PipeWire/PulseAudio behind it) through ALSA's `default` device, with a short
-// buffer so that a seek is heard at once. Writes never block: the device is opened non-blocking.
+// The sound card (or PipeWire/PulseAudio behind it) through ALSA's `default` device. Writes never
+// block: the device is opened non-blocking. The buffer is 200 ms: with less, a sound server that
+// is short of CPU (a build running beside the player) stalls for seconds; a seek is heard at once
+// all the same, because a seek, pause or stop drops what is buffered.
 #include <string>
 
 #include "device/audio/audio_sink.h"
@@ -9,7 +11,7 @@ struct _snd_pcm;
 
 class AlsaSink : public AudioSink {
   public:
-    explicit AlsaSink(std::string device = "default", int bufferMs = 60);
+    explicit AlsaSink(std::string device = "default", int bufferMs = 200);
     ~AlsaSink() override;
     AlsaSink(const AlsaSink&) = delete;
     AlsaSink& operator=(const AlsaSink&) = delete;
@@ -27,5 +29,6 @@ class AlsaSink : public AudioSink {
     std::string device_;
     int bufferMs_;
     _snd_pcm* pcm_ = nullptr;
+    unsigned long bufferFrames_ = 0;
     std::string lastError_;
 };

@@ -9,8 +9,8 @@
 
 namespace {
 
-// How long the thread sleeps when the sink is full or draining: a fraction of a 60 ms buffer,
-// so the position stays fresh and the sink never runs dry.
+// How long the thread sleeps when the sink is full or draining: a small fraction of any sink's
+// buffer, so the position stays fresh and the sink never runs dry.
 constexpr auto kRetry = std::chrono::milliseconds(5);
 
 void WarnOnStderr(const std::string& text) {
