@@ -122,3 +122,27 @@ TEST_F(CdAudioOnVirtualDisc, WithoutADriverEntryTheDeviceDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CdAudioOnFullDisc, NinetyNineTracksBecomeTheFiftyOfTheTable) {
+    std::string lengths = "0:00.10";
+    for (int k = 2; k <= 99; ++k) {
+        lengths += ",0:00.10";
+    }
+    VirtualDriveForTests drive(lengths);
+    CdAudioState state;
+    CdAudio::Open(state, 0);
+    ASSERT_TRUE(state.deviceOpen);
+    state.tracksOnDisc = CdAudio::QueryTrackCount(state);
+    EXPECT_EQ(state.tracksOnDisc, 50);
+    CdAudio::SetTimeFormatMsf(state);
+    CdAudio::ReadTrackStarts(state);
+    CdAudio::ReadTrackLengths(state);
+    // Track 50 starts 49 tracks of 10 frames after 00:02:00.
+    EXPECT_EQ(state.trackTable[50].startSec, 2 + 490 / 75);
+    EXPECT_EQ(state.trackTable[50].startFrame, 490 % 75);
+    EXPECT_EQ(state.trackTable[50].lengthFrame, 10);
+}
+
+}  // namespace
