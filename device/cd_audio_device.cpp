@@ -24,14 +24,13 @@ MCIERROR CdAudioDevice::Command(uint32_t command, uint32_t flags, void* params) 
             const MCI_PLAY_PARMS none{};
             return Play(flags, params != nullptr ? *static_cast<MCI_PLAY_PARMS*>(params) : none);
         }
-        case MCI_SET:
+        case MCI_SET: {
             if (params == nullptr && (flags & MCI_SET_TIME_FORMAT) != 0) {
                 return MCIERR_NULL_PARAMETER_BLOCK;
             }
-            {
-                const MCI_SET_PARMS none{};
-                return Set(flags, params != nullptr ? *static_cast<MCI_SET_PARMS*>(params) : none);
-            }
+            const MCI_SET_PARMS none{};
+            return Set(flags, params != nullptr ? *static_cast<MCI_SET_PARMS*>(params) : none);
+        }
         case MCI_PAUSE:
             return Pause();
         case MCI_STOP:
