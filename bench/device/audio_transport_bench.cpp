@@ -117,8 +117,8 @@ double ProcessCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void BM_PlayingCpuShareOfOneCore(benchmark::State& state) {
-    AudioTransport transport(std::make_unique<SilentClockSink>());
+void PlayingCpuShare(benchmark::State& state, std::unique_ptr<AudioSink> sink) {
+    AudioTransport transport(std::move(sink));
     transport.Load(std::make_unique<BinFile>());
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -132,7 +132,28 @@ void BM_PlayingCpuShareOfOneCore(benchmark::State& state) {
     }
     state.counters["core_fraction"] = cpu / wall;
 }
-BENCHMARK(BM_PlayingCpuShareOfOneCore)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
+
+bool HasAlsaDefault() {
+    AlsaSink probe;
+    return probe.Open();
+}
+
+void BM_PlayingCpuShareOfOneCore_SilentSink(benchmark::State& state) {
+    PlayingCpuShare(state, std::make_unique<SilentClockSink>());
+}
+BENCHMARK(BM_PlayingCpuShareOfOneCore_SilentSink)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_PlayingCpuShareOfOneCore_Alsa(benchmark::State& state) {
+    if (!HasAlsaDefault()) {
+        state.SkipWithError("no ALSA default device on this machine");
+        return;
+    }
+    PlayingCpuShare(state, std::make_unique<AlsaSink>());
+}
+BENCHMARK(BM_PlayingCpuShareOfOneCore_Alsa)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Seeks to random places while playing and times each until its first sample is heard.
 void SeekLatency(benchmark::State& state, std::unique_ptr<AudioSink> sink) {
@@ -164,12 +185,10 @@ BENCHMARK(BM_SeekToFirstNewSampleHeard_SilentSink)
 
 // Through ALSA's default device (a sound card, or PulseAudio/PipeWire), where there is one.
 void BM_SeekToFirstNewSampleHeard_Alsa(benchmark::State& state) {
-    AlsaSink probe;
-    if (!probe.Open()) {
+    if (!HasAlsaDefault()) {
         state.SkipWithError("no ALSA default device on this machine");
         return;
     }
-    probe.Close();
     SeekLatency(state, std::make_unique<AlsaSink>());
 }
 BENCHMARK(BM_SeekToFirstNewSampleHeard_Alsa)
