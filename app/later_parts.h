@@ -77,7 +77,6 @@ class LaterParts {
     virtual void ClearProgram() {}
     virtual void ReviewSelect(int /*step*/) {}
     virtual void CloseReviewWindow() {}
-    virtual void RemoveReviewMenuItem() {}
 
     // The Tools menu.
     virtual void FillToolsMenu() {}

@@ -4,6 +4,7 @@
 
 #include "app/player_window.h"
 #include "platform/cursors.h"
+#include "platform/menu_model.h"
 #include "platform/message_box.h"
 #include "store/library/library_text.h"
 
@@ -80,6 +81,8 @@ void PlayerWindow::LeaveProgramMode() {
     }
     KillTimer(this, kProgramTimer);
     state_.programMode = false;
+    menu_.Model()->Modify(kContinuousPlayItem, kProgramTracksItem,
+                          QStringLiteral("&Program Tracks..."));
     if (state_.reviewWindow != nullptr) {
         later_.CloseReviewWindow();
         state_.reviewWindow = nullptr;
@@ -90,8 +93,7 @@ void PlayerWindow::LeaveProgramMode() {
     if (state_.stopped) {
         menu_.EnableItem(kSegmentPlayItem);
     }
-    // "&Continuous Play" becomes "&Program Tracks..." again and "Re&view Program..." goes.
-    later_.RemoveReviewMenuItem();
+    menu_.Model()->Delete(kReviewProgramItem);
     later_.SetTrackButtonsEnabled(state_.tracksOnDisc, true);
     if (state_.stopped) {
         display_.DrawStoppedTrack(1);

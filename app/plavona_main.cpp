@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/first_instance.h"
 #include "app/panel_pictures.h"
 #include "app/player_window.h"
-#include "platform/message_box.h"
 #include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
     application.setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
 
     SingleInstance instance;
-    if (!instance.TryAcquire()) {
-        MessageBox(nullptr, QStringLiteral("Plavona is already running!"),
-                   QStringLiteral("Plavona Message"), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    if (!IsFirstInstance(instance)) {
         return 0;
     }
 
