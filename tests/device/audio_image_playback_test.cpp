@@ -13,6 +13,7 @@
 #include "device/audio/wav_file_sink.h"
 #include "device/cd_audio.h"
 #include "device/cd_audio_device.h"
+#include "device/msf.h"
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
@@ -100,6 +101,50 @@ TEST_F(ToneImage, WithoutASoundDeviceTheMciDevicePlaysOnItsClockAndThePositionMo
     EXPECT_TRUE(Eventually([&] { return position() > 150 + 2; }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// What the MCI layer does for the pause button: save the position, pause, and later play from
+// the saved position. The sound must go on exactly where it stopped.
+TEST_F(ToneImage, MciPauseAndPlayFromTheSavedPositionContinueTheSoundExactly) {
+    auto owned = std::make_unique<NullSink>(2646);
+    NullSink* sink = owned.get();
+    std::mutex mutex;
+    std::vector<uint8_t> heard;
+    sink->SetPlayedObserver([&](const uint8_t* data, int frames) {
+        std::lock_guard lock(mutex);
+        heard.insert(heard.end(), data, data + frames * 4);
+    });
+    CdAudioDevice device(std::make_unique<VirtualDrive>(dir / "TRAY"),
+                         std::make_unique<AudioTransport>(std::move(owned)));
+    const auto status = [&](uint32_t item) {
+        MCI_STATUS_PARMS parms;
+        parms.item = item;
+        EXPECT_EQ(device.Command(MCI_STATUS, MCI_STATUS_ITEM, &parms), 0u);
+        return parms.returnValue;
+    };
+
+    MCI_PLAY_PARMS play;
+    play.from = PackMsf(0, 22, 0);  // track 2
+    ASSERT_EQ(device.Command(MCI_PLAY, MCI_FROM, &play), 0u);
+    ASSERT_EQ(PlayFor(*sink, 30000), 30000);
+    ASSERT_TRUE(Eventually([&] { return status(MCI_STATUS_POSITION) == PackMsf(0, 22, 51); }));
+    const uint32_t saved = status(MCI_STATUS_POSITION);
+    const int flushes = sink->Flushes();
+    ASSERT_EQ(device.Command(MCI_PAUSE, 0, nullptr), 0u);
+    ASSERT_TRUE(sink->WaitUntil([&](int, int f) { return f > flushes; }, kWaitMs));
+    EXPECT_EQ(sink->Advance(2646), 0);
+
+    play.from = saved;
+    ASSERT_EQ(device.Command(MCI_PLAY, MCI_FROM, &play), 0u);
+    ASSERT_EQ(PlayFor(*sink, 20000), 20000);
+
+    VirtualDrive drive(dir / "TRAY");
+    ASSERT_EQ(drive.Status(), DriveStatus::Ready);
+    std::vector<uint8_t> expected(100 * kBytesPerFrame);
+    ASSERT_TRUE(drive.OpenAudio()->ReadFrames(MsfToFrame(0, 22, 0), 100, expected.data()));
+    expected.resize(50000 * 4);
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(heard == expected) << "the sound after the pause is not the sound before it";
 }
 
 }  // namespace
