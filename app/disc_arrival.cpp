@@ -8,13 +8,6 @@
 #include "store/library/library.h"
 #include "visuals/wait_window.h"
 
-namespace {
-
-// A song list field holds 49 characters and its terminator.
-constexpr size_t kSongListFieldLength = 49;
-
-}  // namespace
-
 void PlayerWindow::ReadDisc(bool stopped) {
     ShowWaitCursor();
     auto wait = std::make_unique<WaitWindow>(placement_.x + 110, placement_.y + 180);
@@ -86,7 +79,7 @@ void PlayerWindow::DiscArrival() {
     if (!later_.SongListExists()) {
         SongTitles fields{};
         for (size_t k = 0; k < fields.size(); ++k) {
-            fields[k] = savedTitles_[k].substr(0, kSongListFieldLength);
+            fields[k] = savedTitles_[k].substr(0, kSongFieldLength);
         }
         later_.CreateSongList(fields);
         state_.songListHidden = false;

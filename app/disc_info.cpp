@@ -3,13 +3,6 @@
 #include "app/player_window.h"
 #include "store/library/library.h"
 
-namespace {
-
-// The pane's fields hold 29 characters and the song list's 49, each with its terminator.
-constexpr size_t kPaneFieldLength = 29;
-
-}  // namespace
-
 void PlayerWindow::LoadDiscRecord() {
     if (state_.libraryOpen) {
         const LibraryFindResult found = LibraryFindDisc(state_.trackTable, state_.tracksOnDisc);
@@ -38,11 +31,14 @@ void PlayerWindow::ClearDiscRecord() {
 }
 
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
-    const bool heading =
-        later_.PaneArtist() != record_.artist || later_.PaneTitle() != record_.title;
+    // Compared with what the fields could show: a 30-character artist that the pane shows cut
+    // to 29 is not a change the user made.
+    const bool heading = later_.PaneArtist() != record_.artist.substr(0, kPaneFieldLength) ||
+                         later_.PaneTitle() != record_.title.substr(0, kPaneFieldLength);
     bool songs = false;
     for (int k = 1; k <= kMaxTracks && !songs; ++k) {
-        songs = later_.SongTitle(k) != record_.songTable[k - 1].songTitle;
+        songs =
+            later_.SongTitle(k) != record_.songTable[k - 1].songTitle.substr(0, kSongFieldLength);
     }
     if (heading && songs) {
         return DiscInfoChange::All;

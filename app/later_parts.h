@@ -10,6 +10,10 @@
 
 #include "device/track_times.h"
 
+// The pane's two fields hold 29 characters and each song list field 49, with their terminators.
+constexpr size_t kPaneFieldLength = 29;
+constexpr size_t kSongFieldLength = 49;
+
 // Song k (1..50) is entry k - 1.
 using SongTitles = std::array<std::string, kMaxTracks>;
 
