@@ -1,5 +1,6 @@
 // Start-up: placement, the library's place from the settings, the driver check, the library and
 // the polling timer; the close query.
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +200,22 @@ TEST_F(CloseQuery, YesSavesTheDiscAndTheNextQueryAsksNothing) {
     EXPECT_EQ(window().Record().songTable[1].songTitle, "Moment's Notice");
     EXPECT_TRUE(window().CanClose());
     EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using Placement = PlayerScenario;
+
+TEST_F(Placement, FollowsTheWindowWhenItMovesSoThePopUpsGoWithIt) {
+    Start("0:20.00");
+    window().show();
+    window().move(150, 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().Placement().x, window().pos().x());
+    EXPECT_EQ(window().Placement().y, window().pos().y());
+    EXPECT_EQ(window().pos(), QPoint(150, 120));
 }
 
 }  // namespace
