@@ -1,11 +1,13 @@
 #include "app/player_captions.h"
 
+#include "store/library/windows1252.h"
+
 const char* const kStoppedCaption = "Plavona - Stopped ";
 const char* const kPausedCaption = "Plavona - Paused  ";
 const char* const kNoDiskCaption = "Plavona - No Disk ";
 
 QString PlayingCaption(const std::string& artist) {
-    const std::string caption = "Plavona Playing " + artist;
-    // Record texts are one byte per character (Windows-1252), so cut bytes, then convert.
-    return QString::fromLatin1(caption.substr(0, kMaxPlayingCaption));
+    // Record texts are one byte a character (Windows-1252): cut by bytes, then convert.
+    const std::string caption = ("Plavona Playing " + artist).substr(0, kMaxPlayingCaption);
+    return QString::fromStdString(Windows1252ToUtf8(caption));
 }

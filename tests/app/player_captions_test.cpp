@@ -1,0 +1,20 @@
+// The playing caption: the artist after "Plavona Playing ", fifty characters in all.
+#include <gtest/gtest.h>
+
+#include "app/player_captions.h"
+
+namespace {
+
+TEST(PlayingCaption, CarriesTheArtistCutToFiftyCharactersInAll) {
+    const std::pair<std::string, QString> cases[] = {
+        {"", "Plavona Playing "},
+        {"Miles Davis", "Plavona Playing Miles Davis"},
+        {std::string(40, 'A'), "Plavona Playing " + QString(34, 'A')},
+        {"Bj\xF6rk", QString::fromUtf8("Plavona Playing Bj\u00F6rk")},  // Windows-1252 text
+    };
+    for (const auto& [artist, caption] : cases) {
+        EXPECT_EQ(PlayingCaption(artist), caption) << artist;
+    }
+}
+
+}  // namespace
