@@ -12,7 +12,9 @@ void PlayerWindow::ReadDisc(bool stopped) {
     ShowWaitCursor();
     auto wait = std::make_unique<WaitWindow>(placement_.x + 110, placement_.y + 180);
     wait->ShowNow();
-    waitWindowSeen_ = wait->isVisible();
+    if (wait->isVisible()) {
+        waitWindowShownAt_ = wait->pos();
+    }
     ++discReadCount_;
 
     state_.tracksOnDisc = device_.QueryTrackCount();
@@ -33,7 +35,8 @@ void PlayerWindow::ReadDisc(bool stopped) {
     wait.reset();
 
     if (stopped && state_.ffwdWindow != nullptr) {
-        const TrackTimes& times = state_.trackTable[state_.currentTrack];
+        const TrackTimes& times =
+            state_.trackTable[std::clamp<int>(state_.currentTrack, 0, kMaxTracks)];
         state_.startPending = true;
         state_.pendingStart = {times.startMin, times.startSec, times.startFrame};
         later_.ResetFastForward();

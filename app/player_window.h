@@ -2,8 +2,10 @@
 // The main window: owns the player's state, polls the drive on its timer, carries out the
 // transport commands and keeps panel, buttons, menu and caption in step with the drive.
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/later_parts.h"
@@ -76,7 +78,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     MenuBarView* MenuBar() const { return menuBarView_; }
     const PanelButtons& Buttons() const { return *buttons_; }
     PlayerPanel* Panel() const { return panel_; }
-    bool WaitWindowShownDuringRead() const { return waitWindowSeen_; }
+    // Where the wait window showed during the last reading of a disc's table.
+    std::optional<QPoint> WaitWindowShownAt() const { return waitWindowShownAt_; }
     // How often a disc's table has been read, and how often the caption was set.
     int DiscReadCount() const { return discReadCount_; }
     int CaptionSetCount() const { return captionSetCount_; }
@@ -139,7 +142,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     DiscRecord savedRecord_;
     SongTitles savedTitles_{};
     SplashWindow* splash_ = nullptr;
-    bool waitWindowSeen_ = false;
+    std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;
     int captionSetCount_ = 0;
     bool shutDown_ = false;

@@ -12,7 +12,8 @@ TEST_F(DiscArrival, IsReadOnceBehindTheWaitWindowAndLeavesTheStoppedCaption) {
     EXPECT_EQ(Caption(), "Plavona");
     Poll();
     EXPECT_EQ(Caption(), "Plavona - Stopped ");
-    EXPECT_TRUE(window().WaitWindowShownDuringRead());
+    const WindowPlacement placement = window().Placement();
+    EXPECT_EQ(window().WaitWindowShownAt(), QPoint(placement.x + 110, placement.y + 180));
     EXPECT_EQ(window().DiscReadCount(), 1);
     EXPECT_TRUE(state().discInfoRead);
     EXPECT_EQ(state().tracksOnDisc, 3);

@@ -221,4 +221,24 @@ TEST_F(Transport, CommandsDoNothingWhileTheDeviceIsClosed) {
     EXPECT_EQ(Caption(), "Plavona");
 }
 
+TEST_F(Transport, ADiscOf99TracksIsPlayedAsFiftyWithoutLosingTheWay) {
+    std::string tracks = "0:02.00";
+    for (int i = 1; i < 99; ++i) {
+        tracks += ",0:02.00";
+    }
+    StartStopped(tracks);
+    EXPECT_EQ(state().tracksOnDisc, 50);
+    window().RunCommand(kSkipBackButton);
+    EXPECT_EQ(state().nextTrack, 50);
+    window().RunCommand(kPlayButton);
+    EXPECT_EQ(DriveTrack(), 50);
+    Seconds(5);  // the drive plays on into tracks the table does not hold
+    Poll();
+    Ticks(3);
+    EXPECT_GT(state().currentTrack, 50);
+    window().RunCommand(kRestartTrackItem);
+    window().RunCommand(kSkipForwardButton);
+    EXPECT_EQ(DriveTrack(), 1);
+}
+
 }  // namespace
