@@ -6,10 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 export QT_QPA_PLATFORM=offscreen
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
 scripts/build.sh build
-(cd build && ctest --output-on-failure -j2)
+(cd build && ctest --output-on-failure -j2) | tee "$logs/normal.log"
 scripts/build.sh build-asan -DPLAVONA_SANITIZE=ON -DPLAVONA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2) | tee "$logs/asan.log"
 if [[ -x scripts/fuzz-store.sh ]]; then
     scripts/fuzz-store.sh 120
 fi
+
+# One closing line over both test runs (ctest exits non-zero above on any failure).
+count() { sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1"; }
+read -r failed1 total1 < <(count "$logs/normal.log")
+read -r failed2 total2 < <(count "$logs/asan.log")
+echo "Tests: $((total1 - failed1 + total2 - failed2)) passed, $((failed1 + failed2)) failed"
