@@ -4,9 +4,12 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "resources/plavona_resources.h"
+
 namespace PopupFrame {
 
 void PaintBackground(QPainter& painter, const QWidget& window) {
+    EnsurePlavonaResources();
     const QPixmap pattern(QStringLiteral(":/bitmaps/XBRUSH.png"));
     if (pattern.isNull()) {
         painter.fillRect(window.rect(), QColor(128, 128, 128));

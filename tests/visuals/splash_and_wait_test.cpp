@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include "resources/plavona_resources.h"
 #include "visuals/splash_window.h"
 #include "visuals/wait_window.h"
 
@@ -21,6 +22,15 @@ TEST(SplashWindow, SitsWhereThePlayerPutsItWithItsFixedOuterSize) {
     EXPECT_EQ(splash.size(), QSize(237, 187));
     EXPECT_EQ(splash.windowTitle(), "Splash");
     EXPECT_FALSE(splash.windowFlags() & Qt::WindowTitleHint);
+}
+
+TEST(SplashWindow, ShowsTheSplashPictureOfTheResources) {
+    EnsurePlavonaResources();
+    const QImage resource(QStringLiteral(":/bitmaps/SPLASH.png"));
+    ASSERT_FALSE(resource.isNull());
+    SplashWindow splash(0, 0);
+    EXPECT_EQ(splash.Picture().toImage().convertToFormat(QImage::Format_RGB32),
+              resource.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(SplashWindow, ThePictureFillsTheClientAreaAndRunsUnderTheBorder) {
