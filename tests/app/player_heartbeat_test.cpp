@@ -137,8 +137,13 @@ TEST_F(Pause, SurvivesTheDrivesStopReportAndResumesFromThePausePosition) {
 using DiscRemoval = PlayerScenario;
 
 TEST_F(DiscRemoval, ResetsTheStateAndShowsNoDisk) {
-    Start("0:20.00,0:20.00");
+    auto later = std::make_unique<LaterParts>();
+    const LaterParts* windows = later.get();
+    Start("0:20.00,0:20.00", std::move(later));
     Poll();
+    EXPECT_TRUE(windows->TitlePaneExists());
+    EXPECT_TRUE(windows->SongListExists());
+    EXPECT_FALSE(Grayed(kSaveDiskInfo));
     window().RunCommand(kPlayButton);
     Seconds(3);
     Poll();
@@ -156,9 +161,12 @@ TEST_F(DiscRemoval, ResetsTheStateAndShowsNoDisk) {
     }
     EXPECT_TRUE(Grayed(kSongListItem));
     EXPECT_TRUE(Grayed(kSaveDiskInfo));
+    EXPECT_FALSE(windows->TitlePaneExists());
+    EXPECT_FALSE(windows->SongListExists());
 
     drive().Insert(drive().image());
     Poll();
+    EXPECT_TRUE(windows->TitlePaneExists());
     EXPECT_EQ(Caption(), "Plavona - Stopped ");
     EXPECT_EQ(window().DiscReadCount(), 2);
 }
