@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/library_path.h"
 #include "app/panel_pictures.h"
 #include "app/player_panel.h"
 #include "app/program_device.h"
@@ -18,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/win_help.h"
 #include "store/library/library.h"
+#include "store/library/library_location.h"
 #include "visuals/splash_window.h"
 
 namespace {
@@ -73,7 +73,7 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     adjustSize();
     setFixedSize(sizeHint());
 
-    libraryPath_ = LibraryPathFromSettings();
+    libraryPath_ = DefaultLibraryPath();
     DriverCheck(arguments);
 }
 

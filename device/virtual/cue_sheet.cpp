@@ -1,6 +1,7 @@
 #include "device/virtual/cue_sheet.h"
 
 #include "device/virtual/cue_text.h"
+#include "device/virtual/decimal_digits.h"
 #include "device/virtual/libcue_check.h"
 
 namespace {
@@ -12,21 +13,6 @@ std::string Upper(std::string word) {
         }
     }
     return word;
-}
-
-// A run of 1..digits decimal digits; -1 otherwise.
-int ParseNumber(std::string_view text, size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits) {
-        return -1;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 class SheetReader {
@@ -57,10 +43,10 @@ bool SheetReader::ReadTime(const CueLine& line, const std::string& text, int& fr
     if (second == std::string::npos) {
         return Fail(line, "\"" + text + "\" is not a time MM:SS:FF");
     }
-    const int minutes = ParseNumber(std::string_view(text).substr(0, first), 4);
+    const int minutes = ParseDecimalDigits(std::string_view(text).substr(0, first), 4);
     const int seconds =
-        ParseNumber(std::string_view(text).substr(first + 1, second - first - 1), 2);
-    const int frame = ParseNumber(std::string_view(text).substr(second + 1), 2);
+        ParseDecimalDigits(std::string_view(text).substr(first + 1, second - first - 1), 2);
+    const int frame = ParseDecimalDigits(std::string_view(text).substr(second + 1), 2);
     if (minutes < 0 || seconds < 0 || frame < 0) {
         return Fail(line, "\"" + text + "\" is not a time MM:SS:FF");
     }
@@ -128,7 +114,7 @@ bool SheetReader::ReadTrack(const CueLine& line) {
         return Fail(line, "TRACK needs a number and a type");
     }
     CueTrack track;
-    track.number = ParseNumber(line.words[1], 2);
+    track.number = ParseDecimalDigits(line.words[1], 2);
     if (track.number < 1 || track.number > 99) {
         return Fail(line, "track number " + line.words[1] + " is not within 1..99");
     }
@@ -166,7 +152,7 @@ bool SheetReader::ReadIndex(const CueLine& line) {
     }
     CueTrack& track = sheet_.tracks.back();
     CueIndex index;
-    index.number = ParseNumber(line.words[1], 2);
+    index.number = ParseDecimalDigits(line.words[1], 2);
     if (index.number < 0) {
         return Fail(line, "INDEX number " + line.words[1] + " is not within 00..99");
     }

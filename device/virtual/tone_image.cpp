@@ -5,25 +5,12 @@
 #include <numbers>
 
 #include "device/msf.h"
+#include "device/virtual/decimal_digits.h"
 #include "platform/core/atomic_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int ParseDigits(std::string_view text, size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits) {
-        return -1;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 std::optional<DiscFrame> ParseLength(std::string_view text) {
     const size_t colon = text.find(':');
@@ -31,9 +18,9 @@ std::optional<DiscFrame> ParseLength(std::string_view text) {
     if (colon == std::string_view::npos || dot == std::string_view::npos || dot < colon) {
         return std::nullopt;
     }
-    const int minutes = ParseDigits(text.substr(0, colon), 2);
-    const int seconds = ParseDigits(text.substr(colon + 1, dot - colon - 1), 2);
-    const int frames = ParseDigits(text.substr(dot + 1), 2);
+    const int minutes = ParseDecimalDigits(text.substr(0, colon), 2);
+    const int seconds = ParseDecimalDigits(text.substr(colon + 1, dot - colon - 1), 2);
+    const int frames = ParseDecimalDigits(text.substr(dot + 1), 2);
     if (minutes < 0 || seconds < 0 || seconds >= 60 || frames < 0 || frames >= kFramesPerSecond) {
         return std::nullopt;
     }

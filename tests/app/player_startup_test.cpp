@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/library_path.h"
 #include "app/window_placement.h"
 #include "platform/core/ini_profile.h"
 #include "player_fixture.h"
+#include "store/library/library_location.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ class WindowsDirectoryForTest {
 
 TEST(LibraryPath, WithoutDbDirectoryTheWindowsDirectoryIsWrittenAndUsed) {
     WindowsDirectoryForTest windir;
-    EXPECT_EQ(LibraryPathFromSettings(), windir.path() + "/PLAVONA");
+    EXPECT_EQ(DefaultLibraryPath(), windir.path() + "/PLAVONA");
     EXPECT_EQ(GetPrivateProfileString("Plavona", "DbDirectory", "", "PLAVONA.INI"), windir.path());
     // The written key names the same place at the next start.
-    EXPECT_EQ(LibraryPathFromSettings(), windir.path() + "/PLAVONA");
+    EXPECT_EQ(DefaultLibraryPath(), windir.path() + "/PLAVONA");
 }
 
 TEST(LibraryPath, DbDirectoryNamesTheFolderOfTheLibraryFiles) {
@@ -73,7 +73,7 @@ TEST(LibraryPath, DbDirectoryNamesTheFolderOfTheLibraryFiles) {
     };
     for (const auto& [setting, expected] : cases) {
         WritePrivateProfileString("Plavona", "DbDirectory", setting, "PLAVONA.INI");
-        EXPECT_EQ(LibraryPathFromSettings(), expected) << setting;
+        EXPECT_EQ(DefaultLibraryPath(), expected) << setting;
     }
 }
 
