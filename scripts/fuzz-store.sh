@@ -10,6 +10,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPLAVONA_FUZZ=ON -DPLAVO
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 ninja -C build-fuzz -j2 store_fuzzer
 mkdir -p build-fuzz/store-corpus build-fuzz/store-crashes
+# Inputs that once found a fault must stay harmless.
+build-fuzz/fuzz/store_fuzzer fuzz/regressions/*
 # Seeds: the sound store with a script of inserts, removals, searches and walks, and with a few
 # patched bytes.
 printf '\x00\x00\x00\x10\x00\x08\x20\x00\x01\x07\x00\x11\x00\x02\x15\x00\x03\x83\x04\x10\x00\x05\x03\x00' \
@@ -19,4 +21,4 @@ printf '\x00\x02\x21\x00\x00\x3f\x31\x20\x00\xff\x02\x15\x00\x03\x83\x00\x44\x00
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     build-fuzz/fuzz/store_fuzzer -max_total_time="$seconds" -max_len=40000 -len_control=20 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/store-crashes/ \
-    build-fuzz/store-corpus
+    build-fuzz/store-corpus fuzz/regressions

@@ -148,6 +148,12 @@ class EntryInserter {
         if (parent == nullptr) {
             return Shift::kFailed;
         }
+        // A parent without entries, or one that no longer has the position we came down through
+        // (a page linked twice in a damaged file), has no sibling to share with.
+        if (parent->page.count == 0 || parentPosition > parent->page.count) {
+            FailStore(kStorePageDamaged);
+            return Shift::kFailed;
+        }
         const bool siblingOnRight = parentPosition < parent->page.count;
         const int separatorAt = siblingOnRight ? parentPosition + 1 : parentPosition;
         const std::int32_t siblingNumber = siblingOnRight

@@ -122,6 +122,11 @@ class EntryRemover {
         if (parent == nullptr) {
             return false;
         }
+        // A parent without entries, or without the position we came down through (a page
+        // linked twice in a damaged file), has no sibling to borrow from.
+        if (parent->page.count == 0 || s > parent->page.count) {
+            return Damaged();
+        }
         const bool hasRight = s < parent->page.count;
         const std::int32_t b =
             hasRight ? parent->page.entry[s + 1].child : parent->page.ChildBefore(s - 1);
