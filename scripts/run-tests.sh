@@ -21,4 +21,5 @@ fi
 count() { sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1"; }
 read -r failed1 total1 < <(count "$logs/normal.log")
 read -r failed2 total2 < <(count "$logs/asan.log")
-echo "Tests: $((total1 - failed1 + total2 - failed2)) passed, $((failed1 + failed2)) failed"
+skipped=$(cat "$logs/normal.log" "$logs/asan.log" | grep -c '\*\*\*Skipped' || true)
+echo "Tests: $((total1 - failed1 + total2 - failed2 - skipped)) passed, $((failed1 + failed2)) failed, $skipped skipped"
