@@ -1,5 +1,7 @@
 #include "app/panel_times.h"
 
+#include "device/cd_audio.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,17 +25,8 @@ MinSec TrackEndMinSec(const TrackTable& table, int track) {
     if (!InTable(track)) {
         return {};
     }
-    const TrackTimes& t = table[track];
-    int minutes = t.startMin + t.lengthMin;
-    int seconds = t.startSec + t.lengthSec;
-    const int frames = t.startFrame + t.lengthFrame;
-    if (frames >= kFramesPerSecond) {
-        seconds += 1;
-    }
-    if (seconds >= 60) {
-        minutes += 1;
-        seconds -= 60;
-    }
+    int16_t minutes = 0, seconds = 0, frames = 0;
+    TrackEnd(table, static_cast<int16_t>(track), minutes, seconds, frames);
     return {minutes, seconds};
 }
 

@@ -122,12 +122,17 @@ uint32_t PackMsf(int16_t minutes, int16_t seconds, int16_t frames) {
 
 void TrackEnd(const CdAudioState& state, int16_t track, int16_t& minutes, int16_t& seconds,
               int16_t& frames) {
+    TrackEnd(state.trackTable, track, minutes, seconds, frames);
+}
+
+void TrackEnd(const TrackTable& table, int16_t track, int16_t& minutes, int16_t& seconds,
+              int16_t& frames) {
     if (track <= 0 || track > kMaxTracks) {
         minutes = 0;
         seconds = 0;
         return;
     }
-    const TrackTimes& times = state.trackTable[track];
+    const TrackTimes& times = table[track];
     int m = times.startMin + times.lengthMin;
     int s = times.startSec + times.lengthSec;
     int f = times.startFrame + times.lengthFrame;

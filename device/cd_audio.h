@@ -38,6 +38,8 @@ uint32_t PackMsf(int16_t minutes, int16_t seconds, int16_t frames);
 // ends at 0:00 and leaves `frames` alone.
 void TrackEnd(const CdAudioState& state, int16_t track, int16_t& minutes, int16_t& seconds,
               int16_t& frames);
+void TrackEnd(const TrackTable& table, int16_t track, int16_t& minutes, int16_t& seconds,
+              int16_t& frames);
 
 // "MM:SS": each number with a "0" in front when it has one digit, at most five characters.
 std::string FormatMinSec(int minutes, int seconds);
