@@ -1,8 +1,9 @@
 #include "device/virtual/cue_sheet.h"
 
+#include <cstdio>
+
 #include "device/virtual/cue_text.h"
 #include "device/virtual/decimal_digits.h"
-#include "device/virtual/libcue_check.h"
 
 namespace {
 
@@ -15,6 +16,19 @@ std::string Upper(std::string word) {
     return word;
 }
 
+std::string TimeText(int frames) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", frames / 75 / 60, frames / 75 % 60,
+                  frames % 75);
+    return text;
+}
+
+std::string TwoDigits(int number) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", number);
+    return text;
+}
+
 class SheetReader {
   public:
     CueParseResult Read(const std::vector<CueLine>& lines);
@@ -24,6 +38,7 @@ class SheetReader {
         error_ = "line " + std::to_string(line.number) + ": " + why;
         return false;
     }
+    int CurrentFile() const { return static_cast<int>(sheet_.files.size()) - 1; }
     bool ReadLine(const CueLine& line);
     bool ReadFile(const CueLine& line);
     bool ReadTrack(const CueLine& line);
@@ -31,10 +46,11 @@ class SheetReader {
     bool ReadGap(const CueLine& line, bool pregap);
     bool ReadTime(const CueLine& line, const std::string& text, int& frames);
     bool FinishTrack(const CueLine& line);
+    bool PutTrackInFile(const CueLine& line, const CueTrack& track);
 
     CueSheet sheet_;
     std::string error_;
-    int lastFrameInFile_ = -1;  // INDEX times rise through a FILE
+    bool fileHoldsTrack_ = false;  // a TRACK or INDEX line since the last FILE line
 };
 
 bool SheetReader::ReadTime(const CueLine& line, const std::string& text, int& frames) {
@@ -67,18 +83,32 @@ bool SheetReader::FinishTrack(const CueLine& line) {
         return true;
     }
     const CueTrack& track = sheet_.tracks.back();
-    if (track.Index(1) < 0) {
+    if (track.Find(1) == nullptr) {
         return Fail(line, "track " + std::to_string(track.number) + " has no INDEX 01");
     }
     return true;
 }
 
-bool SheetReader::ReadFile(const CueLine& line) {
-    if (!FinishTrack(line)) {
-        return false;
+// A FILE is read with one sector size, and a WAVE file holds nothing but audio: every track with
+// a TRACK or INDEX line in the current FILE must agree with it.
+bool SheetReader::PutTrackInFile(const CueLine& line, const CueTrack& track) {
+    CueFile& file = sheet_.files.back();
+    if (file.type == CueFileType::Wave && !track.audio) {
+        return Fail(line, "track " + TwoDigits(track.number) + " is a data track in a WAVE file");
     }
-    if (!sheet_.files.empty() &&
-        (sheet_.tracks.empty() || sheet_.tracks.back().file != int(sheet_.files.size()) - 1)) {
+    if (file.sectorBytes != 0 && file.sectorBytes != track.sectorBytes) {
+        return Fail(line,
+                    "tracks with different sector sizes share the FILE \"" + file.name + "\"");
+    }
+    file.sectorBytes = track.sectorBytes;
+    fileHoldsTrack_ = true;
+    return true;
+}
+
+bool SheetReader::ReadFile(const CueLine& line) {
+    // The track before may still be waiting for its INDEX 01: rippers that append the gaps to
+    // the previous file write it after this line.
+    if (!sheet_.files.empty() && !fileHoldsTrack_) {
         return Fail(line, "FILE \"" + sheet_.files.back().name + "\" holds no TRACK");
     }
     if (line.words.size() < 3) {
@@ -99,7 +129,7 @@ bool SheetReader::ReadFile(const CueLine& line) {
         return Fail(line, "FILE has an empty name");
     }
     sheet_.files.push_back(std::move(file));
-    lastFrameInFile_ = -1;
+    fileHoldsTrack_ = false;
     return true;
 }
 
@@ -129,22 +159,16 @@ bool SheetReader::ReadTrack(const CueLine& line) {
         return Fail(line, "unknown track type " + line.words[2]);
     }
     track.audio = track.type == "AUDIO";
-    track.file = static_cast<int>(sheet_.files.size()) - 1;
-    if (sheet_.files.back().type == CueFileType::Wave && !track.audio) {
-        return Fail(line, "track " + line.words[1] + " is a data track in a WAVE file");
-    }
-    for (const CueTrack& other : sheet_.tracks) {
-        if (other.file == track.file && other.sectorBytes != track.sectorBytes) {
-            return Fail(line, "tracks with different sector sizes share the FILE \"" +
-                                  sheet_.files.back().name + "\"");
-        }
+    track.file = CurrentFile();
+    if (!PutTrackInFile(line, track)) {
+        return false;
     }
     sheet_.tracks.push_back(std::move(track));
     return true;
 }
 
 bool SheetReader::ReadIndex(const CueLine& line) {
-    if (sheet_.tracks.empty() || sheet_.tracks.back().file != int(sheet_.files.size()) - 1) {
+    if (sheet_.tracks.empty()) {
         return Fail(line, "INDEX outside a TRACK");
     }
     if (line.words.size() < 3) {
@@ -153,6 +177,7 @@ bool SheetReader::ReadIndex(const CueLine& line) {
     CueTrack& track = sheet_.tracks.back();
     CueIndex index;
     index.number = ParseDecimalDigits(line.words[1], 2);
+    index.file = CurrentFile();
     if (index.number < 0) {
         return Fail(line, "INDEX number " + line.words[1] + " is not within 00..99");
     }
@@ -167,18 +192,39 @@ bool SheetReader::ReadIndex(const CueLine& line) {
     if (!ReadTime(line, line.words[2], index.frame)) {
         return false;
     }
-    if (index.frame <= lastFrameInFile_) {
-        return Fail(line, "INDEX " + line.words[1] + " of track " + std::to_string(track.number) +
-                              " at " + line.words[2] + " does not come after the INDEX before it");
+    // The place must come after the INDEX before it in this track or, for the track's first
+    // INDEX, after the previous track's INDEX 01. The previous track's INDEX 02 and later do
+    // not count: sheets with short gaps put them past this track's INDEX 00 or even INDEX 01,
+    // and a drive plays such a disc.
+    const CueIndex* before = nullptr;
+    int beforeTrack = track.number;
+    if (!track.indexes.empty()) {
+        before = &track.indexes.back();
+    } else if (sheet_.tracks.size() > 1) {
+        before = sheet_.tracks[sheet_.tracks.size() - 2].Find(1);
+        beforeTrack = sheet_.tracks[sheet_.tracks.size() - 2].number;
     }
-    lastFrameInFile_ = index.frame;
+    if (before != nullptr && !Precedes(*before, index)) {
+        std::string where = "INDEX " + TwoDigits(before->number) + " of track " +
+                            std::to_string(beforeTrack) + " at " + TimeText(before->frame);
+        if (before->file != index.file) {
+            where += " of \"" + sheet_.files[before->file].name + "\"";
+        }
+        return Fail(line, "INDEX " + line.words[1] + " of track " + std::to_string(track.number) +
+                              " at " + line.words[2] +
+                              " does not come after the INDEX before it (" + where + ")");
+    }
+    if (index.file != track.file && !PutTrackInFile(line, track)) {
+        return false;
+    }
+    fileHoldsTrack_ = true;
     track.indexes.push_back(index);
     return true;
 }
 
 bool SheetReader::ReadGap(const CueLine& line, bool pregap) {
     const char* keyword = pregap ? "PREGAP" : "POSTGAP";
-    if (sheet_.tracks.empty() || sheet_.tracks.back().file != int(sheet_.files.size()) - 1) {
+    if (sheet_.tracks.empty()) {
         return Fail(line, std::string(keyword) + " outside a TRACK");
     }
     if (line.words.size() < 2) {
@@ -230,7 +276,7 @@ CueParseResult SheetReader::Read(const std::vector<CueLine>& lines) {
     if (sheet_.tracks.empty()) {
         return {std::nullopt, "the sheet has no TRACK"};
     }
-    if (sheet_.tracks.back().file != int(sheet_.files.size()) - 1) {
+    if (!fileHoldsTrack_) {
         return {std::nullopt, "FILE \"" + sheet_.files.back().name + "\" holds no TRACK"};
     }
     return {std::move(sheet_), {}};
@@ -238,13 +284,18 @@ CueParseResult SheetReader::Read(const std::vector<CueLine>& lines) {
 
 }  // namespace
 
-int CueTrack::Index(int number) const {
+const CueIndex* CueTrack::Find(int number) const {
     for (const CueIndex& index : indexes) {
         if (index.number == number) {
-            return index.frame;
+            return &index;
         }
     }
-    return -1;
+    return nullptr;
+}
+
+int CueTrack::Index(int number) const {
+    const CueIndex* index = Find(number);
+    return index != nullptr ? index->frame : -1;
 }
 
 int SectorBytesOfTrackType(std::string_view type) {
@@ -269,9 +320,5 @@ CueParseResult ParseCueSheet(std::string_view bytes) {
     if (!SplitCueSheet(bytes, lines, error)) {
         return {std::nullopt, error};
     }
-    CueParseResult result = SheetReader().Read(lines);
-    if (result.sheet && !CheckWithLibcue(*result.sheet, error)) {
-        return {std::nullopt, error};
-    }
-    return result;
+    return SheetReader().Read(lines);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A CUE sheet read and checked: its FILEs in order, its TRACKs with their INDEX points (frames
-// from the start of their FILE), PREGAP and POSTGAP silences, and the CD-TEXT titles and
-// performers. Everything a drive cannot make sense of is refused with a reason.
+// from the start of the FILE current at the INDEX line), PREGAP and POSTGAP silences, and the
+// CD-TEXT titles and performers. A track's INDEX points may lie in different FILEs, as rippers
+// write per-track files with the gaps appended: INDEX 00 in the previous track's file, INDEX 01 at
+// the start of the next. Only what a drive cannot make sense of is refused, with a reason that
+// names the line.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,25 +15,36 @@ enum class CueFileType { Binary, Wave };
 struct CueFile {
     std::string name;  // as written, separators not yet changed
     CueFileType type = CueFileType::Binary;
+    int sectorBytes = 0;  // of the tracks whose TRACK or INDEX lines it holds
 };
 
 struct CueIndex {
     int number = 0;
-    int frame = 0;  // from the start of the FILE
+    int file = 0;   // into CueSheet::files: the FILE current at the INDEX line
+    int frame = 0;  // from the start of that FILE
 };
+
+// Where two INDEX points lie relative to each other: the FILEs follow one another on the disc.
+inline bool Precedes(const CueIndex& a, const CueIndex& b) {
+    return a.file != b.file ? a.file < b.file : a.frame < b.frame;
+}
 
 struct CueTrack {
     int number = 0;
-    int file = 0;      // into CueSheet::files
+    int file = 0;      // into CueSheet::files: the FILE current at the TRACK line
     std::string type;  // AUDIO, MODE1/2352, ...
     bool audio = true;
     int sectorBytes = 2352;
     int pregapFrames = 0, postgapFrames = 0;
-    std::vector<CueIndex> indexes;  // rising numbers; INDEX 01 always among them
+    // Rising numbers and places; INDEX 01 always among them. Only INDEX 01 places must rise
+    // from track to track; an INDEX 02 or later may reach past the next track's INDEX 00.
+    std::vector<CueIndex> indexes;
     std::string title, performer;
 
-    int Index(int number) const;  // -1 when absent
-    int FirstIndexFrame() const { return indexes.front().frame; }
+    const CueIndex* Find(int number) const;  // nullptr when absent
+    int Index(int number) const;             // its frame; -1 when absent
+    // Where the track begins in its files: its INDEX 00 when it has one, else its INDEX 01.
+    const CueIndex& Begin() const { return indexes.front(); }
 };
 
 struct CueSheet {

@@ -64,11 +64,8 @@ bool OpenAudioFiles(const CueSheet& sheet, const fs::path& sheetFolder,
             error = "the audio file \"" + file.name + "\" is missing";
             return false;
         }
-        for (const CueTrack& track : sheet.tracks) {
-            if (track.file == static_cast<int>(i)) {
-                audio.sectorBytes = track.sectorBytes;
-                break;
-            }
+        if (file.sectorBytes > 0) {
+            audio.sectorBytes = file.sectorBytes;
         }
         uint64_t bytes = 0;
         if (file.type == CueFileType::Wave) {
@@ -96,68 +93,107 @@ bool OpenAudioFiles(const CueSheet& sheet, const fs::path& sheetFolder,
     return true;
 }
 
+// Lays the disc out from the lead-in on, and stops growing once past the last address, so that
+// no count of files or gaps can overflow it.
 class Layout {
   public:
     explicit Layout(DiscImage& image) : image_(image) {}
 
     void Silence(DiscFrame count) { Add(count, -1, 0); }
     void Add(DiscFrame count, int file, uint64_t byteOffset) {
-        if (count > 0) {
+        if (count > 0 && !TooLong()) {
             image_.segments.push_back({cursor_, count, file, byteOffset});
             cursor_ += count;
         }
     }
     DiscFrame Cursor() const { return cursor_; }
+    bool TooLong() const { return cursor_ > kLastDiscFrame + 1; }
 
   private:
     DiscImage& image_;
     DiscFrame cursor_ = kLeadInFrames;
 };
 
-bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImage& image,
-            std::string& error) {
-    Layout layout(image);
-    std::vector<DiscFrame> starts(sheet.tracks.size());
-    for (size_t f = 0; f < files.size(); ++f) {
-        const AudioFile& file = files[f];
-        std::vector<size_t> tracks;
-        for (size_t t = 0; t < sheet.tracks.size(); ++t) {
-            if (sheet.tracks[t].file == static_cast<int>(f)) {
-                tracks.push_back(t);
-            }
-        }
-        const auto piece = [&](int from, int to, bool audio) {
-            const uint64_t offset = file.dataOffset + uint64_t(from) * uint64_t(file.sectorBytes);
-            layout.Add(to - from, audio ? static_cast<int>(f) : -1, offset);
-        };
-        const int firstIndex = sheet.tracks[tracks.front()].FirstIndexFrame();
-        // Frames before the file's first INDEX belong to the track before (or the lead-in).
-        piece(0, std::min(firstIndex, file.frames), sheet.tracks[tracks.front()].audio);
-        for (size_t k = 0; k < tracks.size(); ++k) {
-            const CueTrack& track = sheet.tracks[tracks[k]];
-            const int last = track.indexes.back().frame;
-            if (last >= file.frames) {
-                error = "INDEX " + std::to_string(track.indexes.back().number) + " of track " +
+// A run of one file's frames and where it lies on the disc.
+struct Piece {
+    int file = 0;
+    int from = 0, to = 0;  // frames of the file
+    DiscFrame disc = 0;    // of `from`
+};
+
+bool IndexesLieInTheirFiles(const CueSheet& sheet, const std::vector<AudioFile>& files,
+                            std::string& error) {
+    for (const CueTrack& track : sheet.tracks) {
+        // The last first: within a file it lies furthest.
+        for (auto index = track.indexes.rbegin(); index != track.indexes.rend(); ++index) {
+            if (index->frame >= files[static_cast<size_t>(index->file)].frames) {
+                error = "INDEX " + std::to_string(index->number) + " of track " +
                         std::to_string(track.number) + " lies at or past the end of \"" +
-                        sheet.files[f].name + "\"";
-                return false;
-            }
-            layout.Silence(track.pregapFrames);
-            const int from = track.FirstIndexFrame();
-            const int to =
-                k + 1 < tracks.size() ? sheet.tracks[tracks[k + 1]].FirstIndexFrame() : file.frames;
-            starts[tracks[k]] = layout.Cursor() + (track.Index(1) - from);
-            piece(from, to, track.audio);
-            layout.Silence(track.postgapFrames);
-            if (layout.Cursor() > kLastDiscFrame + 1) {
-                error = "the disc would end past 99:59:74";
+                        sheet.files[static_cast<size_t>(index->file)].name + "\"";
                 return false;
             }
         }
     }
+    return true;
+}
+
+// The files' frames in sheet order; where a track begins (its INDEX 00, else its INDEX 01), the
+// previous track's POSTGAP and its own PREGAP are silence in no file. The frames from a track's
+// beginning to the next one's are of its type, so a data track's read as silence.
+bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImage& image,
+            std::string& error) {
+    if (!IndexesLieInTheirFiles(sheet, files, error)) {
+        return false;
+    }
+    Layout layout(image);
+    std::vector<Piece> pieces;
+    size_t next = 0;   // the next track to begin
+    size_t owner = 0;  // the track whose frames are being laid
+    for (size_t f = 0; f < files.size(); ++f) {
+        const AudioFile& file = files[f];
+        int at = 0;
+        for (;;) {
+            const bool begins = next < sheet.tracks.size() &&
+                                sheet.tracks[next].Begin().file == static_cast<int>(f);
+            const int to = begins ? sheet.tracks[next].Begin().frame : file.frames;
+            if (to > at) {
+                pieces.push_back({static_cast<int>(f), at, to, layout.Cursor()});
+                const uint64_t offset = file.dataOffset + uint64_t(at) * uint64_t(file.sectorBytes);
+                layout.Add(to - at, sheet.tracks[owner].audio ? static_cast<int>(f) : -1, offset);
+            }
+            at = to;
+            if (!begins) {
+                break;
+            }
+            if (next > 0) {
+                layout.Silence(sheet.tracks[next - 1].postgapFrames);
+            }
+            layout.Silence(sheet.tracks[next].pregapFrames);
+            owner = next++;
+        }
+    }
+    layout.Silence(sheet.tracks.back().postgapFrames);
+    if (layout.TooLong()) {
+        error = "the disc would end past 99:59:74";
+        return false;
+    }
     image.toc.leadOut = layout.Cursor();
     image.toc.firstTrack = sheet.tracks.front().number;
     image.toc.lastTrack = sheet.tracks.back().number;
+    std::vector<DiscFrame> starts;
+    for (const CueTrack& track : sheet.tracks) {
+        const CueIndex& start = *track.Find(1);
+        for (const Piece& piece : pieces) {
+            if (piece.file == start.file && piece.from <= start.frame && start.frame < piece.to) {
+                starts.push_back(piece.disc + (start.frame - piece.from));
+                break;
+            }
+        }
+    }
+    if (starts.size() != sheet.tracks.size()) {
+        error = "the sheet's tracks cannot be placed on the disc";
+        return false;
+    }
     for (size_t t = 0; t < sheet.tracks.size(); ++t) {
         TocTrack track;
         track.number = sheet.tracks[t].number;
