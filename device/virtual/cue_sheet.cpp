@@ -178,6 +178,7 @@ bool SheetReader::ReadIndex(const CueLine& line) {
     CueIndex index;
     index.number = ParseDecimalDigits(line.words[1], 2);
     index.file = CurrentFile();
+    index.line = line.number;
     if (index.number < 0) {
         return Fail(line, "INDEX number " + line.words[1] + " is not within 00..99");
     }

@@ -22,6 +22,7 @@ struct CueIndex {
     int number = 0;
     int file = 0;   // into CueSheet::files: the FILE current at the INDEX line
     int frame = 0;  // from the start of that FILE
+    int line = 0;   // of the sheet, for messages
 };
 
 // Where two INDEX points lie relative to each other: the FILEs follow one another on the disc.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "device/msf.h"
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/cue_text.h"
@@ -126,10 +128,14 @@ bool IndexesLieInTheirFiles(const CueSheet& sheet, const std::vector<AudioFile>&
     for (const CueTrack& track : sheet.tracks) {
         // The last first: within a file it lies furthest.
         for (auto index = track.indexes.rbegin(); index != track.indexes.rend(); ++index) {
-            if (index->frame >= files[static_cast<size_t>(index->file)].frames) {
-                error = "INDEX " + std::to_string(index->number) + " of track " +
-                        std::to_string(track.number) + " lies at or past the end of \"" +
-                        sheet.files[static_cast<size_t>(index->file)].name + "\"";
+            const AudioFile& file = files[static_cast<size_t>(index->file)];
+            if (index->frame >= file.frames) {
+                char where[64];
+                std::snprintf(where, sizeof where, "line %d: INDEX %02d of track %d at ",
+                              index->line, index->number, track.number);
+                error = where + Msf(index->frame) + " lies at or past the end of \"" +
+                        sheet.files[static_cast<size_t>(index->file)].name + "\" (" +
+                        std::to_string(file.frames) + " frames)";
                 return false;
             }
         }
