@@ -52,37 +52,59 @@ const char kSheet[] =
     "FILE \"b.wav\" WAVE\n TRACK 03 AUDIO\n  INDEX 00 00:00:00\n  INDEX 01 00:00:20\n"
     "  POSTGAP 00:00:03\n";
 
+// Per-track files with the gaps appended: tracks whose INDEX points lie in two files.
+const char kGapsAppendedSheet[] =
+    "FILE \"D:\\Rips\\b.wav\" WAVE\n TRACK 01 AUDIO\n  PREGAP 00:00:04\n  INDEX 01 00:00:00\n"
+    "  INDEX 02 00:00:30\n TRACK 02 AUDIO\n  INDEX 00 00:01:00\nFILE \"a.bin\" BINARY\n"
+    "  INDEX 01 00:00:00\n TRACK 03 AUDIO\n  INDEX 00 00:02:00\n  POSTGAP 00:00:02\n"
+    "FILE \"b.wav\" WAVE\n  INDEX 01 00:00:00\n";
+
+struct DamagedSheets {
+    const char* sheet;
+    uint32_t seed;
+    int rounds;
+};
+
 TEST(CueDamage, EveryDamagedSheetGivesADiscOrAReason) {
     ImageFolder folder;
     folder.Write("a.bin", ImageFolder::Frames(200, 1));
     folder.Write("b.wav", ImageFolder::Wave(ImageFolder::Frames(100, 500)));
-    ASSERT_TRUE(LoadDiscImage(folder.Write("disc.cue", kSheet)).image);
-    Damage damage(20261212);
     std::vector<uint8_t> buffer(size_t{8} * kBytesPerFrame);
-    int discs = 0;
-    for (int round = 0; round < 1500; ++round) {
-        const std::string text = damage.Apply(kSheet);
-        const CueParseResult parsed = ParseCueSheet(text);
-        ASSERT_NE(parsed.sheet.has_value(), !parsed.error.empty()) << text;
-        const DiscImageResult loaded = LoadDiscImage(folder.Write("disc.cue", text));
-        ASSERT_NE(loaded.image.has_value(), !loaded.error.empty()) << text;
-        if (!loaded.image) {
-            continue;
+    for (const DamagedSheets& sheets :
+         {DamagedSheets{kSheet, 20261212, 1500}, DamagedSheets{kGapsAppendedSheet, 23, 800}}) {
+        ASSERT_TRUE(LoadDiscImage(folder.Write("disc.cue", sheets.sheet)).image);
+        Damage damage(sheets.seed);
+        int discs = 0;
+        for (int round = 0; round < sheets.rounds; ++round) {
+            const std::string text = damage.Apply(sheets.sheet);
+            const CueParseResult parsed = ParseCueSheet(text);
+            ASSERT_NE(parsed.sheet.has_value(), !parsed.error.empty()) << text;
+            const DiscImageResult loaded = LoadDiscImage(folder.Write("disc.cue", text));
+            ASSERT_NE(loaded.image.has_value(), !loaded.error.empty()) << text;
+            if (!loaded.image) {
+                continue;
+            }
+            ++discs;
+            const DiscToc& toc = loaded.image->toc;
+            ASSERT_FALSE(toc.tracks.empty());
+            for (const TocTrack& track : toc.tracks) {
+                EXPECT_GT(track.length, 0) << text;
+                EXPECT_GE(track.start, 150) << text;
+                EXPECT_LE(track.start + track.length, toc.leadOut) << text;
+            }
+            DiscFrame laid = 150;  // the segments follow one another without overlaps
+            for (const ImageSegment& segment : loaded.image->segments) {
+                EXPECT_GE(segment.start, laid) << text;
+                laid = segment.start + segment.count;
+            }
+            EXPECT_LE(laid, toc.leadOut) << text;
+            ImageAudioSource source(*loaded.image);
+            for (DiscFrame at : {DiscFrame{0}, toc.tracks.front().start, toc.leadOut - 4}) {
+                source.ReadFrames(at, 8, buffer.data());
+            }
         }
-        ++discs;
-        const DiscToc& toc = loaded.image->toc;
-        ASSERT_FALSE(toc.tracks.empty());
-        for (const TocTrack& track : toc.tracks) {
-            EXPECT_GT(track.length, 0) << text;
-            EXPECT_GE(track.start, 150) << text;
-            EXPECT_LE(track.start + track.length, toc.leadOut) << text;
-        }
-        ImageAudioSource source(*loaded.image);
-        for (DiscFrame at : {DiscFrame{0}, toc.tracks.front().start, toc.leadOut - 4}) {
-            source.ReadFrames(at, 8, buffer.data());
-        }
+        EXPECT_GT(discs, 10);  // the damage leaves some sheets readable
     }
-    EXPECT_GT(discs, 10);  // the damage leaves some sheets readable
 }
 
 TEST(CueDamage, DamagedWaveHeadersAreRefusedOrRead) {
