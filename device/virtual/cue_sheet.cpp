@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "device/msf.h"
 #include "device/virtual/cue_text.h"
 #include "device/virtual/decimal_digits.h"
 
@@ -14,13 +15,6 @@ std::string Upper(std::string word) {
         }
     }
     return word;
-}
-
-std::string TimeText(int frames) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", frames / 75 / 60, frames / 75 % 60,
-                  frames % 75);
-    return text;
 }
 
 std::string TwoDigits(int number) {
@@ -207,7 +201,7 @@ bool SheetReader::ReadIndex(const CueLine& line) {
     }
     if (before != nullptr && !Precedes(*before, index)) {
         std::string where = "INDEX " + TwoDigits(before->number) + " of track " +
-                            std::to_string(beforeTrack) + " at " + TimeText(before->frame);
+                            std::to_string(beforeTrack) + " at " + MsfText(before->frame);
         if (before->file != index.file) {
             where += " of \"" + sheet_.files[before->file].name + "\"";
         }
@@ -297,6 +291,13 @@ const CueIndex* CueTrack::Find(int number) const {
 int CueTrack::Index(int number) const {
     const CueIndex* index = Find(number);
     return index != nullptr ? index->frame : -1;
+}
+
+std::string MsfText(int frames) {
+    const Msf msf = FrameToMsf(frames);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minutes, msf.seconds, msf.frames);
+    return text;
 }
 
 int SectorBytesOfTrackType(std::string_view type) {

@@ -61,5 +61,8 @@ struct CueParseResult {
 
 CueParseResult ParseCueSheet(std::string_view bytes);
 
+// A count of frames as MM:SS:FF, as sheets and drives write times and addresses.
+std::string MsfText(int frames);
+
 // The sector size of a track type, 0 for a type no drive knows.
 int SectorBytesOfTrackType(std::string_view type);

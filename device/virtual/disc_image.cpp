@@ -49,13 +49,6 @@ struct AudioFile {
     int sectorBytes = 2352;
 };
 
-std::string Msf(DiscFrame frame) {
-    const ::Msf msf = FrameToMsf(frame);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minutes, msf.seconds, msf.frames);
-    return text;
-}
-
 bool OpenAudioFiles(const CueSheet& sheet, const fs::path& sheetFolder,
                     std::vector<AudioFile>& files, std::string& error) {
     for (size_t i = 0; i < sheet.files.size(); ++i) {
@@ -133,7 +126,7 @@ bool IndexesLieInTheirFiles(const CueSheet& sheet, const std::vector<AudioFile>&
                 char where[64];
                 std::snprintf(where, sizeof where, "line %d: INDEX %02d of track %d at ",
                               index->line, index->number, track.number);
-                error = where + Msf(index->frame) + " lies at or past the end of \"" +
+                error = where + MsfText(index->frame) + " lies at or past the end of \"" +
                         sheet.files[static_cast<size_t>(index->file)].name + "\" (" +
                         std::to_string(file.frames) + " frames)";
                 return false;
@@ -208,7 +201,7 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
         const DiscFrame end = t + 1 < sheet.tracks.size() ? starts[t + 1] : image.toc.leadOut;
         track.length = end - track.start;
         if (track.length <= 0) {
-            error = "track " + std::to_string(track.number) + " at " + Msf(track.start) +
+            error = "track " + std::to_string(track.number) + " at " + MsfText(track.start) +
                     " holds no audio";
             return false;
         }

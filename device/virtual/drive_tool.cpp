@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
-#include "device/msf.h"
+#include "device/virtual/cue_sheet.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
@@ -19,13 +19,6 @@ constexpr const char* kUsage =
     "usage: plavona-drive insert IMAGE.cue | eject | status | "
     "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
 constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
-
-std::string MsfText(DiscFrame frame) {
-    const Msf msf = FrameToMsf(frame);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minutes, msf.seconds, msf.frames);
-    return text;
-}
 
 int Insert(const std::string& cue, std::ostream& out, std::ostream& err,
            const DriveToolPlaces& places) {
