@@ -59,15 +59,15 @@ void PlayerWindow::GrayPlayItems() {
 
 // The song list's highlight follows `currentTrack` after a command moved it.
 void PlayerWindow::FollowSongList() {
-    if (!later_.SongListExists()) {
+    if (!songs_.Exists()) {
         return;
     }
     if (state_.currentTrack != state_.shownTrack) {
         if (state_.currentTrack != 0 && state_.shownTrack != 0) {
-            later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+            songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
         }
         state_.shownTrack = state_.currentTrack;
-    } else if (state_.ffwdWindow != nullptr) {
-        later_.SetSeekTrack();
+    } else if (fastForward_.IsOpen()) {
+        fastForward_.SetSeekTrack();
     }
 }

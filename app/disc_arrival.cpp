@@ -34,12 +34,12 @@ void PlayerWindow::ReadDisc(bool stopped) {
     wait->hide();
     wait.reset();
 
-    if (stopped && state_.ffwdWindow != nullptr) {
+    if (stopped && fastForward_.IsOpen()) {
         const TrackTimes& times =
             state_.trackTable[std::clamp<int>(state_.currentTrack, 0, kMaxTracks)];
         state_.startPending = true;
         state_.pendingStart = {times.startMin, times.startSec, times.startFrame};
-        later_.ResetFastForward();
+        fastForward_.ResetFastForward();
     }
     ShowArrowCursor();
     if (stopped) {
@@ -58,7 +58,7 @@ void PlayerWindow::DrawStoppedPanel(int16_t track) {
 }
 
 void PlayerWindow::DiscArrival() {
-    if (later_.TitlePaneExists()) {
+    if (pane_.Exists()) {
         return;
     }
     if (!state_.libraryOpen && !state_.libraryFailed) {
@@ -69,31 +69,31 @@ void PlayerWindow::DiscArrival() {
                 state_.libraryOpen = true;
                 state_.libraryRecordCount = LibraryRecordCount();
                 if (!state_.libraryMenu) {
-                    later_.InstallLibraryMenu();
+                    InstallLibraryMenu();
                     state_.libraryMenu = true;
                 }
             }
         }
     }
     LoadDiscRecord();
-    later_.RebuildDisksWindow();
-    later_.RebuildDisplays();
+    disks_.RebuildDisksWindow();
+    windows_.displays->RebuildDisplays();
 
-    if (!later_.SongListExists()) {
+    if (!songs_.Exists()) {
         SongTitles fields{};
         for (size_t k = 0; k < fields.size(); ++k) {
             fields[k] = savedTitles_[k].substr(0, kSongFieldLength);
         }
-        later_.CreateSongList(fields);
+        songs_.Create(fields);
         state_.songListHidden = false;
-        if (later_.DisksWindowShowing()) {
-            later_.HideSongList();
+        if (disks_.Showing()) {
+            songs_.HideSongList();
             state_.songListHidden = true;
         }
         if (state_.libraryMenu) {
-            menu_.EnableItem(kSaveDiskInfo);
+            menu_.EnableItem(kSaveDiskInfoItem);
         }
-        if (!later_.DisksWindowShowing() && !later_.AnyDisplayExists()) {
+        if (!disks_.Showing() && !windows_.displays->AnyDisplayExists()) {
             for (int id : {kDiskLibraryItem, kSongListItem, kWaveItem, kLinesItem, kStarItem}) {
                 menu_.CheckItem(id, false);
             }
@@ -114,11 +114,10 @@ void PlayerWindow::DiscRemoval() {
     if (state_.programMode) {
         LeaveProgramMode();
     }
-    later_.CloseTitlePane();
-    later_.CloseSongList();
-    if (state_.ffwdWindow != nullptr) {
-        later_.CloseFastForward();
-        state_.ffwdWindow = nullptr;
+    pane_.Close();
+    songs_.Close();
+    if (fastForward_.IsOpen()) {
+        fastForward_.CloseFastForward();
         state_.ClearPendingStart();
     }
     if (state_.captionShown != CaptionShown::NoDisc) {
@@ -126,8 +125,8 @@ void PlayerWindow::DiscRemoval() {
         state_.captionShown = CaptionShown::NoDisc;
         menu_.CheckItem(kSongListItem, false);
         menu_.GrayItem(kSongListItem);
-        later_.RebuildDisksWindow();
-        later_.RebuildDisplays();
+        disks_.RebuildDisksWindow();
+        windows_.displays->RebuildDisplays();
         for (int id : {kFastForwardItem, kSegmentPlayItem, kProgramTracksItem, kRestartTrackItem,
                        kTrackRepeatItem, kDiskRepeatItem}) {
             menu_.GrayItem(id);
@@ -137,6 +136,6 @@ void PlayerWindow::DiscRemoval() {
         record_ = DiscRecord{};
     }
     if (state_.libraryMenu) {
-        menu_.GrayItem(kSaveDiskInfo);
+        menu_.GrayItem(kSaveDiskInfoItem);
     }
 }

@@ -20,8 +20,8 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
     }
-    later_.CreateTitlePane(record_.artist.substr(0, kPaneFieldLength),
-                           record_.title.substr(0, kPaneFieldLength));
+    pane_.Create(record_.artist.substr(0, kPaneFieldLength),
+                 record_.title.substr(0, kPaneFieldLength));
 }
 
 void PlayerWindow::ClearDiscRecord() {
@@ -33,12 +33,12 @@ void PlayerWindow::ClearDiscRecord() {
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
     // Compared with what the fields could show: a 30-character artist that the pane shows cut
     // to 29 is not a change the user made.
-    const bool heading = later_.PaneArtist() != record_.artist.substr(0, kPaneFieldLength) ||
-                         later_.PaneTitle() != record_.title.substr(0, kPaneFieldLength);
+    const bool heading = pane_.Artist() != record_.artist.substr(0, kPaneFieldLength) ||
+                         pane_.Title() != record_.title.substr(0, kPaneFieldLength);
     bool songs = false;
     for (int k = 1; k <= kMaxTracks && !songs; ++k) {
         songs =
-            later_.SongTitle(k) != record_.songTable[k - 1].songTitle.substr(0, kSongFieldLength);
+            songs_.SongTitle(k) != record_.songTable[k - 1].songTitle.substr(0, kSongFieldLength);
     }
     if (heading && songs) {
         return DiscInfoChange::All;
@@ -50,12 +50,12 @@ PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
 }
 
 void PlayerWindow::SaveDisc() {
-    record_.artist = later_.PaneArtist().substr(0, kArtistWidth);
-    record_.title = later_.PaneTitle().substr(0, kTitleWidth);
+    record_.artist = pane_.Artist().substr(0, kArtistWidth);
+    record_.title = pane_.Title().substr(0, kTitleWidth);
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
         SongEntry& song = record_.songTable[k - 1];
-        song.songTitle = later_.SongTitle(k).substr(0, kSongTitleWidth);
+        song.songTitle = songs_.SongTitle(k).substr(0, kSongTitleWidth);
         song.times = state_.trackTable[k];
     }
     record_.songCount = static_cast<uint8_t>(tracks);
@@ -81,6 +81,6 @@ void PlayerWindow::SaveDisc() {
         for (int k = 1; k <= tracks; ++k) {
             savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
         }
-        later_.RebuildDisksWindow();
+        disks_.RebuildDisksWindow();
     }
 }

@@ -58,12 +58,12 @@ void PlayerWindow::SaveDiskCommand() {
     if (!state_.libraryOpen) {
         return;
     }
-    if (!later_.TitlePaneExists()) {
+    if (!pane_.Exists()) {
         FocusAfterCommand();
         return;
     }
     ShowWaitCursor();
-    if (TrimBlanks(later_.PaneArtist()).empty()) {
+    if (TrimBlanks(pane_.Artist()).empty()) {
         ShowArrowCursor();
         MessageBox(nullptr,
                    QStringLiteral("You need to enter at least the Artist's name to save the disk"),
@@ -76,16 +76,15 @@ void PlayerWindow::SaveDiskCommand() {
 }
 
 void PlayerWindow::LeaveProgramMode() {
-    if (!later_.TitlePaneExists() || !state_.programMode) {
+    if (!pane_.Exists() || !state_.programMode) {
         return;
     }
     KillTimer(this, kProgramTimer);
     state_.programMode = false;
     menu_.Model()->Modify(kContinuousPlayItem, kProgramTracksItem,
                           QStringLiteral("&Program Tracks..."));
-    if (state_.reviewWindow != nullptr) {
-        later_.CloseReviewWindow();
-        state_.reviewWindow = nullptr;
+    if (review_.IsOpen()) {
+        review_.CloseReviewWindow();
     }
     if (state_.playing || state_.paused) {
         menu_.GrayItem(kProgramTracksItem);
@@ -94,18 +93,18 @@ void PlayerWindow::LeaveProgramMode() {
         menu_.EnableItem(kSegmentPlayItem);
     }
     menu_.Model()->Delete(kReviewProgramItem);
-    later_.SetTrackButtonsEnabled(state_.tracksOnDisc, true);
+    songs_.SetTrackButtonsEnabled(state_.tracksOnDisc, true);
     if (state_.stopped) {
         display_.DrawStoppedTrack(1);
-        state_.shownTrack = later_.ProgramTrack(later_.ProgramPosition() + 1);
+        state_.shownTrack = program_.ProgramTrack(program_.ProgramPosition() + 1);
         state_.nextTrack = 1;
         state_.currentTrack = 1;
         if (state_.rowToShow == 0) {
-            later_.FollowTrack(state_.shownTrack, 1);
+            songs_.FollowTrack(state_.shownTrack, 1);
         }
         state_.shownTrack = 1;
     }
-    later_.ClearProgram();
+    program_.ClearProgram();
     menu_.EnableItem(kTrackRepeatItem);
     menu_.EnableItem(kDiskRepeatItem);
     menu_.EnableItem(kFastForwardItem);
@@ -116,10 +115,10 @@ void PlayerWindow::LeaveProgramMode() {
 }
 
 void PlayerWindow::FocusAfterCommand() {
-    if (later_.SongListExists() && later_.SongListShowing() && !state_.songListHidden) {
-        later_.FocusSongList();
-    } else if (later_.DisksWindowShowing()) {
-        later_.FocusDisksWindow();
+    if (songs_.Exists() && songs_.Showing() && !state_.songListHidden) {
+        songs_.Focus();
+    } else if (disks_.Showing()) {
+        disks_.Focus();
     } else {
         setFocus();
     }
@@ -164,7 +163,7 @@ bool PlayerWindow::RunCommand(int id) {
         case kDiskRepeatItem:
             DiskRepeatCommand();
             break;
-        case kSaveDiskInfo:
+        case kSaveDiskInfoItem:
             SaveDiskCommand();
             return true;
         case kContinuousPlayItem:

@@ -6,8 +6,6 @@
 
 #include "device/cd_audio_state.h"
 
-class QWidget;
-
 enum class CaptionShown { None, Playing, Stopped, Paused, NoDisc };
 
 // An absolute disc time (minutes, seconds, frames) at which the next Play starts.
@@ -43,12 +41,6 @@ struct PlayerState : CdAudioState {
     bool segmentPlayGrayed = false;
     bool recountPending = false;
     bool reloadPending = false;
-    // The open modeless windows; null while closed.
-    QWidget* ffwdWindow = nullptr;
-    QWidget* segmentWindow = nullptr;
-    QWidget* programWindow = nullptr;
-    QWidget* editWindow = nullptr;
-    QWidget* reviewWindow = nullptr;
     bool libraryOpen = false;
     bool libraryFailed = false;
     bool libraryMenu = true;

@@ -93,21 +93,21 @@ void PlayerWindow::OnStopped() {
             menu_.EnableItem(kDiskRepeatItem);
         }
     }
-    if (state_.ffwdWindow != nullptr && !state_.startPending) {
+    if (fastForward_.IsOpen() && !state_.startPending) {
         const TrackTimes& times =
             state_.trackTable[std::clamp<int>(state_.currentTrack, 0, kMaxTracks)];
         state_.startPending = true;
         state_.pendingStart = {times.startMin, times.startSec, times.startFrame};
-        later_.ResetFastForward();
+        fastForward_.ResetFastForward();
     }
     ShowStoppedControls();
     menu_.GrayItem(kRestartTrackItem);
     if (!state_.skippedWhileStopped) {
-        state_.currentTrack = state_.programMode ? later_.ProgramTrack(1) : 1;
+        state_.currentTrack = state_.programMode ? program_.ProgramTrack(1) : 1;
     }
     if (state_.playStarted) {
         // The drive stopped by itself at the end of the disc.
-        later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+        songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
         if (state_.diskRepeat) {
             state_.nextTrack = 1;
             PlayCommand();
@@ -165,8 +165,8 @@ void PlayerWindow::OnPlaying() {
     display_.DrawTrackCount();
     display_.DrawDiscLength();
     display_.DrawDiscRemaining(position);
-    if (state_.ffwdWindow != nullptr) {
-        later_.FastForwardFollow(position);
+    if (fastForward_.IsOpen()) {
+        fastForward_.FastForwardFollow(position);
     }
     menu_.EnableItem(kRestartTrackItem);
 }
@@ -181,8 +181,8 @@ void PlayerWindow::OnPaused() {
 }
 
 void PlayerWindow::QuietTick() {
-    if (later_.SongListExists() && state_.lockTrackButtons) {
-        later_.SetTrackButtonsEnabled(state_.tracksOnDisc, false);
+    if (songs_.Exists() && state_.lockTrackButtons) {
+        songs_.SetTrackButtonsEnabled(state_.tracksOnDisc, false);
         state_.lockTrackButtons = false;
     }
     if (state_.playing) {
@@ -190,38 +190,37 @@ void PlayerWindow::QuietTick() {
         display_.DrawDiskFrame(state_.diskFrame);
     }
     if (state_.programMode) {
-        if (state_.reviewWindow == nullptr) {
+        if (!review_.IsOpen()) {
             menu_.EnableItem(kReviewProgramItem);
         } else {
             menu_.GrayItem(kReviewProgramItem);
         }
     }
     if (state_.recountPending) {
-        later_.RecountDisks(LibraryRecordCount() > 0);
+        disks_.RecountDisks(LibraryRecordCount() > 0);
         state_.recountPending = false;
     }
-    if (later_.SongListExists() && state_.reloadPending && state_.libraryOpen) {
-        later_.ReloadEditedDisc(state_.tracksOnDisc);
+    if (songs_.Exists() && state_.reloadPending && state_.libraryOpen) {
+        disks_.ReloadEditedDisc(state_.tracksOnDisc);
     }
     state_.reloadPending = false;
-    if (later_.SongListExists()) {
+    if (songs_.Exists()) {
         if (state_.currentTrack != state_.shownTrack) {
             if (state_.trackRepeat && !state_.songChosen) {
                 // The drive moved on by itself: the repeated track starts again.
                 state_.currentTrack = state_.shownTrack;
                 device_.PlayTrack(state_.currentTrack);
             } else {
-                later_.FollowTrack(state_.shownTrack, state_.currentTrack);
+                songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
                 state_.songChosen = false;
                 state_.shownTrack = state_.currentTrack;
             }
         } else {
-            if (state_.ffwdWindow != nullptr && state_.stopped &&
-                !later_.FastForwardTrackMarked()) {
-                later_.SetSeekTrack();
+            if (fastForward_.IsOpen() && state_.stopped && !fastForward_.FastForwardTrackMarked()) {
+                fastForward_.SetSeekTrack();
             }
             if (state_.rowToShow != 0) {
-                later_.KeepInView();
+                songs_.KeepInView();
                 state_.rowToShow = 0;
             }
         }
@@ -243,22 +242,22 @@ void PlayerWindow::ProgramTick() {
     if (!state_.playing) {
         return;
     }
-    const int position = later_.ProgramPosition();
-    if (later_.ProgramSeconds(position) - kProgramCutSeconds <=
+    const int position = program_.ProgramPosition();
+    if (program_.ProgramSeconds(position) - kProgramCutSeconds <=
         state_.programTicks * kProgramSecondsPerTick) {
-        if (position == later_.ProgramCount()) {
+        if (position == program_.ProgramCount()) {
             state_.programEnded = true;
             StopCommand();
-            later_.CloseReviewWindow();
-            state_.shownTrack = later_.ProgramTrack(position);
+            review_.CloseReviewWindow();
+            state_.shownTrack = program_.ProgramTrack(position);
             state_.currentTrack = 1;
             if (state_.rowToShow == 0) {
-                later_.FollowTrack(state_.shownTrack, 1);
+                songs_.FollowTrack(state_.shownTrack, 1);
             }
         } else {
-            later_.ReviewSelect(+1);
-            device_.PlayTrack(later_.ProgramTrack(position + 1));
-            later_.SetProgramPosition(position + 1);
+            review_.ReviewSelect(+1);
+            device_.PlayTrack(program_.ProgramTrack(position + 1));
+            program_.SetProgramPosition(position + 1);
         }
         state_.programTicks = 0;
     } else {

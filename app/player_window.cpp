@@ -39,9 +39,7 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state) {
     if (!parts.device) {
         parts.device = MakeProgramDevice(state);
     }
-    if (!parts.later) {
-        parts.later = std::make_unique<LaterParts>();
-    }
+    parts.windows = WithProgramWindows(std::move(parts.windows));
     return parts;
 }
 
@@ -51,12 +49,18 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     : placement_(PlacementForScreen()),
       parts_(WithDefaults(std::move(parts), state_)),
       device_(*parts_.device),
+      windows_(parts_.windows),
+      pane_(*windows_.titlePane),
+      songs_(*windows_.songList),
+      disks_(*windows_.disks),
+      fastForward_(*windows_.fastForward),
+      program_(*windows_.program),
+      review_(*windows_.review),
       panel_(new PlayerPanel(this)),
       display_(*panel_, state_),
       buttons_(new PanelButtons(panel_)),
       libraryMenuModel_(LoadMenuResource("CDPLAYER")),
-      menu_(libraryMenuModel_.get()),
-      later_(*parts_.later) {
+      menu_(libraryMenuModel_.get()) {
     LibrarySetMessages(&libraryMessages_);
     setObjectName(QStringLiteral("Plavona"));
     setWindowTitle(QStringLiteral("Plavona"));
@@ -79,6 +83,12 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
 
 PlayerWindow::~PlayerWindow() {
     Shutdown();
+}
+
+// The library opened after it was closed: its menu, kept since construction, comes back.
+void PlayerWindow::InstallLibraryMenu() {
+    menu_.SetModel(libraryMenuModel_.get());
+    menuBarView_->Show(libraryMenuModel_.get());
 }
 
 void PlayerWindow::DriverCheck(const QStringList& arguments) {
@@ -108,7 +118,7 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PlayerWindow::CanClose() {
-    if (!state_.libraryOpen || !later_.TitlePaneExists()) {
+    if (!state_.libraryOpen || !pane_.Exists()) {
         return true;
     }
     return OfferToSave();
@@ -148,8 +158,8 @@ void PlayerWindow::Shutdown() {
     if (state_.deviceOpen && (state_.playing || state_.paused)) {
         StopCommand();
     }
-    later_.CloseSongList();
-    later_.CloseTitlePane();
+    songs_.Close();
+    pane_.Close();
     if (state_.deviceOpen) {
         device_.Close();
         state_.deviceOpen = false;

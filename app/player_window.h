@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/later_parts.h"
 #include "app/library_message_box.h"
 #include "app/menu_items.h"
 #include "app/model_menu_items.h"
@@ -17,6 +16,7 @@
 #include "app/player_device.h"
 #include "app/player_display.h"
 #include "app/player_state.h"
+#include "app/player_windows.h"
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
 #include "platform/window_timers.h"
@@ -31,7 +31,7 @@ class WaitWindow;
 // The drive and the surrounding windows the player works with; empty ones get the program's own.
 struct PlayerParts {
     std::unique_ptr<PlayerDevice> device;
-    std::unique_ptr<LaterParts> later;
+    PlayerWindows windows;
 };
 
 class PlayerWindow : public QMainWindow, public TimerTarget {
@@ -108,6 +108,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     void DisableAllControls();
     void GrayPlayItems();
     void FollowSongList();
+    void InstallLibraryMenu();
     // The two skips (transport_commands.cpp): +1 forward, -1 back.
     void Skip(int step);
     int16_t ProgramSkipWhilePlaying(int step);
@@ -129,13 +130,19 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     std::string libraryPath_;
     PlayerParts parts_;
     PlayerDevice& device_;
+    PlayerWindows& windows_;
+    TitlePane& pane_;
+    SongList& songs_;
+    DiskList& disks_;
+    FastForward& fastForward_;
+    ProgramEntries& program_;
+    ProgramReview& review_;
     PlayerPanel* panel_;
     PanelDisplay display_;
     PanelButtons* buttons_;
     std::unique_ptr<MenuModel> libraryMenuModel_;
     ModelMenuItems menu_;
     MenuBarView* menuBarView_ = nullptr;
-    LaterParts& later_;
     LibraryMessageBox libraryMessages_;
     // The disc in the drive as the library knows it, the copy last saved, and its song titles.
     DiscRecord record_;

@@ -21,7 +21,7 @@ int PlayerWindow::Setup() {
     for (int id = kPlayButton; id <= kEjectButton; ++id) {
         buttons_->Disable(id);
     }
-    later_.FillToolsMenu();
+    windows_.tools->FillToolsMenu();
 
     const bool libraryMenu = state_.libraryMenu;
     state_ = PlayerState{};

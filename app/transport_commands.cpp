@@ -21,9 +21,9 @@ void PlayerWindow::PlayCommand() {
     }
     ShowPlayingControls();
     if (state_.programMode) {
-        const int position = later_.ProgramPosition() + 1;
-        state_.nextTrack = later_.ProgramTrack(position);
-        later_.SetProgramPosition(position);
+        const int position = program_.ProgramPosition() + 1;
+        state_.nextTrack = program_.ProgramTrack(position);
+        program_.SetProgramPosition(position);
     }
     bool played = false;
     if (state_.startPending) {
@@ -165,55 +165,55 @@ void PlayerWindow::Skip(int step) {
     }
     state_.currentTrack = state_.nextTrack;
     state_.ClearPendingStart();
-    if (state_.ffwdWindow != nullptr) {
+    if (fastForward_.IsOpen()) {
         state_.startPending = true;
         state_.pendingStart = StartOf(state_, state_.currentTrack);
-        later_.ResetFastForward();
+        fastForward_.ResetFastForward();
     }
     FollowSongList();
     display_.DrawStoppedTrack(state_.nextTrack);
     if (state_.programMode) {
-        later_.ReviewSelect(step);
+        review_.ReviewSelect(step);
     }
     state_.skippedWhileStopped = true;
 }
 
 int16_t PlayerWindow::ProgramSkipWhilePlaying(int step) {
-    const int count = later_.ProgramCount();
-    int position = later_.ProgramPosition();
+    const int count = program_.ProgramCount();
+    int position = program_.ProgramPosition();
     if (step > 0) {
         position = position < count ? position + 1 : 1;
     } else {
         position = position == 1 ? count : position - 1;
     }
-    later_.SetProgramPosition(position);
-    later_.ReviewSelect(step);
-    return later_.ProgramTrack(position);
+    program_.SetProgramPosition(position);
+    review_.ReviewSelect(step);
+    return program_.ProgramTrack(position);
 }
 
 void PlayerWindow::ProgramSkipWhileStopped(int step) {
-    const int count = later_.ProgramCount();
-    int position = later_.ProgramPosition() + step;
+    const int count = program_.ProgramCount();
+    int position = program_.ProgramPosition() + step;
     if (step > 0 && position == count) {
-        state_.shownTrack = later_.ProgramTrack(count);
+        state_.shownTrack = program_.ProgramTrack(count);
         position = 0;
-        state_.nextTrack = later_.ProgramTrack(1);
+        state_.nextTrack = program_.ProgramTrack(1);
     } else if (step < 0 && position < 0) {
-        state_.shownTrack = later_.ProgramTrack(1);
+        state_.shownTrack = program_.ProgramTrack(1);
         position = count - 1;
-        state_.nextTrack = later_.ProgramTrack(count);
+        state_.nextTrack = program_.ProgramTrack(count);
     } else {
-        state_.shownTrack = later_.ProgramTrack(step > 0 ? position : position + 2);
-        state_.nextTrack = later_.ProgramTrack(position + 1);
+        state_.shownTrack = program_.ProgramTrack(step > 0 ? position : position + 2);
+        state_.nextTrack = program_.ProgramTrack(position + 1);
     }
-    later_.SetProgramPosition(position);
+    program_.SetProgramPosition(position);
 }
 
 void PlayerWindow::EjectCommand() {
     if (!state_.deviceOpen) {
         return;
     }
-    if (state_.libraryOpen && later_.TitlePaneExists()) {
+    if (state_.libraryOpen && pane_.Exists()) {
         OfferToSave();  // Cancel does not keep the disc in: it goes out either way.
     }
     ShowWaitCursor();
@@ -230,7 +230,8 @@ void PlayerWindow::EjectCommand() {
     state_.playing = false;
     state_.paused = false;
     ClearDiscRecord();
-    later_.ClearDiscFields();
+    pane_.ClearFields();
+    songs_.ClearFields();
     state_.ClearPendingStart();
     display_.DrawTrackNumber(0);
     display_.DrawTrackTime({});

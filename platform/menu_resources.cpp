@@ -1,5 +1,7 @@
 #include "platform/menu_resources.h"
 
+#include "platform/menu_commands.h"
+
 namespace {
 
 constexpr auto Enabled = MenuItemState::Enabled;
@@ -23,57 +25,57 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items, MenuItemState stat
 MenuItem WindowPopup(bool withLibrary) {
     std::vector<MenuItem> items;
     if (withLibrary) {
-        items.push_back(Cmd(904, "&Disk Libray"));
+        items.push_back(Cmd(kDiskLibraryItem, "&Disk Libray"));
     }
-    items.push_back(Cmd(902, "&Song List"));
-    items.push_back(Cmd(903, "&Lines"));
-    items.push_back(Cmd(905, "&Wave"));
-    items.push_back(Cmd(918, "Sta&r"));
+    items.push_back(Cmd(kSongListItem, "&Song List"));
+    items.push_back(Cmd(kLinesItem, "&Lines"));
+    items.push_back(Cmd(kWaveItem, "&Wave"));
+    items.push_back(Cmd(kStarItem, "Sta&r"));
     return Popup("&Window", std::move(items));
 }
 
 MenuItem ControlPopup() {
     return Popup("&Control", {
-                                 Cmd(906, "&Play", Grayed),
-                                 Cmd(907, "&Stop", Grayed),
-                                 Cmd(908, "Pa&use", Grayed),
-                                 Cmd(909, "Resu&me", Grayed),
-                                 Cmd(910, "Skip Pre&v", Grayed),
-                                 Cmd(911, "Skip Ne&xt", Grayed),
-                                 Cmd(912, "&Eject", Grayed),
+                                 Cmd(kPlayItem, "&Play", Grayed),
+                                 Cmd(kStopItem, "&Stop", Grayed),
+                                 Cmd(kPauseItem, "Pa&use", Grayed),
+                                 Cmd(kResumeItem, "Resu&me", Grayed),
+                                 Cmd(kSkipPrevItem, "Skip Pre&v", Grayed),
+                                 Cmd(kSkipNextItem, "Skip Ne&xt", Grayed),
+                                 Cmd(kEjectItem, "&Eject", Grayed),
                              });
 }
 
 // Without the library, the fast-forward window and track restart are refused without graying.
 MenuItem ToolsPopup(MenuItemState seekAndRestart) {
     return Popup("&Tools", {
-                               Cmd(917, "&Fast Fwd / Rewind...", seekAndRestart),
-                               Cmd(925, "&Segment Play...", Grayed),
-                               Cmd(930, "&Program Tracks...", Grayed),
-                               Cmd(919, "&Restart Current Track", seekAndRestart),
-                               Cmd(928, "&Track Repeat", Grayed),
-                               Cmd(929, "&Disk Repeat", Grayed),
+                               Cmd(kFastForwardItem, "&Fast Fwd / Rewind...", seekAndRestart),
+                               Cmd(kSegmentPlayItem, "&Segment Play...", Grayed),
+                               Cmd(kProgramTracksItem, "&Program Tracks...", Grayed),
+                               Cmd(kRestartTrackItem, "&Restart Current Track", seekAndRestart),
+                               Cmd(kTrackRepeatItem, "&Track Repeat", Grayed),
+                               Cmd(kDiskRepeatItem, "&Disk Repeat", Grayed),
                                Popup("&More Tools",
                                      {
-                                         Cmd(936, "&Add a Tool..."),
-                                         Cmd(942, "&Delete a Tool..."),
+                                         Cmd(kAddToolItem, "&Add a Tool..."),
+                                         Cmd(kDeleteToolItem, "&Delete a Tool..."),
                                      }),
                            });
 }
 
 MenuItem HelpPopup() {
     return Popup("&Help", {
-                              Cmd(913, "&Index\tF1"),
+                              Cmd(kHelpIndexItem, "&Index\tF1"),
                               Separator(),
-                              Cmd(943, "&Menus"),
-                              Cmd(951, "&Songs Window"),
-                              Cmd(950, "&Disks Window"),
-                              Cmd(945, "Dialo&gs"),
-                              Cmd(946, "&Tools"),
+                              Cmd(kHelpMenusItem, "&Menus"),
+                              Cmd(kHelpSongsWindowItem, "&Songs Window"),
+                              Cmd(kHelpDisksWindowItem, "&Disks Window"),
+                              Cmd(kHelpDialogsItem, "Dialo&gs"),
+                              Cmd(kHelpToolsItem, "&Tools"),
                               Separator(),
-                              Cmd(949, "&Help on Help"),
+                              Cmd(kHelpOnHelpItem, "&Help on Help"),
                               Separator(),
-                              Cmd(914, "&About..."),
+                              Cmd(kAboutItem, "&About..."),
                           });
 }
 
@@ -82,16 +84,16 @@ std::unique_ptr<MenuModel> LibraryMenu() {
         "CDPLAYER", std::vector<MenuItem>{
                         Popup("&Disk",
                               {
-                                  Cmd(901, "&Save Disk Info"),
-                                  Cmd(933, "&Load Program", Grayed),
-                                  Cmd(934, "Sa&ve Program", Grayed),
+                                  Cmd(kSaveDiskInfoItem, "&Save Disk Info"),
+                                  Cmd(kLoadProgramItem, "&Load Program", Grayed),
+                                  Cmd(kSaveProgramItem, "Sa&ve Program", Grayed),
                                   Popup("&Options",
                                         {
-                                            Cmd(915, "CD Polling", Enabled, Checked),
-                                            Cmd(926, "CLOSE CD &Database"),
+                                            Cmd(kCdPollingItem, "CD Polling", Enabled, Checked),
+                                            Cmd(kCloseDatabaseItem, "CLOSE CD &Database"),
                                         }),
                                   Separator(),
-                                  Cmd(24340, "E&xit"),
+                                  Cmd(kExitItem, "E&xit"),
                               }),
                         WindowPopup(true),
                         ControlPopup(),
@@ -100,14 +102,14 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                               {
                                   Popup("&Sort By",
                                         {
-                                            Cmd(920, "&Artist", Enabled, Checked),
-                                            Cmd(921, "&Title"),
-                                            Cmd(922, "&Category"),
+                                            Cmd(kSortByArtistItem, "&Artist", Enabled, Checked),
+                                            Cmd(kSortByTitleItem, "&Title"),
+                                            Cmd(kSortByCategoryItem, "&Category"),
                                         }),
-                                  Cmd(935, "&Filter by Category"),
-                                  Cmd(923, "&Information..."),
-                                  Cmd(924, "&Print..."),
-                                  Cmd(947, "E&xport to Text"),
+                                  Cmd(kFilterByCategoryItem, "&Filter by Category"),
+                                  Cmd(kInformationItem, "&Information..."),
+                                  Cmd(kPrintItem, "&Print..."),
+                                  Cmd(kExportToTextItem, "E&xport to Text"),
                               },
                               Grayed),
                         HelpPopup(),
@@ -121,11 +123,11 @@ std::unique_ptr<MenuModel> NoLibraryMenu() {
                               {
                                   Popup("&Options",
                                         {
-                                            Cmd(915, "CD Polling", Enabled, Checked),
-                                            Cmd(927, "OPEN CD &Database"),
+                                            Cmd(kCdPollingItem, "CD Polling", Enabled, Checked),
+                                            Cmd(kOpenDatabaseItem, "OPEN CD &Database"),
                                         }),
                                   Separator(),
-                                  Cmd(24340, "E&xit"),
+                                  Cmd(kExitItem, "E&xit"),
                               }),
                         WindowPopup(false),
                         ControlPopup(),

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/player_window.h"
 #include "device/cd_audio.h"
@@ -13,19 +15,40 @@
 #include "platform/message_box.h"
 #include "platform/win_help.h"
 #include "platform/window_timers.h"
+#include "support/editable_song_list.h"
+#include "support/editable_title_pane.h"
+#include "support/scripted_program.h"
 
 class PlayerScenario : public ::testing::Test {
   protected:
     static constexpr int kTicksPerPoll = 13;
 
     // `tracks` as for plavona-drive make-image; empty: no disc in the drive.
-    void Start(const std::string& tracks = "0:20.00,0:35.00,0:12.40",
-               std::unique_ptr<LaterParts> later = nullptr) {
+    void Start(const std::string& tracks = "0:20.00,0:35.00,0:12.40", PlayerWindows windows = {}) {
         drive_ = std::make_unique<VirtualDriveForTests>(tracks);
         PlayerParts parts;
-        parts.later = std::move(later);
+        parts.windows = std::move(windows);
         window_ = std::make_unique<PlayerWindow>(std::move(parts), QStringList{"/NC"});
         ASSERT_EQ(window_->Setup(), 0);
+    }
+
+    // The title pane and the song list are the test's own, to watch and to type into (pane_,
+    // songs_).
+    void StartWithFields(const std::string& tracks) {
+        PlayerWindows windows;
+        auto pane = std::make_unique<EditableTitlePane>();
+        auto songs = std::make_unique<EditableSongList>();
+        pane_ = pane.get();
+        songs_ = songs.get();
+        windows.titlePane = std::move(pane);
+        windows.songList = std::move(songs);
+        Start(tracks, std::move(windows));
+    }
+    // A track program of (track, seconds) entries is in place.
+    void StartWithProgram(const std::string& tracks, std::vector<std::pair<int16_t, int>> entries) {
+        PlayerWindows windows;
+        windows.program = std::make_unique<ScriptedProgram>(std::move(entries));
+        Start(tracks, std::move(windows));
     }
 
     void TearDown() override {
@@ -67,6 +90,8 @@ class PlayerScenario : public ::testing::Test {
     ManualTimers timers_;
     MessageBoxScript boxes_;
     HelpScript help_;
+    EditableTitlePane* pane_ = nullptr;
+    EditableSongList* songs_ = nullptr;
 
   private:
     std::unique_ptr<VirtualDriveForTests> drive_;

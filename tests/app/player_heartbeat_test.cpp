@@ -137,13 +137,11 @@ TEST_F(Pause, SurvivesTheDrivesStopReportAndResumesFromThePausePosition) {
 using DiscRemoval = PlayerScenario;
 
 TEST_F(DiscRemoval, ResetsTheStateAndShowsNoDisk) {
-    auto later = std::make_unique<LaterParts>();
-    const LaterParts* windows = later.get();
-    Start("0:20.00,0:20.00", std::move(later));
+    StartWithFields("0:20.00,0:20.00");
     Poll();
-    EXPECT_TRUE(windows->TitlePaneExists());
-    EXPECT_TRUE(windows->SongListExists());
-    EXPECT_FALSE(Grayed(kSaveDiskInfo));
+    EXPECT_TRUE(pane_->Exists());
+    EXPECT_TRUE(songs_->Exists());
+    EXPECT_FALSE(Grayed(kSaveDiskInfoItem));
     window().RunCommand(kPlayButton);
     Seconds(3);
     Poll();
@@ -160,13 +158,13 @@ TEST_F(DiscRemoval, ResetsTheStateAndShowsNoDisk) {
         EXPECT_FALSE(ButtonOn(id)) << id;
     }
     EXPECT_TRUE(Grayed(kSongListItem));
-    EXPECT_TRUE(Grayed(kSaveDiskInfo));
-    EXPECT_FALSE(windows->TitlePaneExists());
-    EXPECT_FALSE(windows->SongListExists());
+    EXPECT_TRUE(Grayed(kSaveDiskInfoItem));
+    EXPECT_FALSE(pane_->Exists());
+    EXPECT_FALSE(songs_->Exists());
 
     drive().Insert(drive().image());
     Poll();
-    EXPECT_TRUE(windows->TitlePaneExists());
+    EXPECT_TRUE(pane_->Exists());
     EXPECT_EQ(Caption(), "Plavona - Stopped ");
     EXPECT_EQ(window().DiscReadCount(), 2);
 }

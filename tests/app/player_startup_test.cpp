@@ -148,17 +148,6 @@ TEST(SetUpTimer, ARefusedTimerEndsTheProgramWithTheStopBox) {
     EXPECT_EQ(window.Splash(), nullptr);
 }
 
-// A disk title pane whose fields the test edits as a user would.
-class EditedPane : public LaterParts {
-  public:
-    std::string PaneTitle() const override { return title; }
-    std::string SongTitle(int track) const override {
-        return track == 2 ? song2 : LaterParts::SongTitle(track);
-    }
-    std::string title;
-    std::string song2;
-};
-
 using CloseQuery = PlayerScenario;
 
 TEST_F(CloseQuery, UnchangedDiscInformationAsksNothing) {
@@ -169,11 +158,9 @@ TEST_F(CloseQuery, UnchangedDiscInformationAsksNothing) {
 }
 
 TEST_F(CloseQuery, AChangedTitleAsksAndCancelKeepsThePlayerRunning) {
-    auto pane = std::make_unique<EditedPane>();
-    EditedPane* edits = pane.get();
-    Start("0:20.00,0:20.00", std::move(pane));
+    StartWithFields("0:20.00,0:20.00");
     Poll();
-    edits->title = "Blue Train";
+    pane_->title = "Blue Train";
     boxes_.answer = [](const RecordedMessageBox&) { return IDCANCEL; };
     EXPECT_FALSE(window().CanClose());
     ASSERT_EQ(boxes_.shown.size(), 1u);
@@ -185,12 +172,10 @@ TEST_F(CloseQuery, AChangedTitleAsksAndCancelKeepsThePlayerRunning) {
 }
 
 TEST_F(CloseQuery, YesSavesTheDiscAndTheNextQueryAsksNothing) {
-    auto pane = std::make_unique<EditedPane>();
-    EditedPane* edits = pane.get();
-    Start("0:20.00,0:20.00", std::move(pane));
+    StartWithFields("0:20.00,0:20.00");
     Poll();
-    edits->title = "Blue Train";
-    edits->song2 = "Moment's Notice";
+    pane_->title = "Blue Train";
+    songs_->titles[1] = "Moment's Notice";
     boxes_.answer = [](const RecordedMessageBox&) { return IDYES; };
     EXPECT_TRUE(window().CanClose());
     ASSERT_EQ(boxes_.shown.size(), 1u);

@@ -8,30 +8,6 @@
 
 namespace {
 
-// A program of (track, seconds) entries, numbered from 1 as the player counts them.
-class ProgramOf : public LaterParts {
-  public:
-    explicit ProgramOf(std::vector<std::pair<int16_t, int>> entries)
-        : entries_(std::move(entries)) {}
-    int16_t ProgramTrack(int entry) const override {
-        return entry >= 1 && entry <= ProgramCount() ? entries_[entry - 1].first : 0;
-    }
-    int ProgramSeconds(int entry) const override {
-        return entry >= 1 && entry <= ProgramCount() ? entries_[entry - 1].second : 0;
-    }
-    int ProgramCount() const override { return static_cast<int>(entries_.size()); }
-    int ProgramPosition() const override { return position_; }
-    void SetProgramPosition(int position) override { position_ = position; }
-    void ClearProgram() override {
-        entries_.clear();
-        position_ = 0;
-    }
-
-  private:
-    std::vector<std::pair<int16_t, int>> entries_;
-    int position_ = 0;
-};
-
 class ProgramMode : public PlayerScenario {
   protected:
     // Puts the program in force as the programming dialog does: the menu shows "&Continuous
@@ -49,8 +25,7 @@ class ProgramMode : public PlayerScenario {
 };
 
 TEST_F(ProgramMode, EachEntryIsCutSixSecondsBeforeItsEndAndTheLastStopsThePlayer) {
-    Start("0:12.00,0:30.00,0:30.00",
-          std::make_unique<ProgramOf>(std::vector<std::pair<int16_t, int>>{{3, 12}, {1, 12}}));
+    StartWithProgram("0:12.00,0:30.00,0:30.00", {{3, 12}, {1, 12}});
     Poll();
     EnterProgramMode();
     window().RunCommand(kPlayButton);
@@ -71,8 +46,7 @@ TEST_F(ProgramMode, EachEntryIsCutSixSecondsBeforeItsEndAndTheLastStopsThePlayer
 }
 
 TEST_F(ProgramMode, StopLeavesProgramModeAndPutsTheMenuBack) {
-    Start("0:12.00,0:30.00",
-          std::make_unique<ProgramOf>(std::vector<std::pair<int16_t, int>>{{2, 30}, {1, 12}}));
+    StartWithProgram("0:12.00,0:30.00", {{2, 30}, {1, 12}});
     Poll();
     EnterProgramMode();
     window().RunCommand(kPlayButton);

@@ -3,41 +3,19 @@
 
 namespace {
 
-// A disk title pane and song list that show what the player gives them and whose fields the
-// test then edits as a user would.
-class TypedFields : public LaterParts {
-  public:
-    void CreateTitlePane(const std::string& shownArtist, const std::string& shownTitle) override {
-        LaterParts::CreateTitlePane(shownArtist, shownTitle);
-        artist = shownArtist;
-        title = shownTitle;
-    }
-    void CreateSongList(const SongTitles& titles) override {
-        LaterParts::CreateSongList(titles);
-        song1 = titles[0];
-    }
-    std::string PaneArtist() const override { return artist; }
-    std::string PaneTitle() const override { return title; }
-    std::string SongTitle(int track) const override { return track == 1 ? song1 : ""; }
-    std::string artist, title, song1;
-};
-
 class SaveDisc : public PlayerScenario {
   protected:
     void StartWithFields() {
-        auto fields = std::make_unique<TypedFields>();
-        fields_ = fields.get();
-        Start("0:20.00,0:20.00", std::move(fields));
+        PlayerScenario::StartWithFields("0:20.00,0:20.00");
         Poll();
     }
-    TypedFields* fields_ = nullptr;
 };
 
 TEST_F(SaveDisc, SaveDiskInfoWithAnEmptyArtistSaysSoAndSavesNothing) {
     StartWithFields();
-    fields_->artist = "   ";
-    fields_->title = "Kind of Blue";
-    window().RunCommand(kSaveDiskInfo);
+    pane_->artist = "   ";
+    pane_->title = "Kind of Blue";
+    window().RunCommand(kSaveDiskInfoItem);
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].text,
               "You need to enter at least the Artist's name to save the disk");
@@ -48,10 +26,10 @@ TEST_F(SaveDisc, SaveDiskInfoWithAnEmptyArtistSaysSoAndSavesNothing) {
 
 TEST_F(SaveDisc, SaveDiskInfoStoresTheDiscAndItIsFoundWhenItComesBack) {
     StartWithFields();
-    fields_->artist = "Miles Davis";
-    fields_->title = "Kind of Blue";
-    fields_->song1 = "So What";
-    window().RunCommand(kSaveDiskInfo);
+    pane_->artist = "Miles Davis";
+    pane_->title = "Kind of Blue";
+    songs_->titles[0] = "So What";
+    window().RunCommand(kSaveDiskInfoItem);
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(state().libraryRecordCount, 1);
 
@@ -71,7 +49,7 @@ TEST_F(SaveDisc, SaveDiskInfoStoresTheDiscAndItIsFoundWhenItComesBack) {
 
 TEST_F(SaveDisc, EjectWithAChangedSongAndNoNeitherSavesNorStays) {
     StartWithFields();
-    fields_->song1 = "So What";
+    songs_->titles[0] = "So What";
     boxes_.answer = [](const RecordedMessageBox&) { return IDNO; };
     window().RunCommand(kEjectButton);
     ASSERT_EQ(boxes_.shown.size(), 1u);
@@ -84,14 +62,14 @@ TEST_F(SaveDisc, EjectWithAChangedSongAndNoNeitherSavesNorStays) {
 
 TEST_F(SaveDisc, AThirtyCharacterArtistShownCutTo29IsNoChange) {
     StartWithFields();
-    fields_->artist = "The Thirty Character Artist Nm";
-    ASSERT_EQ(fields_->artist.size(), 30u);
-    window().RunCommand(kSaveDiskInfo);
+    pane_->artist = "The Thirty Character Artist Nm";
+    ASSERT_EQ(pane_->artist.size(), 30u);
+    window().RunCommand(kSaveDiskInfoItem);
     drive().Eject();
     Poll();
     drive().Insert(drive().image());
     Poll();
-    EXPECT_EQ(fields_->artist, "The Thirty Character Artist N");
+    EXPECT_EQ(pane_->artist, "The Thirty Character Artist N");
     EXPECT_TRUE(window().CanClose());
     EXPECT_TRUE(boxes_.shown.empty());
 }

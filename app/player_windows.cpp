@@ -1,0 +1,33 @@
+#include "app/player_windows.h"
+
+#include "library_ui/fields_song_list.h"
+#include "library_ui/fields_title_pane.h"
+#include "library_ui/no_disks_window.h"
+#include "playback/empty_program.h"
+#include "playback/no_fast_forward.h"
+#include "playback/no_program_review.h"
+#include "tools/no_user_tools.h"
+#include "visuals/no_displays.h"
+
+namespace {
+
+template <typename Own, typename Interface>
+void Fill(std::unique_ptr<Interface>& window) {
+    if (!window) {
+        window = std::make_unique<Own>();
+    }
+}
+
+}  // namespace
+
+PlayerWindows WithProgramWindows(PlayerWindows windows) {
+    Fill<FieldsTitlePane>(windows.titlePane);
+    Fill<FieldsSongList>(windows.songList);
+    Fill<NoDisksWindow>(windows.disks);
+    Fill<NoFastForward>(windows.fastForward);
+    Fill<EmptyProgram>(windows.program);
+    Fill<NoProgramReview>(windows.review);
+    Fill<NoUserTools>(windows.tools);
+    Fill<NoDisplays>(windows.displays);
+    return windows;
+}

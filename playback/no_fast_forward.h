@@ -1,0 +1,13 @@
+#pragma once
+// Until the fast forward window exists, it is never open.
+#include "playback/fast_forward.h"
+
+class NoFastForward : public FastForward {
+  public:
+    bool IsOpen() const override { return false; }
+    void ResetFastForward() override {}
+    void FastForwardFollow(const DiscPosition& /*position*/) override {}
+    bool FastForwardTrackMarked() const override { return false; }
+    void SetSeekTrack() override {}
+    void CloseFastForward() override {}
+};
