@@ -1,9 +1,9 @@
 #include "store/library/library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
+#include "platform/core/memory_info.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
 
@@ -41,17 +41,7 @@ void ShowWithCode(const std::string& text) {
 }
 
 int64_t AvailableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    int64_t kilobytes = 0;
-    std::string unit;
-    while (meminfo >> name >> kilobytes) {
-        std::getline(meminfo, unit);
-        if (name == "MemAvailable:") {
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
+    return std::max<int64_t>(SystemMemoryBytes("MemAvailable"), 0);
 }
 
 bool RecordStatus() {

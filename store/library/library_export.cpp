@@ -1,6 +1,6 @@
 #include "store/library/library_export.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/core/atomic_file.h"
 #include "store/library/disc_keys.h"
@@ -33,9 +33,16 @@ std::string SongLine(const SongEntry& song) {
 }  // namespace
 
 std::string ExportCostText(double cost) {
+    // to_chars rather than printf: the windowed program runs under the user's locale, whose
+    // decimal comma would otherwise reach the file and the cost entry. The field of 6 that the
+    // figure is padded to would be trimmed again, so only the cut matters.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%6.2f", cost);
-    return TrimBlanks(std::string(buffer).substr(0, kCostFieldWidth));
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, cost, std::chars_format::fixed, 2);
+    if (error != std::errc{}) {
+        return {};
+    }
+    return TrimBlanks(std::string(buffer, end).substr(0, kCostFieldWidth));
 }
 
 std::string ExportDiscText(const std::string& identityKey, const DiscRecord& record) {
