@@ -1,8 +1,6 @@
 // Set-up after the window exists: splash, buttons, the library, and the polling timer.
-#include <QString>
 
 #include "app/player_window.h"
-#include "platform/message_box.h"
 #include "store/library/library.h"
 #include "visuals/splash_window.h"
 
@@ -49,8 +47,7 @@ int PlayerWindow::Setup() {
     }
 
     if (!SetTimer(this, kPollTimer, kPollPeriodMs)) {
-        MessageBox(nullptr, QStringLiteral("There are too many timers running on your system!"),
-                   QStringLiteral("Plavona Message"), MB_ICONSTOP | MB_TASKMODAL);
+        ReportNoTimer();
         CloseSplash();
         return kCannotStartExitCode;
     }

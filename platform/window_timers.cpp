@@ -1,7 +1,11 @@
 #include "platform/window_timers.h"
 
+#include <QElapsedTimer>
+#include <QString>
 #include <QTimer>
 #include <utility>
+
+#include "platform/message_box.h"
 
 namespace {
 
@@ -11,10 +15,42 @@ constexpr size_t kMaxTimers = 64;
 
 ManualTimers* activeManualTimers = nullptr;
 
+// Waking up every 2 ms would cost more than the work done per tick, so a short period wakes at
+// kShortestTimerPeriodMs and catches up with the ticks that fell due in between.
+class PacedTimer : public QTimer {
+  public:
+    void Start(int periodMs) {
+        period_ = periodMs;
+        delivered_ = 0;
+        clock_.start();
+        start(Paced() ? kShortestTimerPeriodMs : periodMs);
+    }
+
+    int TicksDue() {
+        if (!Paced()) {
+            return 1;
+        }
+        qint64 due = clock_.elapsed() / period_ - delivered_;
+        if (due > kMostTicksAtOnce) {
+            delivered_ += due - kMostTicksAtOnce;
+            due = kMostTicksAtOnce;
+        }
+        delivered_ += due;
+        return static_cast<int>(due);
+    }
+
+  private:
+    bool Paced() const { return period_ > 0 && period_ < kShortestTimerPeriodMs; }
+
+    int period_ = 0;
+    qint64 delivered_ = 0;
+    QElapsedTimer clock_;
+};
+
 using TimerKey = std::pair<TimerTarget*, int>;
 
-std::map<TimerKey, QTimer*>& RealTimers() {
-    static std::map<TimerKey, QTimer*> timers;
+std::map<TimerKey, PacedTimer*>& RealTimers() {
+    static std::map<TimerKey, PacedTimer*> timers;
     return timers;
 }
 
@@ -62,17 +98,25 @@ bool SetTimer(TimerTarget* target, int id, int periodMs) {
     auto& timers = RealTimers();
     const TimerKey key{target, id};
     if (const auto found = timers.find(key); found != timers.end()) {
-        found->second->start(periodMs);
+        found->second->Start(periodMs);
         return true;
     }
     if (timers.size() >= kMaxTimers) {
         return false;
     }
-    auto* timer = new QTimer();
+    auto* timer = new PacedTimer();
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [target, id] { target->OnTimer(id); });
+    QObject::connect(timer, &QTimer::timeout, [target, id, timer] {
+        for (int due = timer->TicksDue(); due > 0; --due) {
+            target->OnTimer(id);
+            // A tick may kill this timer or destroy its window; both stop the timer.
+            if (!timer->isActive()) {
+                return;
+            }
+        }
+    });
     timers[key] = timer;
-    timer->start(periodMs);
+    timer->Start(periodMs);
     return true;
 }
 
@@ -89,6 +133,11 @@ bool TimerRunning(TimerTarget* target, int id) {
         return activeManualTimers->running.contains({target, id});
     }
     return RealTimers().contains({target, id});
+}
+
+void ReportNoTimer() {
+    MessageBox(nullptr, QStringLiteral("There are too many timers running on your system!"),
+               QStringLiteral("Plavona Message"), MB_ICONSTOP | MB_TASKMODAL);
 }
 
 ManualTimers::ManualTimers() : previous_(std::exchange(activeManualTimers, this)) {}

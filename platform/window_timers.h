@@ -16,10 +16,18 @@ class TimerTarget {
 };
 
 // Starts (or restarts with the new period) timer `id` of `target`. False when the platform has
-// no timer left for it.
+// no timer left for it. A period shorter than kShortestTimerPeriodMs is kept on average: the
+// ticks that fell due since the last wake-up are delivered together (at most kMostTicksAtOnce;
+// ticks owed beyond that are dropped, so a stalled loop does not end in a burst).
 bool SetTimer(TimerTarget* target, int id, int periodMs);
+constexpr int kShortestTimerPeriodMs = 16;
+constexpr int kMostTicksAtOnce = 32;
 void KillTimer(TimerTarget* target, int id);
 bool TimerRunning(TimerTarget* target, int id);
+
+// The stop box a window shows when SetTimer fails: "There are too many timers running on your
+// system!".
+void ReportNoTimer();
 
 // While one exists, timers do not run by themselves: Tick() delivers one tick of a running timer.
 class ManualTimers {

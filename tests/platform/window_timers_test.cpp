@@ -137,3 +137,38 @@ TEST(ManualTimers, KillAlsoStopsARealTimerStartedBeforehand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deletes itself in its first tick, as a display closed from inside its own step would.
+class SelfClosingTarget : public TimerTarget {
+  public:
+    SelfClosingTarget(int& ticks, QEventLoop& loop) : ticks_(ticks), loop_(loop) {}
+    void OnTimer(int /*timerId*/) override {
+        ++ticks_;
+        QEventLoop& loop = loop_;
+        delete this;
+        loop.quit();
+    }
+
+  private:
+    int& ticks_;
+    QEventLoop& loop_;
+};
+
+// A period below the shortest real one is caught up in batches; a batch stops at once when a
+// tick destroys its window.
+TEST(WindowTimers, ShortPeriodBatchEndsWhenATickDestroysItsWindow) {
+    int ticks = 0;
+    QEventLoop loop;
+    auto* display = new SelfClosingTarget(ticks, loop);
+    ASSERT_TRUE(SetTimer(display, 2, 2));
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // watchdog only
+    loop.exec();
+    QEventLoop after;
+    QTimer::singleShot(3 * kShortestTimerPeriodMs, &after, &QEventLoop::quit);
+    after.exec();
+    EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
