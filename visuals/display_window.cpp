@@ -50,11 +50,7 @@ void DisplayWindow::StartTimer(int periodMs) {
 }
 
 void DisplayWindow::OnTimer(int /*timerId*/) {
-    QRect changed;
-    {
-        QPainter painter(&picture_);
-        changed = Step(painter);
-    }
+    const QRect changed = Step();
     if (!changed.isEmpty()) {
         update(changed.translated(kBorder, kBorder));
     }

@@ -8,8 +8,6 @@
 
 #include "platform/window_timers.h"
 
-class QPainter;
-
 class DisplayWindow : public QWidget, public TimerTarget {
   public:
     static constexpr int kTimer = 2;
@@ -36,7 +34,7 @@ class DisplayWindow : public QWidget, public TimerTarget {
     // Called last by each display's constructor, once its state is ready for ticks.
     void StartTimer(int periodMs);
     // One tick's drawing on the picture; returns the client rectangle it changed.
-    virtual QRect Step(QPainter& painter) = 0;
+    virtual QRect Step() = 0;
 
     // The rectangle a line of `penWidth` pixels between the two points may touch.
     static QRect LineBounds(int x1, int y1, int x2, int y2, int penWidth);

@@ -16,7 +16,8 @@ int& LineWindow::LinesSinceClearing() {
     return lines;
 }
 
-QRect LineWindow::Step(QPainter& painter) {
+QRect LineWindow::Step() {
+    QPainter painter(&picture_);
     QRect changed;
     int& lines = LinesSinceClearing();
     if (lines >= kLinesBeforeClearing) {

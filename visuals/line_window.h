@@ -14,5 +14,5 @@ class LineWindow : public DisplayWindow {
     static int& LinesSinceClearing();
 
   protected:
-    QRect Step(QPainter& painter) override;
+    QRect Step() override;
 };

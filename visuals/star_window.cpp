@@ -17,6 +17,7 @@ StarWindow::StarWindow(QWidget* parent, bool stoppedWithoutDevice)
     StartTimer(kPeriodMs);
 }
 
-QRect StarWindow::Step(QPainter& painter) {
+QRect StarWindow::Step() {
+    QPainter painter(&picture_);
     return shape_.Step(painter);
 }

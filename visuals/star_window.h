@@ -12,7 +12,7 @@ class StarWindow : public DisplayWindow {
     const StarShape& Shape() const { return shape_; }
 
   protected:
-    QRect Step(QPainter& painter) override;
+    QRect Step() override;
 
   private:
     StarShape shape_;

@@ -1,11 +1,10 @@
 #include "visuals/wave_window.h"
 
-#include <QPainter>
 #include <QTime>
 
 #include "platform/core/random_generator.h"
-#include "visuals/display_colours.h"
 #include "visuals/wave_trail.h"
+#include "visuals/xor_line.h"
 
 WaveWindow::WaveWindow(QWidget* parent, bool stoppedWithoutDevice)
     : DisplayWindow(parent, stoppedWithoutDevice, QStringLiteral("WaveWindow"),
@@ -17,12 +16,10 @@ WaveWindow::WaveWindow(QWidget* parent, bool stoppedWithoutDevice)
     StartTimer(kPeriodMs);
 }
 
-QRect WaveWindow::Step(QPainter& painter) {
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+QRect WaveWindow::Step() {
     QRect changed;
     const auto draw = [&](const StarSegment& line) {
-        painter.setPen(QPen(DisplayColours::PenColour(line.colour), 1));
-        painter.drawLine(line.x1, line.y1, line.x2, line.y2);
+        XorLine(picture_, line.x1, line.y1, line.x2, line.y2, line.colour);
         changed |= LineBounds(line.x1, line.y1, line.x2, line.y2, 1);
     };
     const QSize client = ClientSize();

@@ -13,5 +13,5 @@ class WaveWindow : public DisplayWindow {
     WaveWindow(QWidget* parent, bool stoppedWithoutDevice);
 
   protected:
-    QRect Step(QPainter& painter) override;
+    QRect Step() override;
 };

@@ -2,8 +2,8 @@
 // at the edges, the trail of 100 lines across openings, and no line in the background colour.
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QTime>
+#include <cstdlib>
 #include <vector>
 
 #include "display_pixels.h"
@@ -12,6 +12,7 @@
 #include "visuals/display_colours.h"
 #include "visuals/wave_trail.h"
 #include "visuals/wave_window.h"
+#include "visuals/xor_line.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ namespace {
 QImage TrailPicture(const WaveTrail& trail, QSize size) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(0);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     for (const StarSegment& s : trail.lines) {
-        painter.setPen(QPen(QColor::fromRgb(s.colour), 1));
-        painter.drawLine(s.x1, s.y1, s.x2, s.y2);
+        XorLine(picture, s.x1, s.y1, s.x2, s.y2, s.colour);
     }
     return picture;
 }
@@ -170,6 +168,45 @@ TEST(WaveTrail, OnASixteenColourScreenNoLineIsDrawnInBlack) {
         });
     }
     EXPECT_EQ(lines, 3000 + 2900);  // every step draws one; once full it also removes one
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XorLine, DrawsEveryStepBetweenTheEndsAndRemovesItselfWhenDrawnAgain) {
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(0x000000);
+    picture.setPixel(3, 1, 0xFF0000FF);  // something already there
+    XorLine(picture, 1, 1, 7, 4, 0x00FF00);
+    // A shallow line: one pixel in each column 1 to 7, at most half a pixel off the true line.
+    EXPECT_EQ(LitPixels(picture), 8);
+    for (int x = 1; x <= 7; ++x) {
+        int inColumn = 0;
+        for (int y = 0; y < 8; ++y) {
+            if (PixelAt(picture, x, y) == 0x00FF00u) {
+                ++inColumn;
+                EXPECT_LE(std::abs(2 * y - (2 + (x - 1))), 1) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(inColumn, 1) << x;
+    }
+    EXPECT_EQ(PixelAt(picture, 1, 1), 0x00FF00u);
+    EXPECT_EQ(PixelAt(picture, 7, 4), 0x00FF00u);
+    EXPECT_EQ(PixelAt(picture, 3, 1), 0x0000FFu);
+    XorLine(picture, 7, 4, 1, 1, 0x00FF00);  // the other way round differs: XOR shows where
+    XorLine(picture, 1, 1, 7, 4, 0x00FF00);
+    XorLine(picture, 7, 4, 1, 1, 0x00FF00);
+    EXPECT_EQ(LitPixels(picture), 1);
+    EXPECT_EQ(picture.pixel(3, 1), 0xFF0000FFu) << "the alpha byte stays opaque";
+}
+
+TEST(XorLine, SkipsWhatLiesOutsideThePicture) {
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(0);
+    XorLine(picture, -1, 5, 10, 5, 0x123456);  // from one edge past the other
+    XorLine(picture, -50, -50, -5, 200, 0x123456);
+    EXPECT_EQ(LitPixels(picture), 10);
 }
 
 }  // namespace
