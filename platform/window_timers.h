@@ -20,7 +20,7 @@ class TimerTarget {
 // ticks that fell due since the last wake-up are delivered together (at most kMostTicksAtOnce;
 // ticks owed beyond that are dropped, so a stalled loop does not end in a burst).
 bool SetTimer(TimerTarget* target, int id, int periodMs);
-constexpr int kShortestTimerPeriodMs = 16;
+constexpr int kShortestTimerPeriodMs = 20;
 constexpr int kMostTicksAtOnce = 32;
 void KillTimer(TimerTarget* target, int id);
 bool TimerRunning(TimerTarget* target, int id);
