@@ -70,6 +70,8 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     move(placement_.x, placement_.y);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setCentralWidget(panel_);
+    windows_.displays->SetMiddleArea(panel_,
+                                     [this] { return state_.stopped && !state_.deviceOpen; });
     connect(buttons_, &PanelButtons::buttonClicked, this, [this](int id) { RunCommand(id); });
     panel_->setFixedSize(WindowPlacement::kWidth, WindowPlacement::kHeight);
     panel_->Paint(state_, {}, 1);

@@ -7,7 +7,7 @@
 #include "playback/no_fast_forward.h"
 #include "playback/no_program_review.h"
 #include "tools/no_user_tools.h"
-#include "visuals/no_displays.h"
+#include "visuals/program_displays.h"
 
 namespace {
 
@@ -28,6 +28,6 @@ PlayerWindows WithProgramWindows(PlayerWindows windows) {
     Fill<EmptyProgram>(windows.program);
     Fill<NoProgramReview>(windows.review);
     Fill<NoUserTools>(windows.tools);
-    Fill<NoDisplays>(windows.displays);
+    Fill<ProgramDisplays>(windows.displays);
     return windows;
 }
