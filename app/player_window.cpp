@@ -16,6 +16,7 @@
 #include "platform/menu_resources.h"
 #include "platform/message_box.h"
 #include "platform/win_help.h"
+#include "resources/resource_pictures.h"
 #include "store/library/library.h"
 #include "store/library/library_location.h"
 #include "visuals/splash_window.h"

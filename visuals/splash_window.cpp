@@ -2,15 +2,14 @@
 
 #include <QPainter>
 
-#include "resources/plavona_resources.h"
+#include "resources/resource_pictures.h"
 #include "visuals/popup_frame.h"
 
 namespace {
 
 // Until the resources are drawn, a plain stand-in keeps the window's size and look.
 QPixmap LoadSplashPicture() {
-    EnsurePlavonaResources();
-    QPixmap picture(QStringLiteral(":/bitmaps/SPLASH.png"));
+    QPixmap picture = LoadBitmapResource(QStringLiteral("SPLASH"));
     if (!picture.isNull()) {
         return picture;
     }

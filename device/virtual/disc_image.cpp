@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "device/msf.h"
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/cue_text.h"
 #include "device/virtual/wave_file.h"
+#include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
-#include "device/msf.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_time.h"
 #include "platform/core/ini_profile.h"
 #include "platform/core/windows_directory.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <numbers>
 
-#include "device/msf.h"
 #include "device/virtual/decimal_digits.h"
+#include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
 
 namespace fs = std::filesystem;

@@ -13,10 +13,10 @@
 #include "device/audio/wav_file_sink.h"
 #include "device/cd_audio.h"
 #include "device/cd_audio_device.h"
-#include "device/msf.h"
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_time.h"
 #include "tests/device/audio_test_disc.h"
 #include "tests/device/audio_wav_reader.h"
 
