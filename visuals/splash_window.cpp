@@ -1,6 +1,7 @@
 #include "visuals/splash_window.h"
 
 #include <QPainter>
+#include <QThread>
 
 #include "resources/resource_pictures.h"
 #include "visuals/popup_frame.h"
@@ -20,7 +21,23 @@ QPixmap LoadSplashPicture() {
     return placeholder;
 }
 
+void SleepFor(unsigned long ms) {
+    QThread::msleep(ms);
+}
+
+SplashWindow::LingerFunction linger = SleepFor;
+
 }  // namespace
+
+void SplashWindow::Linger() {
+    linger(kLingerMs);
+}
+
+SplashWindow::LingerFunction SplashWindow::SetLinger(LingerFunction replacement) {
+    const LingerFunction previous = linger;
+    linger = replacement;
+    return previous;
+}
 
 SplashWindow::SplashWindow(int x, int y, QWidget* parent)
     : QWidget(parent, PopupFrame::kFlags), picture_(LoadSplashPicture()) {
