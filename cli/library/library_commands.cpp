@@ -8,6 +8,7 @@
 #include "store/library/library.h"
 #include "store/library/library_check.h"
 #include "store/library/library_export.h"
+#include "store/library/library_import.h"
 #include "store/library/library_text.h"
 #include "store/library/track_sums.h"
 #include "store/library/windows1252.h"
