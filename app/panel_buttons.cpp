@@ -1,6 +1,7 @@
 #include "app/panel_buttons.h"
 
 #include "app/panel_pictures.h"
+#include "resources/resource_pictures.h"
 
 namespace {
 

@@ -18,7 +18,3 @@ struct PanelPictures {
     // Loads every picture; names that are missing come back as null pixmaps.
     static PanelPictures Load();
 };
-
-// ":/bitmaps/NAME.png" and friends, after making sure the embedded pictures are registered.
-QPixmap LoadBitmapResource(const QString& name);
-QPixmap LoadIconResource(const QString& name);

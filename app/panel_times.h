@@ -2,13 +2,8 @@
 // The times the panel shows, worked out from the track table in whole minutes and seconds
 // (frames are ignored, as on the display).
 #include "device/cd_audio_state.h"
-#include "device/track_times.h"
-
-struct MinSec {
-    int minutes = 0;
-    int seconds = 0;
-    bool operator==(const MinSec&) const = default;
-};
+#include "disc/disc_time.h"
+#include "disc/track_times.h"
 
 // a - b, with one borrow of 60 seconds from the minutes when the seconds go negative.
 MinSec SubtractMinSec(MinSec a, MinSec b);

@@ -6,6 +6,7 @@
 #include "app/panel_pictures.h"
 #include "app/player_window.h"
 #include "platform/single_instance.h"
+#include "resources/resource_pictures.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -4,7 +4,7 @@
 // against any drive.
 #include <cstdint>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 class PlayerDevice {
   public:

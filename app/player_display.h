@@ -3,7 +3,7 @@
 // of digits or lamps at once.
 #include <cstdint>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 enum class LampPicture { First, Second };
 

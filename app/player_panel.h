@@ -10,14 +10,15 @@
 
 #include "app/panel_pictures.h"
 #include "app/player_display.h"
+#include "app/window_placement.h"
 #include "device/cd_audio_state.h"
 
 class PlayerPanel : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kWidth = 470;
-    static constexpr int kHeight = 400;
+    static constexpr int kWidth = WindowPlacement::kWidth;
+    static constexpr int kHeight = WindowPlacement::kHeight;
     // The middle area left to the song list, the disks window and the displays.
     static constexpr QRect kMiddleArea{27, 102, 442 - 27, 335 - 102};
     static constexpr QPoint kDiskPlace{389, 32};

@@ -11,7 +11,6 @@
 namespace {
 
 // The splash stays a moment after the first tick so that it is seen at all.
-constexpr unsigned long kSplashLingerMs = 100;
 constexpr int kProgramSecondsPerTick = 3;
 constexpr int kProgramCutSeconds = 6;
 
@@ -232,7 +231,7 @@ void PlayerWindow::CloseSplash() {
     if (splash_ == nullptr) {
         return;
     }
-    QThread::msleep(kSplashLingerMs);
+    SplashWindow::Linger();
     splash_->hide();
     delete splash_;
     splash_ = nullptr;

@@ -7,15 +7,16 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "app/cd_audio_player_device.h"
 #include "app/panel_pictures.h"
 #include "app/player_panel.h"
-#include "app/program_device.h"
 #include "platform/core/ini_profile.h"
 #include "platform/cursors.h"
 #include "platform/menu_bar_view.h"
 #include "platform/menu_resources.h"
 #include "platform/message_box.h"
 #include "platform/win_help.h"
+#include "resources/resource_pictures.h"
 #include "store/library/library.h"
 #include "store/library/library_location.h"
 #include "visuals/splash_window.h"
@@ -37,7 +38,7 @@ WindowPlacement PlacementForScreen() {
 
 PlayerParts WithDefaults(PlayerParts parts, PlayerState& state) {
     if (!parts.device) {
-        parts.device = MakeProgramDevice(state);
+        parts.device = MakeCdAudioPlayerDevice(state);
     }
     parts.windows = WithProgramWindows(std::move(parts.windows));
     return parts;

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/library_message_box.h"
-#include "app/menu_items.h"
-#include "app/model_menu_items.h"
+#include "app/model_player_menu.h"
 #include "app/panel_buttons.h"
 #include "app/panel_display.h"
 #include "app/player_device.h"
 #include "app/player_display.h"
+#include "app/player_menu.h"
 #include "app/player_state.h"
 #include "app/player_windows.h"
 #include "app/transport_buttons.h"
@@ -74,7 +74,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     WindowPlacement Placement() const { return placement_; }
     SplashWindow* Splash() const { return splash_; }
     const DiscRecord& Record() const { return record_; }
-    const MenuItems& Menu() const { return menu_; }
+    const PlayerMenu& Menu() const { return menu_; }
     MenuBarView* MenuBar() const { return menuBarView_; }
     const PanelButtons& Buttons() const { return *buttons_; }
     PlayerPanel* Panel() const { return panel_; }
@@ -141,7 +141,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     PanelDisplay display_;
     PanelButtons* buttons_;
     std::unique_ptr<MenuModel> libraryMenuModel_;
-    ModelMenuItems menu_;
+    ModelPlayerMenu menu_;
     MenuBarView* menuBarView_ = nullptr;
     LibraryMessageBox libraryMessages_;
     // The disc in the drive as the library knows it, the copy last saved, and its song titles.

@@ -1,8 +1,11 @@
-# plavona_folder_library(NAME DIR [QT] [LINK libs...])
-# A library made of every .cpp below DIR (except files named *_main.cpp), so that adding a file
-# needs no CMake edit.
+# plavona_folder_library(NAME [EXCLUDE_DIRS dirs...] [LINK libs...])
+# A library made of every .cpp and .h below the calling folder (except files named *_main.cpp and
+# the folders EXCLUDE_DIRS names), so that adding a file needs no CMake edit. Headers are included
+# by their path from the source root ("device/cd_audio.h"). A folder with headers only becomes an
+# interface library. LINK names what the folder's own files include: nothing else makes another
+# folder's headers reachable.
 function(plavona_folder_library name)
-    cmake_parse_arguments(ARG "QT" "" "LINK;EXCLUDE_DIRS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE_DIRS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
     foreach(dir ${ARG_EXCLUDE_DIRS})
@@ -16,9 +19,11 @@ function(plavona_folder_library name)
     endforeach()
     if(has_cpp)
         add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_LINK})
     else()
-        add_library(${name} INTERFACE)
+        add_library(${name} INTERFACE ${sources})
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_LINK})
     endif()
 endfunction()

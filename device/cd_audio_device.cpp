@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/msf.h"
+#include "disc/disc_time.h"
 
 CdAudioDevice::CdAudioDevice(std::unique_ptr<CdDrive> drive,
                              std::unique_ptr<PlaybackTransport> transport)

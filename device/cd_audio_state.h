@@ -4,7 +4,7 @@
 // is without knowing about windows.
 #include <cstdint>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 struct CdAudioState {
     uint16_t deviceId = 0;

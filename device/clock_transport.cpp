@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 ClockTransport::ClockTransport(std::shared_ptr<const PlaybackClock> clock)
     : clock_(std::move(clock)) {}

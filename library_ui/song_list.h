@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 // Each title field holds 49 characters and its terminator.
 constexpr size_t kSongFieldLength = 49;

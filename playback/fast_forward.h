@@ -1,7 +1,7 @@
 #pragma once
 // What the player asks of the fast forward window, the modeless window that moves the start of
 // the next Play within the disc.
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 class FastForward {
   public:

@@ -10,7 +10,7 @@
 //
 // Files of a store named NAME (see store_file_names.h): NAME.DAT (records), NAME.IXC (index pages)
 // and, only when left over by another writer, NAME.DIA (a journal replayed and deleted at open).
-// The byte layouts are documented in data_header.h, index_header.h, index_page_format.h and
+// The byte layouts are documented in data_header.h, index_header.h, index_page.h and
 // journal_format.h.
 //
 // A store is used by one process at a time: StoreOpen takes an advisory lock on the data file, and

@@ -4,7 +4,7 @@
 #include "store/index_header.h"
 #include "store/little_endian.h"
 #include "store/record_store_internal.h"
-#include "store/store_checker.h"
+#include "store/store_check_walk.h"
 #include "store/store_file_names.h"
 #include "store/store_status.h"
 #include "store/store_subsystem.h"

@@ -4,13 +4,12 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "resources/plavona_resources.h"
+#include "resources/resource_pictures.h"
 
 namespace PopupFrame {
 
 void PaintBackground(QPainter& painter, const QWidget& window) {
-    EnsurePlavonaResources();
-    const QPixmap pattern(QStringLiteral(":/bitmaps/XBRUSH.png"));
+    const QPixmap pattern = LoadBitmapResource(QStringLiteral("XBRUSH"));
     if (pattern.isNull()) {
         painter.fillRect(window.rect(), QColor(128, 128, 128));
     } else {

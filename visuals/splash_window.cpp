@@ -1,16 +1,16 @@
 #include "visuals/splash_window.h"
 
 #include <QPainter>
+#include <QThread>
 
-#include "resources/plavona_resources.h"
+#include "resources/resource_pictures.h"
 #include "visuals/popup_frame.h"
 
 namespace {
 
 // Until the resources are drawn, a plain stand-in keeps the window's size and look.
 QPixmap LoadSplashPicture() {
-    EnsurePlavonaResources();
-    QPixmap picture(QStringLiteral(":/bitmaps/SPLASH.png"));
+    QPixmap picture = LoadBitmapResource(QStringLiteral("SPLASH"));
     if (!picture.isNull()) {
         return picture;
     }
@@ -21,7 +21,23 @@ QPixmap LoadSplashPicture() {
     return placeholder;
 }
 
+void SleepFor(unsigned long ms) {
+    QThread::msleep(ms);
+}
+
+SplashWindow::LingerFunction linger = SleepFor;
+
 }  // namespace
+
+void SplashWindow::Linger() {
+    linger(kLingerMs);
+}
+
+SplashWindow::LingerFunction SplashWindow::SetLinger(LingerFunction replacement) {
+    const LingerFunction previous = linger;
+    linger = replacement;
+    return previous;
+}
 
 SplashWindow::SplashWindow(int x, int y, QWidget* parent)
     : QWidget(parent, PopupFrame::kFlags), picture_(LoadSplashPicture()) {

@@ -14,6 +14,14 @@ class SplashWindow : public QWidget {
     // `x`, `y`: screen position of the outer top-left corner.
     SplashWindow(int x, int y, QWidget* parent = nullptr);
 
+    // How long the player keeps the splash up after its first tick, so that it is seen at all.
+    static constexpr unsigned long kLingerMs = 100;
+    // Waits kLingerMs, or does what SetLinger installed (tests wait for nothing).
+    static void Linger();
+    using LingerFunction = void (*)(unsigned long ms);
+    // Returns the one it replaces.
+    static LingerFunction SetLinger(LingerFunction linger);
+
     // Shows in the normal state and paints at once.
     void ShowNow();
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "resources/plavona_resources.h"
+#include "resources/resource_pictures.h"
 #include "visuals/popup_frame.h"
 
 const char* const kWaitWindowText = "Reading Disk Info...";
@@ -55,8 +55,7 @@ void WaitWindow::paintEvent(QPaintEvent*) {
     painter.drawLine(right - 3, bottom - 2, right - 3, 3);
     painter.drawLine(right - 2, bottom - 1, right - 2, 2);
 
-    EnsurePlavonaResources();
-    const QPixmap flatDisk(QStringLiteral(":/icons/FLATDISK.png"));
+    const QPixmap flatDisk = LoadIconResource(QStringLiteral("FLATDISK"));
     if (!flatDisk.isNull()) {
         painter.drawPixmap(30, 20, flatDisk);
     }

@@ -8,6 +8,7 @@
 #include "store/library/library.h"
 #include "store/library/library_check.h"
 #include "store/library/library_export.h"
+#include "store/library/library_import.h"
 #include "store/library/library_text.h"
 #include "store/library/track_sums.h"
 #include "store/library/windows1252.h"
@@ -28,7 +29,7 @@ int IndexOf(ListOrder order) {
 // artist, title, category, songs, play time, cost, identity: tab-separated so that commas and
 // blanks in the texts need no quoting.
 std::string ListLine(const DiscRecord& record, const std::string& identity) {
-    const PlayLength length = SumTrackLengths(record.songCount, record.songTable);
+    const MinSec length = SumTrackLengths(record.songCount, record.songTable);
     const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
                                  ":" + TwoDigits(length.seconds);
     std::string line = record.artist + "\t" + record.title + "\t" + record.category + "\t" +

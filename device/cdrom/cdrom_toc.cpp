@@ -10,7 +10,7 @@ std::optional<DiscToc> BuildDiscToc(const RawToc& raw) {
     toc.firstTrack = raw.firstTrack;
     toc.lastTrack = raw.lastTrack;
     toc.leadOut = raw.leadOutLsn + kLeadInFrames;
-    if (raw.leadOutLsn < 0 || toc.leadOut > kLastPossibleFrame) {
+    if (raw.leadOutLsn < 0 || toc.leadOut > kLastDiscFrame) {
         return std::nullopt;
     }
     for (size_t i = 0; i < count; ++i) {

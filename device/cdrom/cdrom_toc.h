@@ -7,8 +7,6 @@
 
 #include "device/cd_drive.h"
 #include "device/cdrom/cdrom_port.h"
-
-constexpr DiscFrame kLeadInFrames = 150;
-constexpr DiscFrame kLastPossibleFrame = (99 * 60 + 59) * 75 + 74;
+#include "disc/disc_time.h"
 
 std::optional<DiscToc> BuildDiscToc(const RawToc& raw);

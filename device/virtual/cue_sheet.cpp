@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "device/msf.h"
 #include "device/virtual/cue_text.h"
 #include "device/virtual/decimal_digits.h"
+#include "disc/disc_time.h"
 
 namespace {
 

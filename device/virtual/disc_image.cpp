@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "device/msf.h"
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/cue_text.h"
 #include "device/virtual/wave_file.h"
+#include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "device/virtual/disc_image.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_time.h"
 #include "platform/core/ini_profile.h"
 #include "platform/core/windows_directory.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <numbers>
 
-#include "device/msf.h"
 #include "device/virtual/decimal_digits.h"
+#include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
 
 namespace fs = std::filesystem;
@@ -79,13 +79,20 @@ int16_t ToneSample(int track, int64_t n) {
 }
 
 bool WriteToneImage(const fs::path& cuePath, const std::vector<DiscFrame>& lengths,
-                    std::string& error) {
+                    std::string& error, ImageSound sound) {
     fs::path binPath = cuePath;
     binPath.replace_extension(".bin");
     {
         std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
         std::vector<char> frame(kBytesPerFrame);
-        for (size_t t = 0; t < lengths.size() && bin; ++t) {
+        if (sound == ImageSound::Silence) {
+            for (size_t t = 0; t < lengths.size() && bin; ++t) {
+                for (DiscFrame f = 0; f < lengths[t]; ++f) {
+                    bin.write(frame.data(), kBytesPerFrame);
+                }
+            }
+        }
+        for (size_t t = 0; t < lengths.size() && bin && sound == ImageSound::Tones; ++t) {
             const double frequency = ToneFrequency(static_cast<int>(t) + 1);
             int64_t n = 0;
             for (DiscFrame f = 0; f < lengths[t]; ++f) {

@@ -13,9 +13,13 @@
 // anything else, a zero length, or a disc longer than a CD holds.
 std::optional<std::vector<DiscFrame>> ParseTrackLengths(std::string_view text, std::string& error);
 
+// Silence writes the same sheet and the same number of frames with every sample zero: for tests
+// that never listen, it costs no synthesis.
+enum class ImageSound { Tones, Silence };
+
 // Writes OUT.cue and, beside it, OUT.bin. False with `error` when a file cannot be written.
 bool WriteToneImage(const std::filesystem::path& cuePath, const std::vector<DiscFrame>& lengths,
-                    std::string& error);
+                    std::string& error, ImageSound sound = ImageSound::Tones);
 
 // The 16-bit sample that the tone image holds for track `track` (1-based) at sample `n` of the
 // track, the same on both channels; tests compare what they hear with it.

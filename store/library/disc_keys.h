@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 #include "store/library/disc_record.h"
 
 constexpr int kIdentityIndex = 1;

@@ -26,7 +26,7 @@
 #include <span>
 #include <string>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 constexpr std::size_t kDiscRecordSize = 3361;
 constexpr std::size_t kSongEntrySize = 63;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 #include "store/library/disc_keys.h"
 #include "store/library/disc_record.h"
 #include "store/library/library_messages.h"

@@ -1,4 +1,5 @@
 #include "store/library/library_export.h"
+#include "store/library/library_import.h"
 
 #include <charconv>
 

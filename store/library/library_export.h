@@ -3,10 +3,8 @@
 // trailing blanks kept), category, "artist,title", "purchase note,cost", the song count, one line
 // per song ("title padded to 30,mm:ss:ff,mm:ss:ff": start, then length) and an empty line. Lines
 // end in CR LF; the file is UTF-8 while records hold Windows-1252.
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "store/library/disc_record.h"
 
@@ -19,34 +17,3 @@ std::string ExportCostText(double cost);
 // Writes the whole open library in identity order. False with `error` set when the library is
 // closed or the file cannot be written; a file that failed half-way is removed.
 bool ExportLibraryText(const std::filesystem::path& file, std::string& error);
-
-// One disc read back from the text.
-struct ImportedDisc {
-    int lineNumber = 0;  // of its first line
-    std::string identityKey;
-    DiscRecord record;
-};
-
-struct ImportProblem {
-    int lineNumber = 0;
-    std::string reason;
-};
-
-struct ImportedText {
-    std::vector<ImportedDisc> discs;
-    std::vector<ImportProblem> problems;  // one per malformed block, which is skipped
-};
-
-// Parses UTF-8 export text (CR LF or LF line ends).
-ImportedText ParseExportText(const std::string& utf8Text);
-
-struct ImportSummary {
-    int added = 0;
-    int updated = 0;
-    std::vector<ImportProblem> problems;  // malformed blocks and discs the library refused
-};
-
-// Reads `file` and adds each disc to the open library, or updates it when a disc of the same
-// identity is there already (keeping its saved track program).
-bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary,
-                       std::string& error);

@@ -1,3 +1,4 @@
+#include "store/library/library_import.h"
 #include "store/library/library_export.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@ void LibraryStatisticsBuilder::Add(const DiscRecord& record) {
     totals_.totalSongs += songs;
     totals_.totalCost += record.cost;
 
-    const PlayLength length = SumTrackLengths(songs, record.songTable);
+    const MinSec length = SumTrackLengths(songs, record.songTable);
     const double discMinutes = length.minutes + length.seconds / 60.0;
     totalMinutesAsReal_ += discMinutes;
     int32_t seconds = totals_.totalSeconds + length.seconds;

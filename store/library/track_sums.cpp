@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-PlayLength SumTrackLengths(int songCount, const SongTable& songTable) {
+MinSec SumTrackLengths(int songCount, const SongTable& songTable) {
     constexpr int kSecondsPerMinute = 60;
-    PlayLength sum;
+    MinSec sum;
     int32_t frames = 0;
     const int songs = std::clamp(songCount, 0, kMaxTracks);
     for (int k = 0; k < songs; ++k) {

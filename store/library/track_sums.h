@@ -2,17 +2,11 @@
 // Adding up track lengths.
 #include <cstdint>
 
+#include "disc/disc_time.h"
 #include "store/library/disc_record.h"
 
-struct PlayLength {
-    int32_t minutes = 0;
-    int32_t seconds = 0;  // 0..59
-
-    bool operator==(const PlayLength&) const = default;
-};
-
 // The lengths of songs 1..songCount added up; leftover frames (under a second) are dropped.
-PlayLength SumTrackLengths(int songCount, const SongTable& songTable);
+MinSec SumTrackLengths(int songCount, const SongTable& songTable);
 
 // minutes * 60 + seconds, and one more when frames pass half a second (more than 37). `track` is
 // carried for the callers' convenience and does not change the result.

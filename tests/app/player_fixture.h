@@ -11,13 +11,13 @@
 
 #include "app/player_window.h"
 #include "device/cd_audio.h"
-#include "device/virtual/virtual_drive_for_tests.h"
 #include "platform/message_box.h"
 #include "platform/win_help.h"
 #include "platform/window_timers.h"
 #include "support/editable_song_list.h"
 #include "support/editable_title_pane.h"
 #include "support/scripted_program.h"
+#include "support/virtual_drive_for_tests.h"
 
 class PlayerScenario : public ::testing::Test {
   protected:

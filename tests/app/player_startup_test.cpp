@@ -8,7 +8,7 @@
 #include "app/window_placement.h"
 #include "platform/core/ini_profile.h"
 #include "player_fixture.h"
-#include "store/library/library_location.h"
+#include "support/scoped_windows_directory.h"
 
 namespace {
 
@@ -30,56 +30,9 @@ TEST(WindowPlacement, MovesUpAndLeftInStepsOfFiveOnSmallScreens) {
     }
 }
 
-// A private Windows directory for one test, put back afterwards.
-class WindowsDirectoryForTest {
-  public:
-    WindowsDirectoryForTest() {
-        if (const char* previous = std::getenv("PLAVONA_WINDIR")) {
-            previous_ = previous;
-            hadPrevious_ = true;
-        }
-        setenv("PLAVONA_WINDIR", dir_.path().toLocal8Bit().constData(), 1);
-    }
-    ~WindowsDirectoryForTest() {
-        if (hadPrevious_) {
-            setenv("PLAVONA_WINDIR", previous_.c_str(), 1);
-        } else {
-            unsetenv("PLAVONA_WINDIR");
-        }
-    }
-    std::string path() const { return dir_.path().toStdString(); }
-
-  private:
-    QTemporaryDir dir_;
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
-
-TEST(LibraryPath, WithoutDbDirectoryTheWindowsDirectoryIsWrittenAndUsed) {
-    WindowsDirectoryForTest windir;
-    EXPECT_EQ(DefaultLibraryPath(), windir.path() + "/PLAVONA");
-    EXPECT_EQ(GetPrivateProfileString("Plavona", "DbDirectory", "", "PLAVONA.INI"), windir.path());
-    // The written key names the same place at the next start.
-    EXPECT_EQ(DefaultLibraryPath(), windir.path() + "/PLAVONA");
-}
-
-TEST(LibraryPath, DbDirectoryNamesTheFolderOfTheLibraryFiles) {
-    WindowsDirectoryForTest windir;
-    const std::string defaultPath = windir.path() + "/PLAVONA";
-    const std::pair<std::string, std::string> cases[] = {
-        {"/srv/music", "/srv/music/PLAVONA"},
-        {defaultPath, defaultPath},  // already the library itself: no second PLAVONA
-        {defaultPath + "X", defaultPath + "X/PLAVONA"},
-    };
-    for (const auto& [setting, expected] : cases) {
-        WritePrivateProfileString("Plavona", "DbDirectory", setting, "PLAVONA.INI");
-        EXPECT_EQ(DefaultLibraryPath(), expected) << setting;
-    }
-}
-
 class DriverCheck : public ::testing::Test {
   protected:
-    WindowsDirectoryForTest windir_;
+    ScopedWindowsDirectory windir_;
     MessageBoxScript boxes_;
     HelpScript help_;
 };

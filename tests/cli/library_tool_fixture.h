@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
 #include "store/record_store.h"
+#include "support/scoped_windows_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -61,17 +63,17 @@ inline DiscRecord Disc(const std::string& artist, const std::string& title,
 
 class LibraryTool : public ::testing::Test {
   protected:
+    std::optional<ScopedWindowsDirectory> windir_;
     void SetUp() override {
         static std::atomic<int> counter{0};
         root = fs::temp_directory_path() / ("plavona-library-tool-" + std::to_string(getpid()) +
                                             "-" + std::to_string(counter++));
         fs::remove_all(root);
-        fs::create_directories(root / "windows");
-        setenv("PLAVONA_WINDIR", (root / "windows").c_str(), 1);
+        windir_.emplace(root / "windows");
         library = (root / "PLAVONA").string();
     }
     void TearDown() override {
-        unsetenv("PLAVONA_WINDIR");
+        windir_.reset();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }

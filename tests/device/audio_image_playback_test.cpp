@@ -13,10 +13,11 @@
 #include "device/audio/wav_file_sink.h"
 #include "device/cd_audio.h"
 #include "device/cd_audio_device.h"
-#include "device/msf.h"
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_time.h"
+#include "support/test_images.h"
 #include "tests/device/audio_test_disc.h"
 #include "tests/device/audio_wav_reader.h"
 
@@ -31,8 +32,7 @@ class ToneImage : public ::testing::Test {
             (std::filesystem::temp_directory_path() / "plavona-sound-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        std::string error;
-        ASSERT_TRUE(WriteToneImage(dir / "DISC.cue", {20 * 75, 10 * 75, 5 * 75}, error)) << error;
+        MakeTestImage(dir / "DISC.cue", "0:20.00,0:10.00,0:05.00", ImageSound::Tones);
         ASSERT_TRUE(DriveStateFile(dir / "TRAY").Insert(dir / "DISC.cue"));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

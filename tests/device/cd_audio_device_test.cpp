@@ -3,8 +3,8 @@
 
 #include "device/cd_audio.h"
 #include "device/mci.h"
-#include "device/msf.h"
-#include "device/virtual/virtual_drive_for_tests.h"
+#include "disc/disc_time.h"
+#include "support/virtual_drive_for_tests.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "device/cd_audio.h"
-#include "device/virtual/virtual_drive_for_tests.h"
 #include "fake_mci.h"
+#include "support/virtual_drive_for_tests.h"
 
 namespace {
 

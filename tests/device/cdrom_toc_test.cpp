@@ -67,9 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadToc{"StartsDoNotRise", [](RawToc& t) { t.tracks[2].startLsn = 16500; }},
                       BadToc{"NegativeStart", [](RawToc& t) { t.tracks[0].startLsn = -10; }},
                       BadToc{"LeadOutBeforeLastTrack", [](RawToc& t) { t.leadOutLsn = 30000; }},
-                      BadToc{
-                          "LeadOutPast99Minutes",
-                          [](RawToc& t) { t.leadOutLsn = kLastPossibleFrame + 1 - kLeadInFrames; }},
+                      BadToc{"LeadOutPast99Minutes",
+                             [](RawToc& t) { t.leadOutLsn = kLastDiscFrame + 1 - kLeadInFrames; }},
                       BadToc{"TrackPast99",
                              [](RawToc& t) {
                                  t.firstTrack = 98;
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CdromToc, AcceptsALeadOutAtTheLastPossibleFrame) {
     RawToc raw = ThreeTracks();
-    raw.leadOutLsn = kLastPossibleFrame - kLeadInFrames;  // 99:59:74
+    raw.leadOutLsn = kLastDiscFrame - kLeadInFrames;  // 99:59:74
     EXPECT_TRUE(BuildDiscToc(raw));
 }
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "device/msf.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/image_audio_source.h"
+#include "disc/disc_time.h"
 #include "image_files.h"
 
 namespace {

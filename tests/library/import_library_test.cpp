@@ -4,6 +4,7 @@
 
 #include "library_fixture.h"
 #include "store/library/library_export.h"
+#include "store/library/library_import.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "store/library/disc_keys.h"
 #include "store/library/library_export.h"
+#include "store/library/library_import.h"
 #include "store/library/windows1252.h"
 
 namespace {

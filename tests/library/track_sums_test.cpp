@@ -15,14 +15,14 @@ SongTable SongsOfLength(std::initializer_list<TrackTimes> lengths) {
 
 TEST(SumTrackLengths, FramesCarryIntoAFullMinuteNeverSixtySeconds) {
     const SongTable songs = SongsOfLength({{0, 0, 0, 3, 59, 74}, {0, 0, 0, 0, 0, 1}});
-    EXPECT_EQ(SumTrackLengths(2, songs), (PlayLength{4, 0}));
+    EXPECT_EQ(SumTrackLengths(2, songs), (MinSec{4, 0}));
 }
 
 TEST(SumTrackLengths, SecondsCarryAndLeftoverFramesAreDropped) {
     const SongTable songs = SongsOfLength({{0, 0, 0, 2, 40, 50}, {0, 0, 0, 1, 30, 50}});
-    EXPECT_EQ(SumTrackLengths(2, songs), (PlayLength{4, 11}));
-    EXPECT_EQ(SumTrackLengths(1, songs), (PlayLength{2, 40}));
-    EXPECT_EQ(SumTrackLengths(0, songs), (PlayLength{0, 0}));
+    EXPECT_EQ(SumTrackLengths(2, songs), (MinSec{4, 11}));
+    EXPECT_EQ(SumTrackLengths(1, songs), (MinSec{2, 40}));
+    EXPECT_EQ(SumTrackLengths(0, songs), (MinSec{0, 0}));
 }
 
 TEST(RoundedSeconds, FramesPastHalfASecondRoundUp) {

@@ -12,7 +12,7 @@
 #include "library_ui/new_cost_dialog.h"
 #include "library_ui/new_purchase_note_dialog.h"
 #include "library_ui/song_title_dialog.h"
-#include "platform/modal_helper.h"
+#include "support/modal_driver.h"
 #include "support/template_checks.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/modal_helper.h"
 #include "platform/window_timers.h"
+#include "support/modal_driver.h"
 
 namespace {
 

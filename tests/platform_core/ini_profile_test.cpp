@@ -10,24 +10,15 @@
 #include <iterator>
 
 #include "platform/core/windows_directory.h"
+#include "support/scoped_windows_directory.h"
 
 namespace {
 
 // A private Windows directory per test, so profile files never touch the user's own.
 class ProfileFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/plavona-ini-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        ASSERT_FALSE(dir_.empty());
-        ::setenv("PLAVONA_WINDIR", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("PLAVONA_WINDIR");
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ScopedWindowsDirectory windir_;
+    std::filesystem::path dir_ = windir_.path();
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
@@ -35,7 +26,6 @@ class ProfileFiles : public ::testing::Test {
         std::ifstream in(dir_ / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path dir_;
 };
 
 struct LookupCase {

@@ -10,6 +10,7 @@
 #include "device/virtual/drive_tool.h"
 #include "device/virtual/tone_image.h"
 #include "platform/core/ini_profile.h"
+#include "support/scoped_windows_directory.h"
 
 namespace {
 
@@ -23,24 +24,8 @@ struct ToolRun {
 // A private Windows directory for each test.
 class DriveTool : public ::testing::Test {
   protected:
-    DriveTool() {
-        if (const char* previous = std::getenv("PLAVONA_WINDIR")) {
-            previous_ = previous;
-        }
-        std::string pattern = (fs::temp_directory_path() / "plavona-drive-tool-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        windir_ = pattern;
-        ::setenv("PLAVONA_WINDIR", windir_.c_str(), 1);
+    DriveTool() : windir_(scopedWindir_.path()) {
         places_ = {windir_ / "VIRTUALCD.TRAY", windir_ / "no-cdrom-here"};
-    }
-    ~DriveTool() override {
-        if (previous_) {
-            ::setenv("PLAVONA_WINDIR", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("PLAVONA_WINDIR");
-        }
-        std::error_code ignored;
-        fs::remove_all(windir_, ignored);
     }
 
     ToolRun Run(const std::vector<std::string>& args) {
@@ -56,6 +41,7 @@ class DriveTool : public ::testing::Test {
         std::ofstream(windir_ / name, std::ios::binary) << text;
     }
 
+    ScopedWindowsDirectory scopedWindir_;
     fs::path windir_;
     DriveToolPlaces places_;
 

@@ -3,9 +3,9 @@
 // enable, gray and check them.
 #include "platform/menu_commands.h"
 
-class MenuItems {
+class PlayerMenu {
   public:
-    virtual ~MenuItems() = default;
+    virtual ~PlayerMenu() = default;
     virtual void EnableItem(int id) = 0;
     virtual void GrayItem(int id) = 0;
     virtual void CheckItem(int id, bool checked) = 0;

@@ -8,4 +8,4 @@
 struct CdAudioState;
 class QWidget;
 
-std::unique_ptr<PlayerDevice> MakeProgramDevice(CdAudioState& state);
+std::unique_ptr<PlayerDevice> MakeCdAudioPlayerDevice(CdAudioState& state);

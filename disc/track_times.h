@@ -1,12 +1,12 @@
 #pragma once
-// The program's disc times: minutes, seconds and frames (75 frames to a second), absolute on the
-// disc and counting the 2-second lead-in, as a drive reports them.
+// The player's track table: each track's start and length as minutes, seconds and frames,
+// absolute on the disc and counting the 2-second lead-in, as a drive reports them.
 #include <array>
 #include <cstdint>
 
-constexpr int kFramesPerSecond = 75;
-constexpr int kLeadInFrames = 150;  // track 1 of a disc starts at 00:02:00
-constexpr int kMaxTracks = 50;      // the track table's size; drives may report up to 99
+#include "disc/disc_time.h"
+
+constexpr int kMaxTracks = 50;  // the track table's size; drives may report up to 99
 
 struct TrackTimes {
     int16_t startMin = 0, startSec = 0, startFrame = 0;

@@ -1,4 +1,4 @@
-#include "app/program_device.h"
+#include "app/cd_audio_player_device.h"
 
 #include <QString>
 
@@ -59,6 +59,6 @@ class CdAudioPlayerDevice final : public PlayerDevice {
 
 }  // namespace
 
-std::unique_ptr<PlayerDevice> MakeProgramDevice(CdAudioState& state) {
+std::unique_ptr<PlayerDevice> MakeCdAudioPlayerDevice(CdAudioState& state) {
     return std::make_unique<CdAudioPlayerDevice>(state);
 }

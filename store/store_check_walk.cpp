@@ -1,4 +1,4 @@
-#include "store/store_checker.h"
+#include "store/store_check_walk.h"
 
 #include "store/btree_search.h"
 #include "store/record_store_internal.h"

@@ -1,12 +1,12 @@
 #pragma once
 // The player's menu items over the menu model that the window's menu bar shows.
-#include "app/menu_items.h"
+#include "app/player_menu.h"
 
 class MenuModel;
 
-class ModelMenuItems : public MenuItems {
+class ModelPlayerMenu : public PlayerMenu {
   public:
-    explicit ModelMenuItems(MenuModel* model) : model_(model) {}
+    explicit ModelPlayerMenu(MenuModel* model) : model_(model) {}
     void SetModel(MenuModel* model) { model_ = model; }
     MenuModel* Model() const { return model_; }
 
