@@ -1,11 +1,14 @@
 #include "store/library/library.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/core/memory_info.h"
+#include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
+#include "store/store_file_names.h"
 
 namespace {
 
@@ -66,6 +69,35 @@ void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord
 
 }  // namespace
 
+std::array<StoreIndexSpec, kLibraryIndexCount> LibraryIndexSpecs() {
+    std::array<StoreIndexSpec, kLibraryIndexCount> indexes{};
+    for (int k = 1; k <= kLibraryIndexCount; ++k) {
+        indexes[k - 1].keyLength = static_cast<uint8_t>(LibraryKeyLength(k));
+        indexes[k - 1].allowDuplicates = k == kIdentityIndex ? 0 : 1;
+    }
+    return indexes;
+}
+
+void LibraryAdoptStore(RecordStore* store) {
+    openLibrary = store;
+}
+
+bool ChooseIdentity(const TrackTable& table, int trackCount, std::string& identity) {
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        const std::string candidate = MakeDiscIdentity(table, trackCount, formula);
+        int32_t holder = 0;
+        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
+            continue;  // another disc folds to this key
+        }
+        if (Calls::LastError() != kStoreKeyNotFound) {
+            return false;  // the index cannot be read: no key is known to be free
+        }
+        identity = candidate;
+        return true;
+    }
+    return false;
+}
+
 void LibrarySetMessages(LibraryMessages* sink) {
     messages = sink;
 }
@@ -91,7 +123,8 @@ bool LibraryOpen(const std::string& libraryPath) {
         Calls::SetLastError(0);
         return true;
     }
-    openLibrary = StoreOpen(libraryPath);
+    const auto indexes = LibraryIndexSpecs();
+    openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
         return true;
     }
@@ -104,11 +137,7 @@ bool LibraryOpen(const std::string& libraryPath) {
 }
 
 bool LibraryCreate(const std::string& libraryPath) {
-    StoreIndexSpec indexes[kLibraryIndexCount];
-    for (int k = 1; k <= kLibraryIndexCount; ++k) {
-        indexes[k - 1].keyLength = static_cast<uint8_t>(LibraryKeyLength(k));
-        indexes[k - 1].allowDuplicates = k == kIdentityIndex ? 0 : 1;
-    }
+    const auto indexes = LibraryIndexSpecs();
     StoreCreate(libraryPath, kLibraryRecordLength, kLibraryIndexCount, indexes);
     return RecordStatus();
 }
@@ -122,6 +151,13 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     if (LibraryIsOpen()) {
         result.outcome = LibraryOpenOutcome::opened;
         result.recordCount = LibraryRecordCount();
+        return result;
+    }
+    if (FindStoreFiles(libraryPath).index) {
+        // The data file is gone but its index is there: making a new library would replace what
+        // is left of the old one.
+        result.errorCode = kStoreFileNotFound;
+        Show(kOpenFailed + std::to_string(result.errorCode));
         return result;
     }
     const bool created = LibraryCreate(libraryPath);
@@ -155,6 +191,14 @@ void LibraryClose() {
     }
     // A store that failed to close stays in the store's own list and is closed at shutdown.
     openLibrary = nullptr;
+}
+
+bool LibraryCommit() {
+    if (openLibrary == nullptr) {
+        return false;
+    }
+    StoreCommit(openLibrary);
+    return RecordStatus();
 }
 
 bool LibraryIsOpen() {
@@ -212,19 +256,7 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
         return result;
     }
     std::string identity;
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        const std::string candidate = MakeDiscIdentity(trackTable, live.songCount, formula);
-        int32_t holder = 0;
-        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
-            continue;  // another disc folds to this key
-        }
-        if (Calls::LastError() != kStoreKeyNotFound) {
-            break;  // the index cannot be read: no key is known to be free
-        }
-        identity = candidate;
-        break;
-    }
-    if (identity.empty()) {
+    if (!ChooseIdentity(trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
         Show(kEntryAddFailed);
         return result;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "device/track_times.h"
 #include "store/library/disc_keys.h"
@@ -54,6 +55,29 @@ struct LibraryOpenResult {
 // LibraryOpen. A creation failure shows "Unable to create Plavona's audio CD database.  Error
 // code N" with the stop icon.
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
+
+// Makes every change so far durable, so that a crash afterwards loses nothing of it. False (no
+// message) when the commit failed or the library is closed; LibraryLastErrorCode() says why.
+bool LibraryCommit();
+
+// Open failures that a repair can mend: the library was not closed properly, its index file is
+// missing, or a header or index is damaged. The records themselves are never in question.
+bool LibraryCanRepair(int32_t errorCode);
+
+struct LibraryRepairReport {
+    bool repaired = false;
+    int32_t errorCode = 0;             // the store's code when not repaired
+    int32_t recordCount = 0;           // live records in the repaired library
+    std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
+                                       // their songs give are taken by earlier records
+    std::vector<std::string> backups;  // the copies made before anything was changed
+};
+
+// Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
+// first, then the free list and the four indexes from the live records in record-number order (so
+// that earlier discs keep the lower identity formula), identity keys recomputed from the song
+// tables. No record is dropped. On success the library is open and committed; nothing is shown.
+LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.
 // Does nothing while it is closed.
