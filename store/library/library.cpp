@@ -102,6 +102,10 @@ void LibrarySetMessages(LibraryMessages* sink) {
     messages = sink;
 }
 
+LibraryMessages* LibraryCurrentMessages() {
+    return messages;
+}
+
 bool LibraryStartup() {
     const int64_t keepFree = std::max<int64_t>(AvailableMemory() - kCacheReserve, 0);
     StoreStartup(keepFree);

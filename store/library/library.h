@@ -19,6 +19,20 @@
 
 // Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
 void LibrarySetMessages(LibraryMessages* messages);
+LibraryMessages* LibraryCurrentMessages();
+
+// Holds the library's messages back for a scope whose caller reports each failure itself (an
+// import of thousands of discs says once that the disk is full, not once per disc).
+class LibraryMessagesHeld {
+  public:
+    LibraryMessagesHeld() : saved_(LibraryCurrentMessages()) { LibrarySetMessages(nullptr); }
+    ~LibraryMessagesHeld() { LibrarySetMessages(saved_); }
+    LibraryMessagesHeld(const LibraryMessagesHeld&) = delete;
+    LibraryMessagesHeld& operator=(const LibraryMessagesHeld&) = delete;
+
+  private:
+    LibraryMessages* saved_;
+};
 
 // Starts the store subsystem with a cache of 9 page buffers. On failure shows "Not enough Heap
 // space to open CD Database!  Free some memory and try again." with the stop icon; false.
