@@ -21,6 +21,7 @@ constexpr int64_t kCacheReserve = 81920;
 
 RecordStore* openLibrary = nullptr;
 LibraryMessages* messages = nullptr;
+int commitsHeld = 0;
 
 const std::string kAddFailed = "Unable to add this CD to Plavona's audio CD database.  Error code ";
 const std::string kEntryAddFailed = "Plavona is unable to add this CD to it's audio CD database.";
@@ -30,6 +31,7 @@ const std::string kDeleteFailed =
     "Unable to delete this CD from Plavona's audio CD database.  Error code ";
 const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
 const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
+const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
 const std::string kStartupFailed =
     "Not enough Heap space to open CD Database!  Free some memory and try again.";
 
@@ -51,6 +53,21 @@ bool RecordStatus() {
     const StoreStatus& status = LastStoreStatus();
     Calls::SetLastError(status.ok ? 0 : status.errorCode);
     return status.ok;
+}
+
+// A change is on disk once it is committed: the player commits after each one, so that a crash
+// loses at most the change under way. False, with the change's message and the commit's code
+// shown, when the commit failed.
+bool CommitChange(const std::string& failureText) {
+    if (commitsHeld > 0) {
+        return true;
+    }
+    StoreCommit(openLibrary);
+    if (RecordStatus()) {
+        return true;
+    }
+    ShowWithCode(failureText);
+    return false;
 }
 
 // Removes what an add made before it failed, keeping the failure's code for the message.
@@ -106,6 +123,14 @@ LibraryMessages* LibraryCurrentMessages() {
     return messages;
 }
 
+LibraryCommitsHeld::LibraryCommitsHeld() {
+    ++commitsHeld;
+}
+
+LibraryCommitsHeld::~LibraryCommitsHeld() {
+    --commitsHeld;
+}
+
 bool LibraryStartup() {
     const int64_t keepFree = std::max<int64_t>(AvailableMemory() - kCacheReserve, 0);
     StoreStartup(keepFree);
@@ -122,7 +147,9 @@ void LibraryShutdown() {
     RecordStatus();
 }
 
-bool LibraryOpen(const std::string& libraryPath) {
+namespace {
+// LibraryOpen without its message.
+bool OpenQuietly(const std::string& libraryPath) {
     if (openLibrary != nullptr) {
         Calls::SetLastError(0);
         return true;
@@ -133,8 +160,13 @@ bool LibraryOpen(const std::string& libraryPath) {
         return true;
     }
     openLibrary = nullptr;
-    if (Calls::LastError() == kStoreFileNotFound) {
-        return true;  // the caller creates the library
+    return Calls::LastError() == kStoreFileNotFound;  // the caller creates the library
+}
+}  // namespace
+
+bool LibraryOpen(const std::string& libraryPath) {
+    if (OpenQuietly(libraryPath)) {
+        return true;
     }
     ShowWithCode(kOpenFailed);
     return false;
@@ -148,8 +180,22 @@ bool LibraryCreate(const std::string& libraryPath) {
 
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     LibraryOpenResult result;
-    if (!LibraryOpen(libraryPath)) {
-        result.errorCode = Calls::LastError();
+    if (!OpenQuietly(libraryPath)) {
+        int32_t code = Calls::LastError();
+        if (LibraryCanRepair(code) && messages != nullptr &&
+            messages->Ask(kRepairQuestion, kLibraryMessageCaption,
+                          kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
+            const LibraryRepairReport report = LibraryRepair(libraryPath);
+            if (report.repaired) {
+                result.outcome = LibraryOpenOutcome::opened;
+                result.recordCount = report.recordCount;
+                return result;
+            }
+            code = report.errorCode;
+        }
+        Calls::SetLastError(code);
+        ShowWithCode(kOpenFailed);
+        result.errorCode = code;
         return result;
     }
     if (LibraryIsOpen()) {
@@ -278,6 +324,9 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
             return result;
         }
     }
+    if (!CommitChange(kAddFailed)) {
+        return result;
+    }
     result.stored = true;
     result.recordNumber = recordNumber;
     result.recordCount = LibraryRecordCount();
@@ -311,6 +360,9 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
             ShowWithCode(kModifyFailed);
             return result;
         }
+    }
+    if (!CommitChange(kModifyFailed)) {
+        return result;
     }
     result.stored = true;
     result.recordCount = LibraryRecordCount();
@@ -352,7 +404,7 @@ bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
             return false;
         }
     }
-    return Calls::RemoveRecord(openLibrary, recordNumber);
+    return Calls::RemoveRecord(openLibrary, recordNumber) && CommitChange(kDeleteFailed);
 }
 
 bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {

@@ -341,6 +341,7 @@ bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary
         return false;
     }
     LibraryMessagesHeld held;
+    LibraryCommitsHeld batched;
     ImportedText parsed = ParseExportText(contents.bytes);
     summary.problems = std::move(parsed.problems);
     int sinceCommit = 0;

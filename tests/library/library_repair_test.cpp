@@ -44,6 +44,7 @@ class LibraryRepairing : public LibraryTest {
   protected:
     // A library of `count` discs with every seventh removed again; closed.
     void FillAndClose(int count) {
+        LibraryCommitsHeld fast;  // a commit per disc is not what these tests are about
         for (int i = 1; i <= count; ++i) {
             MustAdd(MakeDisc("Artist " + std::to_string(i % 40), "Title " + std::to_string(i),
                              1 + i % 12, i));
@@ -204,6 +205,73 @@ TEST_F(LibraryRepairing, AFailedRepairLeavesTheMarkForTheNextOpen) {
     EXPECT_EQ(LibraryLastErrorCode(), kStoreNotClosedProperly);
     ASSERT_TRUE(LibraryRepair(libraryPath).repaired);
     EXPECT_EQ(LibraryRecordCount(), 2);
+}
+
+TEST_F(LibraryRepairing, EachChangeIsCommittedAsItIsMade) {
+    MustAdd(MakeDisc("One", "Disc", 2, 1));
+    // Without a close: the files already say what a crash now would leave.
+    Bytes data = ReadBytes(libraryPath + ".DAT");
+    EXPECT_EQ(data[20], 0) << "not-closed mark";
+    EXPECT_EQ(LoadInt32(&data[8]), 1);
+    DiscRecord record;
+    ASSERT_TRUE(LibraryReadDisc(1, record));
+    DiscRecord changed = record;
+    changed.title = "Renamed";
+    ASSERT_TRUE(LibraryUpdateDisc(changed, record, 1).stored);
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT")[20], 0);
+    ASSERT_TRUE(LibraryDeleteDisc(changed, 1));
+    data = ReadBytes(libraryPath + ".DAT");
+    EXPECT_EQ(data[20], 0);
+    EXPECT_EQ(LoadInt32(&data[4]), 1) << "the removal is in the committed header";
+}
+
+class LibraryLeftOpen : public LibraryRepairing {
+  protected:
+    // Discs added without a commit, and the files as a killed player leaves them.
+    void LeaveOpen() {
+        {
+            LibraryCommitsHeld asBeforeCommitsAfterEachChange;
+            for (int i = 1; i <= 80; ++i) {
+                MustAdd(MakeDisc("Artist", "Title " + std::to_string(i), 3, i));
+            }
+            discs_ = Discs();
+        }
+        const Bytes data = ReadBytes(libraryPath + ".DAT");
+        const Bytes index = ReadBytes(libraryPath + ".IXC");
+        LibraryClose();
+        WriteBytes(libraryPath + ".DAT", data);
+        WriteBytes(libraryPath + ".IXC", index);
+        ASSERT_EQ(data[20], 1);
+        messages.shown.clear();
+    }
+};
+
+TEST_F(LibraryLeftOpen, OpensAfterOneYesWithEveryDisc) {
+    LeaveOpen();
+    messages.answer = true;
+    const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+    EXPECT_EQ(opened.outcome, LibraryOpenOutcome::opened);
+    EXPECT_EQ(opened.recordCount, 80);
+    ASSERT_EQ(messages.asked.size(), 1U);
+    EXPECT_EQ(messages.asked[0].text, "The CD library was not closed properly. Repair it now?");
+    EXPECT_EQ(messages.asked[0].caption, "Plavona Message");
+    EXPECT_EQ(messages.asked[0].style, kMessageYesNo | kMessageIconQuestion | kMessageTaskModal);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Discs(), discs_);
+}
+
+TEST_F(LibraryLeftOpen, NoLeavesItRefusedAndUntouched) {
+    LeaveOpen();
+    const Bytes data = ReadBytes(libraryPath + ".DAT");
+    const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+    EXPECT_EQ(opened.outcome, LibraryOpenOutcome::refused);
+    EXPECT_EQ(opened.errorCode, kStoreNotClosedProperly);
+    EXPECT_EQ(messages.asked.size(), 1U);
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              "Unable to Open Plavona's audio CD database.  Error code 10010");
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT"), data);
+    EXPECT_FALSE(fs::exists(libraryPath + ".DAT.BAK"));
 }
 
 }  // namespace
