@@ -112,7 +112,8 @@ RecordStore* StoreOpenShaped(std::string_view name, std::int32_t recordLength,
 // Rebuilds a store whose headers or indexes cannot be trusted, from its data file alone, and
 // opens it with empty indexes for the caller to fill. First copies each file of the store beside
 // it (NAME.DAT.BAK, NAME.IXC.BAK, NAME.DIA.BAK; a number is added when such a copy exists); then
-// takes the records as the data file's length gives them (a part-record at the end is cut off),
+// takes the records as the data file's length gives them (a part-record at the end is completed
+// with zeros and kept),
 // counts the ones whose first four bytes are not 0 as removed and links them into a new free list
 // in ascending order, writes a new data header and an index file with empty indexes of the given
 // layout, and drops a leftover journal. The store opens with its not-closed mark set, so that a

@@ -56,13 +56,16 @@ bool RebuildDataFile(StoreFile& data, std::int32_t recordLength, int indexCount,
     if (StoreFailed()) {
         return false;
     }
-    const std::int64_t slots = std::max<std::int64_t>(size / recordLength - 1, 0);
+    // A part-record at the end (a file cut short, or a write that never finished) is kept, its
+    // missing bytes zero: what it still holds may be all that is left of a disc.
+    const std::int64_t slots =
+        std::max<std::int64_t>((size + recordLength - 1) / recordLength - 1, 0);
     if (slots > INT32_MAX - 1) {
         FailStore(kStoreDamaged);
         return false;
     }
-    // A part-record at the end is a write that never finished; its slot was never handed out.
-    if (!data.TruncateAt((slots + 1) * recordLength)) {
+    const std::int64_t end = (slots + 1) * recordLength;
+    if (size < end && !data.ZeroFill(size, static_cast<std::size_t>(end - size))) {
         return false;
     }
     std::vector<std::int32_t> removed;

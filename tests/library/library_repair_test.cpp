@@ -136,6 +136,8 @@ TEST_F(LibraryRepairing, EachDamageIsRefusedAndRepairBringsBackEveryDisc) {
         {"key length of an index changed",
          [](Bytes&, Bytes& index) { StoreInt32(&index[2114 + 12], 62 * (59 + 9) + 6); },
          kStoreDamaged},
+        {"data file cut inside its last record",
+         [](Bytes& data, Bytes&) { data.resize(data.size() - 100); }, kStoreDamaged},
         {"index page size of no key length",
          [](Bytes&, Bytes& index) { StoreInt32(&index[12], 2115); }, kStoreBadPageSize},
     };
