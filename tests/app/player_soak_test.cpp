@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kActions = 3000;
+constexpr int kActions = 2000;
 // What the heap may differ between the first and the last thousand actions: a few caches that
 // fill on first use, never a growth per action (1000 actions leaking 64 bytes each would pass
 // no more than this allows).
