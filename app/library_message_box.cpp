@@ -9,3 +9,8 @@ void LibraryMessageBox::Show(const std::string& text, const std::string& caption
     MessageBox(nullptr, QString::fromStdString(Windows1252ToUtf8(text)),
                QString::fromStdString(Windows1252ToUtf8(caption)), style);
 }
+
+bool LibraryMessageBox::Ask(const std::string& text, const std::string& caption, unsigned style) {
+    return MessageBox(nullptr, QString::fromStdString(Windows1252ToUtf8(text)),
+                      QString::fromStdString(Windows1252ToUtf8(caption)), style) == IDYES;
+}

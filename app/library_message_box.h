@@ -5,4 +5,5 @@
 class LibraryMessageBox : public LibraryMessages {
   public:
     void Show(const std::string& text, const std::string& caption, unsigned style) override;
+    bool Ask(const std::string& text, const std::string& caption, unsigned style) override;
 };

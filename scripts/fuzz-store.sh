@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the store's libFuzzer target with clang in build-fuzz and runs it for SECONDS (default
-# 60); fails when the fuzzer finds a crash, a hang or a sanitizer report.
+# Builds the libFuzzer targets of the store and of the library with clang in build-fuzz and runs
+# each for SECONDS (default 60); fails when a fuzzer finds a crash, a hang or a sanitizer report.
 set -euo pipefail
 seconds="${1:-60}"
 cd "$(dirname "$0")/.."
@@ -8,7 +8,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPLAVONA_FUZZ=ON -DPLAVONA_TESTS=OFF \
     -DPLAVONA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-ninja -C build-fuzz -j2 store_fuzzer
+ninja -C build-fuzz -j2 store_fuzzer library_fuzzer
 mkdir -p build-fuzz/store-corpus build-fuzz/store-crashes
 # Inputs that once found a fault must stay harmless.
 build-fuzz/fuzz/store_fuzzer fuzz/regressions/*
@@ -22,3 +22,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     build-fuzz/fuzz/store_fuzzer -max_total_time="$seconds" -max_len=40000 -len_control=20 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/store-crashes/ \
     build-fuzz/store-corpus fuzz/regressions
+
+# The library over damaged files: a few patched bytes of a sound library, and raw files.
+mkdir -p build-fuzz/library-corpus build-fuzz/library-crashes
+printf '\x00\x02\x28\x00\x00\x0d\x21\x00\x00\x00' > build-fuzz/library-corpus/seed-patched
+printf '\x00\x01\x29\x00\x00\x03' > build-fuzz/library-corpus/seed-mark
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    build-fuzz/fuzz/library_fuzzer -max_total_time="$seconds" -max_len=4000 -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/library-crashes/ \
+    build-fuzz/library-corpus

@@ -25,6 +25,7 @@ std::int16_t StoreCodeForErrno(int error, FileCall call) {
         case EFBIG:
             return kStoreDiskFull;
         case EIO:
+            return kStoreIoError;
         case ENXIO:
         case ENODEV:
         case ENOMEDIUM:

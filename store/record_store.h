@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct StoreStatus {
     bool ok = true;
@@ -54,10 +55,15 @@ inline constexpr std::int16_t kStoreKeyTooLong = 10125;           // StoreInsert
 inline constexpr std::int16_t kStoreWriteRecordZero = 10130;
 inline constexpr std::int16_t kStoreRemoveRecordZero = 10135;
 inline constexpr std::int16_t kStoreSystemError = 10140;
+inline constexpr std::int16_t kStoreIoError = 10145;  // the disk failed a read or write (EIO)
 inline constexpr std::int16_t kStoreCloseFailed = 10160;
 inline constexpr std::int16_t kStoreBadIndexNumber = 10164;
 inline constexpr std::int16_t kStoreFreeListDamaged = 10170;
 inline constexpr std::int16_t kStoreJournalDamaged = 10180;
+// A header does not fit its file or the layout the opener expects (counts against each other and
+// against the file's length, record length, indexes and key lengths). The files are left as they
+// are; a repair rebuilds them from the records.
+inline constexpr std::int16_t kStoreDamaged = 10190;
 inline constexpr std::int16_t kStoreKeyNotFound = 10200;
 inline constexpr std::int16_t kStoreEntryNotFound = 10220;
 inline constexpr std::int16_t kStoreEntryExists = 10230;
@@ -94,8 +100,32 @@ void StoreShutdown();
 // replaced, unless another process has the store open (kStoreAccessRefused).
 void StoreCreate(std::string_view name, std::int32_t recordLength, std::int16_t indexCount,
                  std::span<const StoreIndexSpec> indexes);
-// Opens a store (replaying a leftover journal); nullptr on failure.
+// Opens a store (replaying a leftover journal); nullptr on failure. The headers are checked
+// against each other and against the files' lengths before anything is read through them
+// (kStoreDamaged); nothing is written to a store that fails.
 RecordStore* StoreOpen(std::string_view name);
+// StoreOpen of a store that must have this record length and these indexes (key length and
+// duplicates); any other layout is kStoreDamaged.
+RecordStore* StoreOpenShaped(std::string_view name, std::int32_t recordLength,
+                             std::span<const StoreIndexSpec> indexes);
+
+// Rebuilds a store whose headers or indexes cannot be trusted, from its data file alone, and
+// opens it with empty indexes for the caller to fill. First copies each file of the store beside
+// it (NAME.DAT.BAK, NAME.IXC.BAK, NAME.DIA.BAK; a number is added when such a copy exists); then
+// takes the records as the data file's length gives them (a part-record at the end is completed
+// with zeros and kept),
+// counts the ones whose first four bytes are not 0 as removed and links them into a new free list
+// in ascending order, writes a new data header and an index file with empty indexes of the given
+// layout, and drops a leftover journal. The store opens with its not-closed mark set, so that a
+// crash before the caller's StoreCommit leaves it to be repaired again. `liveRecords` receives the
+// live record numbers in ascending order, `backups` the paths of the copies.
+RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLength,
+                                 std::span<const StoreIndexSpec> indexes,
+                                 std::vector<std::int32_t>& liveRecords,
+                                 std::vector<std::string>& backups);
+// Lets go of a store without writing anything: pages and headers not yet written are dropped and
+// a not-closed mark stays set. For a rebuild that failed half-way.
+void StoreAbandon(RecordStore*& store);
 // Makes every change so far durable (pages, headers, fsync of both files).
 void StoreCommit(RecordStore* store);
 // Writes back and closes; `store` becomes nullptr once the handle is released.

@@ -1,6 +1,9 @@
 #include "store/store_check.h"
 
+#include <algorithm>
+
 #include "store/data_header.h"
+#include "store/header_checks.h"
 #include "store/index_header.h"
 #include "store/little_endian.h"
 #include "store/record_store_internal.h"
@@ -85,9 +88,15 @@ std::vector<std::string> CheckStoreFiles(std::string_view name) {
     if (header.inUse != 0) {
         faults.push_back("the store was not closed properly (inUse is set)");
     }
-    if (header.recordLength < kStoreMinRecordLength || header.slotsUsed < 0 ||
-        header.freeCount < 0 || header.indexCount > kStoreMaxIndexes) {
-        faults.push_back("the data file's header is out of range");
+    if (header.indexCount > kStoreMaxIndexes) {
+        faults.push_back("the data file's header names " + std::to_string(header.indexCount) +
+                         " indexes, more than 100");
+        ClearStoreStatus();
+        return faults;
+    }
+    const std::vector<std::string> headerFaults = DataHeaderFaults(header, data.Size());
+    if (!headerFaults.empty()) {
+        faults.insert(faults.end(), headerFaults.begin(), headerFaults.end());
         ClearStoreStatus();
         return faults;
     }
@@ -119,6 +128,12 @@ std::vector<std::string> CheckStoreFiles(std::string_view name) {
             ClearStoreStatus();
             return faults;
         }
+        const std::vector<std::string> indexFaults = IndexHeaderFaults(k, h);
+        if (!indexFaults.empty()) {
+            faults.insert(faults.end(), indexFaults.begin(), indexFaults.end());
+            ClearStoreStatus();
+            return faults;
+        }
         CheckedSpace& s = spaces[static_cast<std::size_t>(k)];
         s.freeHead = h.freeHead;
         s.freeCount = h.freeCount;
@@ -130,6 +145,18 @@ std::vector<std::string> CheckStoreFiles(std::string_view name) {
         rowOffsets[static_cast<std::size_t>(k)] = rowSize;
         pageSizes[static_cast<std::size_t>(k)] = h.pageSize;
         rowSize += h.pageSize;
+    }
+    if (header.indexCount > 0) {
+        std::int32_t rows = 0;
+        for (std::size_t k = 1; k < spaces.size(); ++k) {
+            rows = std::max(rows, spaces[k].slotsUsed);
+        }
+        const std::string lengthFault = IndexFileLengthFault(index.Size(), rowSize, rows);
+        if (!lengthFault.empty()) {
+            faults.push_back(lengthFault);
+            ClearStoreStatus();
+            return faults;
+        }
     }
     auto position = [&](int space, std::int32_t slot) {
         return space == 0 ? static_cast<std::int64_t>(slot) * header.recordLength

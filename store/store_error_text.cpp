@@ -54,6 +54,8 @@ std::string StoreErrorText(std::int16_t code) {
             return "record number 0 cannot be removed";
         case kStoreSystemError:
             return "system error";
+        case kStoreIoError:
+            return "input/output error: the disk could not read or write the file";
         case kStoreCloseFailed:
             return "a file could not be closed";
         case kStoreBadIndexNumber:
@@ -62,6 +64,8 @@ std::string StoreErrorText(std::int16_t code) {
             return "a free list or an index page is damaged";
         case kStoreJournalDamaged:
             return "the journal cannot be replayed";
+        case kStoreDamaged:
+            return "the files are damaged: a header does not fit the file or the layout";
         case kStoreKeyNotFound:
             return "key not found";
         case kStoreEntryNotFound:

@@ -1,6 +1,8 @@
 #include "store/store_file_names.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 std::string WithoutBlanksInLastComponent(std::string_view name) {
@@ -43,4 +45,15 @@ std::string MakeStoreFileName(std::string_view base, std::string_view extension)
         result.resize(kStoreNameLimit);
     }
     return result;
+}
+
+StoreFilesPresent FindStoreFiles(std::string_view name) {
+    const StoreBaseNames bases = SplitStoreName(name);
+    std::error_code error;
+    StoreFilesPresent present;
+    present.data =
+        std::filesystem::exists(MakeStoreFileName(bases.data, kDataFileExtension), error);
+    present.index =
+        std::filesystem::exists(MakeStoreFileName(bases.index, kIndexFileExtension), error);
+    return present;
 }

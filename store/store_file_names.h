@@ -24,3 +24,10 @@ struct StoreBaseNames {
 StoreBaseNames SplitStoreName(std::string_view name);
 // Replaces the base's extension (a "." with no "/" after it) or appends one.
 std::string MakeStoreFileName(std::string_view base, std::string_view extension);
+
+// Which files of the store named `name` exist (a library half present is not to be created over).
+struct StoreFilesPresent {
+    bool data = false;
+    bool index = false;
+};
+StoreFilesPresent FindStoreFiles(std::string_view name);

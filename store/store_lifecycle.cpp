@@ -187,16 +187,26 @@ bool CloseStore(RecordStore*& store) {
         !(Cache().WriteBack(*store, true) && WriteChangedIndexHeaders(*store))) {
         return false;
     }
-    if (!WriteDataHeader(*store)) {
+    // Without a change since the open or the last commit the header on disk is the one in memory;
+    // leaving it alone keeps a store that is only read (or only checked) unwritten.
+    if (store->changesPending && !WriteDataHeader(*store)) {
         return false;
     }
+    return ReleaseStore(store);
+}
+
+bool ReleaseStore(RecordStore*& store) {
+    StoreSubsystem& subsystem = Subsystem();
+    auto place = std::find(subsystem.openStores.begin(), subsystem.openStores.end(), store);
     Cache().Forget(*store);
     bool closed = true;
     if (store->indexCount > 0) {
         closed = store->indexFile.Close() && closed;
     }
     closed = store->dataFile.Close() && closed;
-    subsystem.openStores.erase(place);
+    if (place != subsystem.openStores.end()) {
+        subsystem.openStores.erase(place);
+    }
     store->validityTag = 0;
     delete store;
     store = nullptr;
@@ -205,6 +215,13 @@ bool CloseStore(RecordStore*& store) {
         return false;
     }
     return true;
+}
+
+void StoreAbandon(RecordStore*& store) {
+    if (!EnterStoreCall(store)) {
+        return;
+    }
+    ReleaseStore(store);
 }
 
 void StoreClose(RecordStore*& store) {

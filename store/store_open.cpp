@@ -3,35 +3,48 @@
 #include <memory>
 
 #include "store/data_header.h"
+#include "store/header_checks.h"
 #include "store/index_header.h"
 #include "store/journal_format.h"
 #include "store/record_store.h"
 #include "store/record_store_internal.h"
 #include "store/store_file_names.h"
+#include "store/store_open_internal.h"
 #include "store/store_status.h"
 #include "store/store_subsystem.h"
 
 namespace {
-bool CountsInRange(std::int32_t freeHead, std::int32_t freeCount, std::int32_t slotsUsed) {
-    // The free list head itself is checked when a slot is taken (kStoreFreeListDamaged).
-    (void)freeHead;
-    return slotsUsed >= 0 && freeCount >= 0 && freeCount <= slotsUsed;
-}
-
-bool LoadDataHeader(RecordStore& store) {
+bool LoadDataHeader(RecordStore& store, const StoreLayout* layout, bool checkLength,
+                    bool allowNotClosed) {
     std::uint8_t bytes[kDataHeaderSize];
     if (!store.dataFile.ReadAt(0, sizeof bytes, bytes)) {
         return false;
     }
     const DataHeader header = DecodeDataHeader(bytes);
+    // After a crash the headers on disk are older than the records and pages: they are not
+    // expected to fit the files, and the mark says so first.
+    if (header.inUse != 0 && !allowNotClosed) {
+        FailStore(kStoreNotClosedProperly);
+        return false;
+    }
     if (header.indexCount > kStoreMaxIndexes) {
         FailStore(kStoreTooManyIndexes);
         return false;
     }
-    // A record shorter than the header would put records on top of it.
-    if (header.recordLength < kStoreMinRecordLength ||
-        !CountsInRange(header.freeHead, header.freeCount, header.slotsUsed)) {
-        FailStore(kStoreKeyLengthOutOfRange);
+    if (layout != nullptr &&
+        (header.recordLength != layout->recordLength ||
+         static_cast<std::size_t>(header.indexCount) != layout->indexes.size())) {
+        FailStore(kStoreDamaged);
+        return false;
+    }
+    // A journal brings its own headers: the ones in the files may be older than the records and
+    // pages it puts back, so their lengths are not measured against them.
+    const std::int64_t size = checkLength ? store.dataFile.Size() : -1;
+    if (StoreFailed()) {
+        return false;
+    }
+    if (!DataHeaderFaults(header, size).empty()) {
+        FailStore(kStoreDamaged);
         return false;
     }
     store.indexCount = header.indexCount;
@@ -41,10 +54,12 @@ bool LoadDataHeader(RecordStore& store) {
     records.freeCount = header.freeCount;
     records.slotsUsed = header.slotsUsed;
     records.slotSize = header.recordLength;
+    // A store opened with its mark set keeps it until its next commit.
+    store.changesPending = header.inUse != 0;
     return true;
 }
 
-bool LoadIndexHeaders(RecordStore& store) {
+bool LoadIndexHeaders(RecordStore& store, const StoreLayout* layout, bool checkLength) {
     store.rowSize = 0;
     store.rowsInIndexFile = 0;
     for (int k = 1; k <= store.indexCount; ++k) {
@@ -61,9 +76,16 @@ bool LoadIndexHeaders(RecordStore& store) {
             FailStore(error);
             return false;
         }
-        if (!CountsInRange(header.freeHead, header.freeCount, header.slotsUsed) ||
-            header.root < 0 || header.root > header.slotsUsed || header.entryCount < 0) {
-            FailStore(kStoreKeyLengthOutOfRange);
+        if (layout != nullptr) {
+            const StoreIndexSpec& spec = layout->indexes[static_cast<std::size_t>(k - 1)];
+            if (s.keyLength != spec.keyLength ||
+                (header.allowDuplicates != 0) != (spec.allowDuplicates != 0)) {
+                FailStore(kStoreDamaged);
+                return false;
+            }
+        }
+        if (!IndexHeaderFaults(k, header).empty()) {
+            FailStore(kStoreDamaged);
             return false;
         }
         s.slotSize = header.pageSize;
@@ -75,6 +97,17 @@ bool LoadIndexHeaders(RecordStore& store) {
         s.entryCount = header.entryCount;
         store.rowSize += header.pageSize;
         store.rowsInIndexFile = std::max(store.rowsInIndexFile, header.slotsUsed);
+    }
+    if (checkLength) {
+        const std::int64_t size = store.indexFile.Size();
+        if (StoreFailed()) {
+            return false;
+        }
+        // A short index file would be zero-filled over pages that hold entries.
+        if (!IndexFileLengthFault(size, store.rowSize, store.rowsInIndexFile).empty()) {
+            FailStore(kStoreDamaged);
+            return false;
+        }
     }
     return true;
 }
@@ -89,7 +122,8 @@ bool OpenJournal(StoreFile& journal) {
     return false;
 }
 
-bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal) {
+bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal,
+               const StoreLayout* layout, bool allowNotClosed) {
     const StoreBaseNames bases = SplitStoreName(name);
     store.dataFile = StoreFile(MakeStoreFileName(bases.data, kDataFileExtension));
     store.indexFile = StoreFile(MakeStoreFileName(bases.index, kIndexFileExtension));
@@ -97,41 +131,31 @@ bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal) {
     if (!OpenJournal(journal) && StoreFailed()) {
         return false;
     }
-    if (!store.dataFile.Open(true) || !LoadDataHeader(store)) {
+    const bool checkLength = !journal.IsOpen();
+    if (!store.dataFile.Open(true) || !LoadDataHeader(store, layout, checkLength, allowNotClosed)) {
         return false;
     }
     if (store.indexCount > 0 && !store.indexFile.Open(false)) {
         const std::int16_t code = StoreErrorCode();
-        if (code != kStoreTooManyOpenFiles && code != kStoreDriveNotReady) {
+        if (code != kStoreTooManyOpenFiles && code != kStoreDriveNotReady &&
+            code != kStoreIoError) {
             ReplaceStoreError(kStoreNotClosedProperly);
         }
         return false;
     }
-    if (store.indexCount > 0 && !LoadIndexHeaders(store)) {
-        return false;
-    }
-    std::uint8_t inUse = 0;
-    if (!store.dataFile.ReadAt(kInUseOffset, 1, &inUse)) {
-        return false;
-    }
-    if (inUse != 0) {
-        FailStore(kStoreNotClosedProperly);
+    if (store.indexCount > 0 && !LoadIndexHeaders(store, layout, checkLength)) {
         return false;
     }
     return true;
 }
 }  // namespace
 
-RecordStore* StoreOpen(std::string_view name) {
-    if (!EnterStoreCall()) {
-        return nullptr;
-    }
+RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool allowNotClosed) {
     auto store = std::make_unique<RecordStore>();
     StoreFile journal;
-    if (!ReadStore(*store, name, journal)) {
+    if (!ReadStore(*store, name, journal, layout, allowNotClosed)) {
         return nullptr;  // the files close with their objects
     }
-    store->changesPending = false;
     StoreSubsystem& subsystem = Subsystem();
     subsystem.openStores.push_back(store.get());
     if (journal.IsOpen()) {
@@ -148,4 +172,20 @@ RecordStore* StoreOpen(std::string_view name) {
     }
     store->validityTag = kOpenStoreTag;
     return store.release();
+}
+
+RecordStore* StoreOpen(std::string_view name) {
+    if (!EnterStoreCall()) {
+        return nullptr;
+    }
+    return OpenStore(name, nullptr, false);
+}
+
+RecordStore* StoreOpenShaped(std::string_view name, std::int32_t recordLength,
+                             std::span<const StoreIndexSpec> indexes) {
+    if (!EnterStoreCall()) {
+        return nullptr;
+    }
+    const StoreLayout layout{recordLength, indexes};
+    return OpenStore(name, &layout, false);
 }

@@ -32,3 +32,5 @@ bool EnterIndexCall(RecordStore* store, int index);
 bool IsOpenStore(const RecordStore* store);
 // Writes back, closes and frees the store; the status carries the first failure.
 bool CloseStore(RecordStore*& store);
+// Closes and frees the store without writing anything; false (10160) when a file would not close.
+bool ReleaseStore(RecordStore*& store);

@@ -26,12 +26,17 @@ std::string CreateStore(const BenchFolder& folder) {
     return name;
 }
 
-bool AddDiscs(RecordStore* store, int n) {
+// With `commitEachDisc`, each disc is made durable before the next one is added, as the player
+// does after each change it makes.
+bool AddDiscs(RecordStore* store, int n, bool commitEachDisc = false) {
     for (int i = 1; i <= n; ++i) {
         const BenchDisc disc = MakeBenchDisc(i);
         const std::int32_t record = StoreInsertRecord(store, disc.record);
         for (int k = 1; k <= 4; ++k) {
             StoreInsertEntry(store, k, record, disc.keys[k]);
+        }
+        if (commitEachDisc && LastStoreStatus().ok) {
+            StoreCommit(store);
         }
         if (!LastStoreStatus().ok) {
             return false;
@@ -61,7 +66,7 @@ RecordStore* Filled(int n) {
     return entry->store;
 }
 
-void BM_StoreAddDiscsCommitAtEnd(benchmark::State& state) {
+void AddDiscsBench(benchmark::State& state, bool commitEachDisc) {
     EnsureStarted();
     const int n = static_cast<int>(state.range(0));
     BenchFolder folder;
@@ -70,13 +75,21 @@ void BM_StoreAddDiscsCommitAtEnd(benchmark::State& state) {
         const std::string name = CreateStore(folder);
         state.ResumeTiming();
         RecordStore* store = StoreOpen(name);
-        if (!AddDiscs(store, n)) {
+        if (!AddDiscs(store, n, commitEachDisc)) {
             state.SkipWithError("store error");
         }
         StoreCommit(store);
         StoreClose(store);
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_StoreAddDiscsCommitAtEnd(benchmark::State& state) {
+    AddDiscsBench(state, false);
+}
+// Beside BM_SqliteAddDiscsCommitEachDisc: one synced transaction per disc.
+void BM_StoreAddDiscsCommitEachDisc(benchmark::State& state) {
+    AddDiscsBench(state, true);
 }
 
 void BM_StoreFindByIdentity(benchmark::State& state) {
@@ -130,6 +143,11 @@ BENCHMARK(BM_StoreAddDiscsCommitAtEnd)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_StoreAddDiscsCommitEachDisc)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_StoreFindByIdentity)->Arg(1000)->Arg(10000)->Arg(100000);

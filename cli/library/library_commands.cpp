@@ -12,6 +12,7 @@
 #include "store/library/library_text.h"
 #include "store/library/track_sums.h"
 #include "store/library/windows1252.h"
+#include "store/store_error_text.h"
 
 namespace {
 
@@ -114,7 +115,16 @@ int ImportLibrary(const std::string& file, std::ostream& out, std::ostream& err)
     for (const ImportProblem& problem : summary.problems) {
         err << file << ":" << problem.lineNumber << ": " << problem.reason << "; disc skipped\n";
     }
+    if (summary.stoppedBy != 0) {
+        err << "plavona-library: import stopped";
+        if (summary.stoppedAtLine > 0) {
+            err << " at " << file << ":" << summary.stoppedAtLine;
+        }
+        err << ": " << StoreErrorText(static_cast<int16_t>(summary.stoppedBy)) << " (store error "
+            << summary.stoppedBy << "); " << summary.added + summary.updated
+            << " discs were stored before it, the rest of the file was not imported\n";
+    }
     out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
         << summary.problems.size() << "\n";
-    return summary.problems.empty() ? kToolOk : kToolFailed;
+    return summary.problems.empty() && summary.stoppedBy == 0 ? kToolOk : kToolFailed;
 }

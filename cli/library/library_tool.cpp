@@ -11,6 +11,7 @@
 #include "store/record_store.h"
 #include "store/store_check.h"
 #include "store/store_error_text.h"
+#include "store/store_file_names.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ constexpr const char* kUsage =
     "  check                                 verify the library files; exit 1 on faults\n"
     "  export FILE                           write the library as text\n"
     "  import FILE                           add or update the discs of an exported text\n"
+    "  repair                                rebuild the indexes from the records (copies of\n"
+    "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
-    "PLAVONA.INI in the Windows directory. A missing library is created.\n"
+    "PLAVONA.INI in the Windows directory. Only import creates a library where none is.\n"
     "Exit codes: 0 done, 1 faults found or failure, 2 usage.\n";
 
 struct Command {
@@ -90,7 +93,7 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
         return std::nullopt;
     }
     const std::size_t operands = rest.size() - 1 - (sorted ? 1 : 0);
-    if (command.name == "list" || command.name == "check") {
+    if (command.name == "list" || command.name == "check" || command.name == "repair") {
         if (operands != 0) {
             problem = command.name + " takes no file";
             return std::nullopt;
@@ -121,32 +124,92 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
     return ImportLibrary(command.file, out, err);
 }
 
-// Opens (or, when its files are missing, creates) the library; reports why not.
-bool OpenForTool(const Command& command, const std::string& path, CollectedMessages& messages,
-                 std::ostream& err) {
-    const LibraryOpenResult opened = LibraryOpenOrCreate(path);
-    if (opened.outcome == LibraryOpenOutcome::opened ||
-        opened.outcome == LibraryOpenOutcome::created) {
-        messages.PrintTo(err);
-        return true;
-    }
-    messages.texts.clear();
-    if (opened.errorCode == kStoreAccessRefused) {
+void ExplainOpenFailure(const Command& command, const std::string& path, int32_t code,
+                        std::ostream& err) {
+    if (code == kStoreAccessRefused) {
         err << "plavona-library: the library " << path
             << " is open in Plavona (or another program); close it there and try again. "
                "Nothing was changed.\n";
-        return false;
+        return;
     }
-    err << "plavona-library: cannot open the library " << path << ": "
-        << StoreErrorText(static_cast<int16_t>(opened.errorCode)) << " (store error "
-        << opened.errorCode << ")\n";
+    err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
+        << " the library " << path << ": " << StoreErrorText(static_cast<int16_t>(code))
+        << " (store error " << code << ")\n";
     if (command.name == "check") {
         // The files can still be examined without opening them as a store.
         for (const std::string& fault : CheckStoreFiles(path)) {
             err << fault << "\n";
         }
     }
+    if (command.name != "repair" && LibraryCanRepair(code)) {
+        err << "plavona-library: nothing was changed; \"plavona-library repair\" rebuilds the "
+               "indexes from the records, keeping copies of the files\n";
+    }
+}
+
+// A command works on the library's files where they are, and guesses nothing: no library is made
+// where a path is misspelt, and none over the index file of one whose data file has gone.
+bool LibraryFilesThere(const Command& command, const std::string& path, std::ostream& err) {
+    const StoreFilesPresent present = FindStoreFiles(path);
+    if (command.name != "import" && !present.data && !present.index) {
+        err << "plavona-library: there is no library at " << path << " (no " << path
+            << ".DAT); check --library or DbDirectory of PLAVONA.INI\n";
+        return false;
+    }
+    if (!present.data && present.index) {
+        err << "plavona-library: the library " << path << " has an index file but no data file ("
+            << path << ".DAT); nothing was changed\n";
+        return false;
+    }
+    return true;
+}
+
+// Opens the library (import alone creates one where no file of it exists); reports why not.
+bool OpenForTool(const Command& command, const std::string& path, CollectedMessages& messages,
+                 std::ostream& err) {
+    if (!LibraryFilesThere(command, path, err)) {
+        return false;
+    }
+    if (command.name == "import") {
+        const LibraryOpenResult opened = LibraryOpenOrCreate(path);
+        if (opened.outcome == LibraryOpenOutcome::opened ||
+            opened.outcome == LibraryOpenOutcome::created) {
+            messages.PrintTo(err);
+            return true;
+        }
+        messages.texts.clear();
+        ExplainOpenFailure(command, path, opened.errorCode, err);
+        return false;
+    }
+    if (LibraryOpen(path) && LibraryIsOpen()) {
+        messages.texts.clear();
+        return true;
+    }
+    messages.texts.clear();
+    ExplainOpenFailure(command, path, LibraryLastErrorCode(), err);
     return false;
+}
+
+int RepairCommand(const Command& command, const std::string& path, std::ostream& out,
+                  std::ostream& err) {
+    if (!LibraryFilesThere(command, path, err)) {
+        return kToolFailed;
+    }
+    const LibraryRepairReport report = LibraryRepair(path);
+    for (const std::string& backup : report.backups) {
+        out << "copy kept: " << backup << "\n";
+    }
+    if (!report.repaired) {
+        ExplainOpenFailure(command, path, report.errorCode, err);
+        return kToolFailed;
+    }
+    for (const int32_t n : report.unindexed) {
+        err << "plavona-library: record " << n
+            << " is kept but could not be indexed: every identity its songs give is taken by an "
+               "earlier disc\n";
+    }
+    out << "repaired: " << report.recordCount << " discs\n";
+    return report.unindexed.empty() ? kToolOk : kToolFailed;
 }
 
 }  // namespace
@@ -168,6 +231,11 @@ int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
     int status = kToolFailed;
     if (!LibraryStartup()) {
         messages.PrintTo(err);
+    } else if (command->name == "repair") {
+        status = RepairCommand(*command, path, out, err);
+        messages.PrintTo(err);
+        LibraryClose();
+        LibraryShutdown();
     } else {
         if (OpenForTool(*command, path, messages, err)) {
             status = Run(*command, out, err);

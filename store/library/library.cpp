@@ -1,11 +1,14 @@
 #include "store/library/library.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/core/memory_info.h"
+#include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
+#include "store/store_file_names.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ constexpr int64_t kCacheReserve = 81920;
 
 RecordStore* openLibrary = nullptr;
 LibraryMessages* messages = nullptr;
+int commitsHeld = 0;
 
 const std::string kAddFailed = "Unable to add this CD to Plavona's audio CD database.  Error code ";
 const std::string kEntryAddFailed = "Plavona is unable to add this CD to it's audio CD database.";
@@ -27,6 +31,7 @@ const std::string kDeleteFailed =
     "Unable to delete this CD from Plavona's audio CD database.  Error code ";
 const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
 const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
+const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
 const std::string kStartupFailed =
     "Not enough Heap space to open CD Database!  Free some memory and try again.";
 
@@ -50,6 +55,21 @@ bool RecordStatus() {
     return status.ok;
 }
 
+// A change is on disk once it is committed: the player commits after each one, so that a crash
+// loses at most the change under way. False, with the change's message and the commit's code
+// shown, when the commit failed.
+bool CommitChange(const std::string& failureText) {
+    if (commitsHeld > 0) {
+        return true;
+    }
+    StoreCommit(openLibrary);
+    if (RecordStatus()) {
+        return true;
+    }
+    ShowWithCode(failureText);
+    return false;
+}
+
 // Removes what an add made before it failed, keeping the failure's code for the message.
 void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord& record,
              int sortIndexesMade) {
@@ -66,8 +86,49 @@ void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord
 
 }  // namespace
 
+std::array<StoreIndexSpec, kLibraryIndexCount> LibraryIndexSpecs() {
+    std::array<StoreIndexSpec, kLibraryIndexCount> indexes{};
+    for (int k = 1; k <= kLibraryIndexCount; ++k) {
+        indexes[k - 1].keyLength = static_cast<uint8_t>(LibraryKeyLength(k));
+        indexes[k - 1].allowDuplicates = k == kIdentityIndex ? 0 : 1;
+    }
+    return indexes;
+}
+
+void LibraryAdoptStore(RecordStore* store) {
+    openLibrary = store;
+}
+
+bool ChooseIdentity(const TrackTable& table, int trackCount, std::string& identity) {
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        const std::string candidate = MakeDiscIdentity(table, trackCount, formula);
+        int32_t holder = 0;
+        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
+            continue;  // another disc folds to this key
+        }
+        if (Calls::LastError() != kStoreKeyNotFound) {
+            return false;  // the index cannot be read: no key is known to be free
+        }
+        identity = candidate;
+        return true;
+    }
+    return false;
+}
+
 void LibrarySetMessages(LibraryMessages* sink) {
     messages = sink;
+}
+
+LibraryMessages* LibraryCurrentMessages() {
+    return messages;
+}
+
+LibraryCommitsHeld::LibraryCommitsHeld() {
+    ++commitsHeld;
+}
+
+LibraryCommitsHeld::~LibraryCommitsHeld() {
+    --commitsHeld;
 }
 
 bool LibraryStartup() {
@@ -86,42 +147,67 @@ void LibraryShutdown() {
     RecordStatus();
 }
 
-bool LibraryOpen(const std::string& libraryPath) {
+namespace {
+// LibraryOpen without its message.
+bool OpenQuietly(const std::string& libraryPath) {
     if (openLibrary != nullptr) {
         Calls::SetLastError(0);
         return true;
     }
-    openLibrary = StoreOpen(libraryPath);
+    const auto indexes = LibraryIndexSpecs();
+    openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
         return true;
     }
     openLibrary = nullptr;
-    if (Calls::LastError() == kStoreFileNotFound) {
-        return true;  // the caller creates the library
+    return Calls::LastError() == kStoreFileNotFound;  // the caller creates the library
+}
+}  // namespace
+
+bool LibraryOpen(const std::string& libraryPath) {
+    if (OpenQuietly(libraryPath)) {
+        return true;
     }
     ShowWithCode(kOpenFailed);
     return false;
 }
 
 bool LibraryCreate(const std::string& libraryPath) {
-    StoreIndexSpec indexes[kLibraryIndexCount];
-    for (int k = 1; k <= kLibraryIndexCount; ++k) {
-        indexes[k - 1].keyLength = static_cast<uint8_t>(LibraryKeyLength(k));
-        indexes[k - 1].allowDuplicates = k == kIdentityIndex ? 0 : 1;
-    }
+    const auto indexes = LibraryIndexSpecs();
     StoreCreate(libraryPath, kLibraryRecordLength, kLibraryIndexCount, indexes);
     return RecordStatus();
 }
 
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     LibraryOpenResult result;
-    if (!LibraryOpen(libraryPath)) {
-        result.errorCode = Calls::LastError();
+    if (!OpenQuietly(libraryPath)) {
+        int32_t code = Calls::LastError();
+        if (LibraryCanRepair(code) && messages != nullptr &&
+            messages->Ask(kRepairQuestion, kLibraryMessageCaption,
+                          kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
+            const LibraryRepairReport report = LibraryRepair(libraryPath);
+            if (report.repaired) {
+                result.outcome = LibraryOpenOutcome::opened;
+                result.recordCount = report.recordCount;
+                return result;
+            }
+            code = report.errorCode;
+        }
+        Calls::SetLastError(code);
+        ShowWithCode(kOpenFailed);
+        result.errorCode = code;
         return result;
     }
     if (LibraryIsOpen()) {
         result.outcome = LibraryOpenOutcome::opened;
         result.recordCount = LibraryRecordCount();
+        return result;
+    }
+    if (FindStoreFiles(libraryPath).index) {
+        // The data file is gone but its index is there: making a new library would replace what
+        // is left of the old one.
+        result.errorCode = kStoreFileNotFound;
+        Show(kOpenFailed + std::to_string(result.errorCode));
         return result;
     }
     const bool created = LibraryCreate(libraryPath);
@@ -155,6 +241,14 @@ void LibraryClose() {
     }
     // A store that failed to close stays in the store's own list and is closed at shutdown.
     openLibrary = nullptr;
+}
+
+bool LibraryCommit() {
+    if (openLibrary == nullptr) {
+        return false;
+    }
+    StoreCommit(openLibrary);
+    return RecordStatus();
 }
 
 bool LibraryIsOpen() {
@@ -212,19 +306,7 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
         return result;
     }
     std::string identity;
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        const std::string candidate = MakeDiscIdentity(trackTable, live.songCount, formula);
-        int32_t holder = 0;
-        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
-            continue;  // another disc folds to this key
-        }
-        if (Calls::LastError() != kStoreKeyNotFound) {
-            break;  // the index cannot be read: no key is known to be free
-        }
-        identity = candidate;
-        break;
-    }
-    if (identity.empty()) {
+    if (!ChooseIdentity(trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
         Show(kEntryAddFailed);
         return result;
@@ -241,6 +323,9 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
             Show(kEntryAddFailed);
             return result;
         }
+    }
+    if (!CommitChange(kAddFailed)) {
+        return result;
     }
     result.stored = true;
     result.recordNumber = recordNumber;
@@ -275,6 +360,9 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
             ShowWithCode(kModifyFailed);
             return result;
         }
+    }
+    if (!CommitChange(kModifyFailed)) {
+        return result;
     }
     result.stored = true;
     result.recordCount = LibraryRecordCount();
@@ -316,7 +404,7 @@ bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
             return false;
         }
     }
-    return Calls::RemoveRecord(openLibrary, recordNumber);
+    return Calls::RemoveRecord(openLibrary, recordNumber) && CommitChange(kDeleteFailed);
 }
 
 bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "disc/track_times.h"
 #include "store/library/disc_keys.h"
@@ -18,6 +19,20 @@
 
 // Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
 void LibrarySetMessages(LibraryMessages* messages);
+LibraryMessages* LibraryCurrentMessages();
+
+// Holds the library's messages back for a scope whose caller reports each failure itself (an
+// import of thousands of discs says once that the disk is full, not once per disc).
+class LibraryMessagesHeld {
+  public:
+    LibraryMessagesHeld() : saved_(LibraryCurrentMessages()) { LibrarySetMessages(nullptr); }
+    ~LibraryMessagesHeld() { LibrarySetMessages(saved_); }
+    LibraryMessagesHeld(const LibraryMessagesHeld&) = delete;
+    LibraryMessagesHeld& operator=(const LibraryMessagesHeld&) = delete;
+
+  private:
+    LibraryMessages* saved_;
+};
 
 // Starts the store subsystem with a cache of 9 page buffers. On failure shows "Not enough Heap
 // space to open CD Database!  Free some memory and try again." with the stop icon; false.
@@ -52,8 +67,44 @@ struct LibraryOpenResult {
 
 // What start-up does: LibraryOpen, and when the files are missing LibraryCreate and a second
 // LibraryOpen. A creation failure shows "Unable to create Plavona's audio CD database.  Error
-// code N" with the stop icon.
+// code N" with the stop icon. A library that a repair can mend (LibraryCanRepair) is not refused
+// at once: "The CD library was not closed properly. Repair it now?" is asked (Yes, No), and Yes
+// repairs and opens it. No, or a repair that fails, shows the open failure and refuses it.
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
+
+// Makes every change so far durable, so that a crash afterwards loses nothing of it. False (no
+// message) when the commit failed or the library is closed; LibraryLastErrorCode() says why.
+// LibraryAddDisc, LibraryUpdateDisc and LibraryDeleteDisc commit by themselves.
+bool LibraryCommit();
+
+// Holds back the commit that each add, change and delete makes, for a scope that commits in
+// batches itself (an import of thousands of discs would otherwise sync the disk twice a disc).
+class LibraryCommitsHeld {
+  public:
+    LibraryCommitsHeld();
+    ~LibraryCommitsHeld();
+    LibraryCommitsHeld(const LibraryCommitsHeld&) = delete;
+    LibraryCommitsHeld& operator=(const LibraryCommitsHeld&) = delete;
+};
+
+// Open failures that a repair can mend: the library was not closed properly, its index file is
+// missing, or a header or index is damaged. The records themselves are never in question.
+bool LibraryCanRepair(int32_t errorCode);
+
+struct LibraryRepairReport {
+    bool repaired = false;
+    int32_t errorCode = 0;             // the store's code when not repaired
+    int32_t recordCount = 0;           // live records in the repaired library
+    std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
+                                       // their songs give are taken by earlier records
+    std::vector<std::string> backups;  // the copies made before anything was changed
+};
+
+// Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
+// first, then the free list and the four indexes from the live records in record-number order (so
+// that earlier discs keep the lower identity formula), identity keys recomputed from the song
+// tables. No record is dropped. On success the library is open and committed; nothing is shown.
+LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.
 // Does nothing while it is closed.
@@ -86,8 +137,9 @@ struct LibraryAddResult {
 };
 
 // Stores `record` with the first free identity made from `trackTable` (the drive's table; its
-// first record.songCount tracks) and its three sort keys. After a failure (shown) nothing of the
-// disc is left in the library.
+// first record.songCount tracks) and its three sort keys, and commits. After a failure (shown)
+// nothing of the disc is left in the library; a failed commit is shown with the add message and
+// its code, the disc staying in the library (a retry finds it and changes it).
 LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable);
 
 struct LibraryUpdateResult {
@@ -95,14 +147,16 @@ struct LibraryUpdateResult {
     int32_t recordCount = 0;  // live records after a successful change
 };
 
-// Writes `newRecord` over record `recordNumber` and moves the sort entries whose key changed.
-// The identity entry never changes. When a changed key cannot be inserted the old entry is put
-// back, so that the disc never drops out of a sort order; the failure is shown.
+// Writes `newRecord` over record `recordNumber`, moves the sort entries whose key changed and
+// commits (a failed commit is shown with the modify message). The identity entry never changes.
+// When a changed key cannot be inserted the old entry is put back, so that the disc never drops out
+// of a sort order; the failure is shown.
 LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
                                       int32_t recordNumber);
 
-// Removes the disc stored as `record` at `recordNumber` with its four entries. A record whose
-// deletedMark is not 0 is refused without a message. The caller lowers its record count.
+// Removes the disc stored as `record` at `recordNumber` with its four entries and commits (a
+// failed commit is shown with the delete message). A record whose deletedMark is not 0 is refused
+// without a message. The caller lowers its record count.
 bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber);
 
 // The disc whose identity entry is `identityKey` (blank-padded to 25 characters here).

@@ -12,6 +12,7 @@
 #include "store/library/library.h"
 #include "store/library/library_text.h"
 #include "store/library/windows1252.h"
+#include "store/store_error_text.h"
 
 namespace {
 
@@ -274,6 +275,61 @@ ImportedText ParseExportText(const std::string& utf8Text) {
     return result;
 }
 
+namespace {
+
+// The stored disc that `disc` of the text is: one with the same tracks (the table of contents),
+// filed under the text's identity key or else bearing the same artist and title. The text's key
+// alone does not decide: another library may have filed the disc under another formula. The
+// tracks alone do not either: two different discs may share one table of contents (the reason for
+// the later formulas), and one must not be written over the other. -1 when none is.
+int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, int32_t& errorCode) {
+    errorCode = 0;
+    const TrackTable table = TrackTableOf(disc.record);
+    int32_t sameNames = -1;
+    DiscRecord sameNamesRecord;
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        const std::string key = MakeDiscIdentity(table, disc.record.songCount, formula);
+        const LibraryFindResult found = LibraryFindIdentity(key);
+        if (!found.found) {
+            continue;
+        }
+        DiscRecord candidate;
+        if (!LibraryReadDisc(found.recordNumber, candidate)) {
+            errorCode = LibraryLastErrorCode();
+            return -1;
+        }
+        if (!SameTracks(candidate, disc.record)) {
+            continue;
+        }
+        if (key == disc.identityKey) {
+            stored = candidate;
+            return found.recordNumber;
+        }
+        if (sameNames < 0 && candidate.artist == disc.record.artist &&
+            candidate.title == disc.record.title) {
+            sameNames = found.recordNumber;
+            sameNamesRecord = candidate;
+        }
+    }
+    if (sameNames > 0) {
+        stored = sameNamesRecord;
+    }
+    return sameNames;
+}
+
+// Failures that every following disc would meet as well.
+bool EndsTheImport(int32_t code) {
+    return code == kStoreDiskFull || code == kStoreIoError || code == kStoreDriveNotReady ||
+           code == kStoreAccessRefused || code == kStoreFreeListDamaged;
+}
+
+std::string Refusal(const std::string& what, int32_t code) {
+    return what + ": " + StoreErrorText(static_cast<int16_t>(code)) + " (store error " +
+           std::to_string(code) + ")";
+}
+
+}  // namespace
+
 bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary,
                        std::string& error) {
     if (!LibraryIsOpen()) {
@@ -285,33 +341,63 @@ bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary
         error = "cannot read " + file.string();
         return false;
     }
+    LibraryMessagesHeld held;
+    LibraryCommitsHeld batched;
     ImportedText parsed = ParseExportText(contents.bytes);
     summary.problems = std::move(parsed.problems);
+    int sinceCommit = 0;
     for (const ImportedDisc& disc : parsed.discs) {
-        const LibraryFindResult known = LibraryFindIdentity(disc.identityKey);
         DiscRecord old;
-        if (known.found && !LibraryReadDisc(known.recordNumber, old)) {
+        int32_t readError = 0;
+        const int32_t known = FindStoredDisc(disc, old, readError);
+        if (readError != 0) {
             summary.problems.push_back(
-                {disc.lineNumber, "the library's copy of this disc cannot be read (store error " +
-                                      std::to_string(LibraryLastErrorCode()) + ")"});
+                {disc.lineNumber,
+                 Refusal("the library's copy of this disc cannot be read", readError)});
+            if (EndsTheImport(readError)) {
+                summary.stoppedBy = readError;
+                summary.stoppedAtLine = disc.lineNumber;
+                break;
+            }
             continue;
         }
-        if (known.found && SameTracks(old, disc.record)) {
+        bool stored = false;
+        if (known > 0) {
             DiscRecord changed = disc.record;
             // The text carries no track program: keep the one saved with the disc.
             changed.hasSavedProgram = old.hasSavedProgram;
             changed.savedProgram = old.savedProgram;
-            if (LibraryUpdateDisc(changed, old, known.recordNumber).stored) {
-                ++summary.updated;
-                continue;
+            stored = LibraryUpdateDisc(changed, old, known).stored;
+            summary.updated += stored ? 1 : 0;
+        } else {
+            stored = LibraryAddDisc(disc.record, TrackTableOf(disc.record)).stored;
+            summary.added += stored ? 1 : 0;
+        }
+        const int32_t code = stored ? 0 : LibraryLastErrorCode();
+        if (stored && ++sinceCommit == kImportCommitBatch) {
+            sinceCommit = 0;
+            if (!LibraryCommit()) {
+                summary.stoppedBy = LibraryLastErrorCode();
+                summary.stoppedAtLine = disc.lineNumber;
+                return true;
             }
-        } else if (LibraryAddDisc(disc.record, TrackTableOf(disc.record)).stored) {
-            ++summary.added;
+        }
+        if (stored) {
             continue;
         }
-        summary.problems.push_back({disc.lineNumber, "the library refused this disc (store error " +
-                                                         std::to_string(LibraryLastErrorCode()) +
-                                                         ")"});
+        if (EndsTheImport(code)) {
+            summary.stoppedBy = code;
+            summary.stoppedAtLine = disc.lineNumber;
+            break;
+        }
+        summary.problems.push_back(
+            {disc.lineNumber,
+             code == 0 ? "the library refused this disc: the four identities its tracks give are "
+                         "all taken by other discs"
+                       : Refusal("the library refused this disc", code)});
+    }
+    if (!LibraryCommit() && summary.stoppedBy == 0) {
+        summary.stoppedBy = LibraryLastErrorCode();
     }
     return true;
 }

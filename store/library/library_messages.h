@@ -4,6 +4,8 @@
 #include <string>
 
 constexpr unsigned kMessageOk = 0x0000;               // MB_OK
+constexpr unsigned kMessageYesNo = 0x0004;            // MB_YESNO
+constexpr unsigned kMessageIconQuestion = 0x0020;     // MB_ICONQUESTION
 constexpr unsigned kMessageIconStop = 0x0010;         // MB_ICONSTOP
 constexpr unsigned kMessageIconExclamation = 0x0030;  // MB_ICONEXCLAMATION
 constexpr unsigned kMessageTaskModal = 0x2000;        // MB_TASKMODAL
@@ -17,4 +19,12 @@ class LibraryMessages {
   public:
     virtual ~LibraryMessages() = default;
     virtual void Show(const std::string& text, const std::string& caption, unsigned style) = 0;
+    // A question with the buttons Yes and No; true for Yes. Where nobody is there to answer (a
+    // script), the answer is No and nothing is changed.
+    virtual bool Ask(const std::string& text, const std::string& caption, unsigned style) {
+        (void)text;
+        (void)caption;
+        (void)style;
+        return false;
+    }
 };

@@ -104,3 +104,49 @@ TEST_F(LibraryToolCheck, FindsDamagedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LibraryToolCheck, RepairRebuildsADeletedIndexFileAndCheckThenPasses) {
+    Fill({Disc("A", "One", "Pop", 2, 1), Disc("B", "Two", "Rock", 3, 2),
+          Disc("C", "Three", "Jazz", 4, 3)});
+    const std::string listed = RunOnLibrary({"list"}).out;
+    std::filesystem::remove(library + ".IXC");
+
+    const ToolRun refused = RunOnLibrary({"list"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("plavona-library repair"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(library + ".IXC")) << "nothing made by a refused list";
+
+    const ToolRun repaired = RunOnLibrary({"repair"});
+    EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+    EXPECT_NE(repaired.out.find("copy kept: " + library + ".DAT.BAK"), std::string::npos)
+        << repaired.out;
+    EXPECT_NE(repaired.out.find("repaired: 3 discs"), std::string::npos) << repaired.out;
+    EXPECT_EQ(RunOnLibrary({"check"}).out, "sound: 3 discs\n");
+    EXPECT_EQ(RunOnLibrary({"list"}).out, listed);
+}
+
+TEST_F(LibraryToolCheck, DamagedHeaderIsReportedAndNothingIsWritten) {
+    Fill({Disc("A", "One", "Pop", 2, 1), Disc("B", "Two", "Rock", 3, 2)});
+    std::string data = ReadFile(library + ".DAT");
+    data[12] = static_cast<char>(data[12] ^ 0x04);  // one bit of the record length
+    WriteFile(library + ".DAT", data);
+    const std::string index = ReadFile(library + ".IXC");
+    for (const char* command : {"list", "check", "export"}) {
+        std::vector<std::string> arguments{command};
+        if (std::string(command) == "export") {
+            arguments.push_back((root / "out.txt").string());
+        }
+        const ToolRun run = RunOnLibrary(arguments);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_NE(run.err.find("store error 10190"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(ReadFile(library + ".DAT"), data) << command;
+        EXPECT_EQ(ReadFile(library + ".IXC"), index) << command;
+    }
+    EXPECT_EQ(RunOnLibrary({"repair"}).exitCode, 0);
+    EXPECT_EQ(RunOnLibrary({"check"}).out, "sound: 2 discs\n");
+}
+
+}  // namespace

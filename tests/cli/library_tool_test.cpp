@@ -32,7 +32,8 @@ TEST_F(LibraryTool, BadCommandLinesExitWithUsage) {
 }
 
 TEST_F(LibraryTool, DefaultLibraryIsCreatedInTheWindowsDirectory) {
-    const ToolRun run = Run({"check"});
+    WriteFile(root / "empty.txt", "");
+    const ToolRun run = Run({"import", (root / "empty.txt").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::exists(root / "windows" / "PLAVONA.DAT"));
     EXPECT_TRUE(fs::exists(root / "windows" / "PLAVONA.IXC"));
@@ -41,10 +42,34 @@ TEST_F(LibraryTool, DefaultLibraryIsCreatedInTheWindowsDirectory) {
               std::string::npos);
 }
 
+TEST_F(LibraryTool, OnlyImportCreatesALibrary) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list"}, {"check"}, {"repair"}, {"export", "out.txt"}}) {
+        const ToolRun run = RunOnLibrary(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0];
+        EXPECT_NE(run.err.find("no library at " + library), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << command[0];
+        EXPECT_FALSE(fs::exists(library + ".DAT")) << command[0];
+        EXPECT_FALSE(fs::exists(library + ".IXC")) << command[0];
+    }
+}
+
+TEST_F(LibraryTool, ImportDoesNotCreateOverAHalfPresentLibrary) {
+    WriteFile(library + ".IXC", "what is left of an index");
+    WriteFile(root / "empty.txt", "");
+    const ToolRun run = RunOnLibrary({"import", (root / "empty.txt").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no data file"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(library + ".DAT"));
+    EXPECT_EQ(ReadFile(library + ".IXC"), "what is left of an index");
+}
+
 TEST_F(LibraryTool, DbDirectoryNamesTheFolderOfTheLibrary) {
     fs::create_directories(root / "discs");
     WriteFile(root / "windows" / "PLAVONA.INI",
               "[Plavona]\r\nDbDirectory=" + (root / "discs").string() + "\r\n");
+    WriteFile(root / "empty.txt", "");
+    EXPECT_EQ(Run({"import", (root / "empty.txt").string()}).exitCode, 0);
     EXPECT_EQ(Run({"list"}).exitCode, 0);
     EXPECT_TRUE(fs::exists(root / "discs" / "PLAVONA.DAT"));
     EXPECT_FALSE(fs::exists(root / "windows" / "PLAVONA.DAT"));

@@ -20,7 +20,13 @@ class RecordingMessages : public LibraryMessages {
     void Show(const std::string& text, const std::string& caption, unsigned style) override {
         shown.push_back({text, caption, style});
     }
+    bool Ask(const std::string& text, const std::string& caption, unsigned style) override {
+        asked.push_back({text, caption, style});
+        return answer;
+    }
     std::vector<ShownMessage> shown;
+    std::vector<ShownMessage> asked;
+    bool answer = false;  // what every question is answered
 };
 
 // A folder of its own under the system's temporary folder, removed with everything in it.

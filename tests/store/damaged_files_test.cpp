@@ -52,6 +52,8 @@ class DamagedFiles : public StoreTest {
         if (damage.openCode != 0) {
             EXPECT_EQ(store, nullptr);
             ExpectError(damage.openCode, "open");
+            EXPECT_EQ(ReadWholeFile(File("ONE.DAT")), data) << "a refused store is not written";
+            EXPECT_EQ(ReadWholeFile(File("ONE.IXC")), index) << "a refused store is not written";
             return;
         }
         ASSERT_NE(store, nullptr);
@@ -83,19 +85,40 @@ TEST_F(DamagedFiles, HeadersOutOfRangeAreRefusedAtOpen) {
         {"more than 100 indexes", [](auto& data, auto&, auto) { data[16] = 101; },
          kStoreTooManyIndexes, 0},
         {"record length below the header's",
-         [](auto& data, auto&, auto) { StoreInt32(&data[12], 5); }, kStoreKeyLengthOutOfRange, 0},
+         [](auto& data, auto&, auto) { StoreInt32(&data[12], 5); }, kStoreDamaged, 0},
+        {"record length with one bit flipped", [](auto& data, auto&, auto) { data[12] ^= 0x40; },
+         kStoreDamaged, 0},
         {"free count above the records",
-         [](auto& data, auto&, auto) { StoreInt32(&data[4], 100000); }, kStoreKeyLengthOutOfRange,
-         0},
+         [](auto& data, auto&, auto) { StoreInt32(&data[4], 100000); }, kStoreDamaged, 0},
+        {"free list head without free records",
+         [](auto& data, auto&, auto) { StoreInt32(&data[0], 7); }, kStoreDamaged, 0},
+        {"record count below the records the file holds",
+         [](auto& data, auto&, auto) { StoreInt32(&data[8], 250); }, kStoreDamaged, 0},
+        {"record count above the records the file holds",
+         [](auto& data, auto&, auto) { StoreInt32(&data[8], 301); }, kStoreDamaged, 0},
+        {"data file cut inside its last record",
+         [](auto& data, auto&, auto) { data.resize(data.size() - 5); }, kStoreDamaged, 0},
         {"page size of no key length",
          [](auto&, auto& index, auto) { StoreInt32(&index[12], 2115); }, kStoreBadPageSize, 0},
         {"page size of a key length above 128",
          [](auto&, auto& index, auto) { StoreInt32(&index[12], 62 * (129 + 9) + 6); },
          kStoreKeyLengthOutOfRange, 0},
         {"root beyond the pages", [](auto&, auto& index, auto) { StoreInt32(&index[16], 99); },
-         kStoreKeyLengthOutOfRange, 0},
+         kStoreDamaged, 0},
+        {"root 0 with entries counted", [](auto&, auto& index, auto) { StoreInt32(&index[16], 0); },
+         kStoreDamaged, 0},
+        {"more entries than the pages hold",
+         [](auto&, auto& index, auto) { StoreInt32(&index[22], 62 * 400); }, kStoreDamaged, 0},
         {"negative page count", [](auto&, auto& index, auto) { StoreInt32(&index[8], -3); },
-         kStoreKeyLengthOutOfRange, 0},
+         kStoreDamaged, 0},
+        {"index file shorter than its pages",
+         [](auto&, auto& index, auto) { index.resize(index.size() - 2 * kRowSize); }, kStoreDamaged,
+         0},
+        {"index file cut inside its pages",
+         [](auto&, auto& index, auto root) {
+             index.resize(static_cast<std::size_t>(root) * kRowSize + 10);
+         },
+         kStoreDamaged, 0},
         {"index file shorter than its header", [](auto&, auto& index, auto) { index.resize(20); },
          kStoreReadPastEnd, 0},
     };
@@ -123,11 +146,6 @@ TEST_F(DamagedFiles, DamagedPagesAreReportedWhenReached) {
              StoreInt32(PageAt(index, root) + 2, root);
          },
          0, kStorePageDamaged},
-        {"index file cut inside its pages",
-         [](auto&, auto& index, auto root) {
-             index.resize(static_cast<std::size_t>(root) * kRowSize + 10);
-         },
-         0, kStoreReadPastEnd},
     };
     for (const Damage& damage : damages) {
         Expect(damage);

@@ -24,7 +24,7 @@ TEST(StoreCodeForErrno, MapsSystemErrorsOntoStoreCodes) {
         {EBADF, FileCall::kOther, kStoreInvalidHandle},
         {ENOSPC, FileCall::kOther, kStoreDiskFull},
         {EDQUOT, FileCall::kOther, kStoreDiskFull},
-        {EIO, FileCall::kOther, kStoreDriveNotReady},
+        {EIO, FileCall::kOther, kStoreIoError},
         {ENOMEDIUM, FileCall::kOther, kStoreDriveNotReady},
         {ENODEV, FileCall::kOpen, kStoreDriveNotReady},
         {EINVAL, FileCall::kOther, kStoreSystemError},

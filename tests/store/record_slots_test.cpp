@@ -121,7 +121,7 @@ TEST_F(RecordSlots, FailedWriteLeavesCountsAndFreeListAsTheyWere) {
     EXPECT_EQ(Insert(7), 3);
 }
 
-TEST_F(StoreTest, FreeListHeadBeyondTheRecordsFailsTheNextInsert) {
+TEST_F(StoreTest, FreeListHeadBeyondTheRecordsIsRefusedAtOpen) {
     CreateLibraryStore();
     RecordStore* store = StoreOpen(Name("LIB"));
     StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 1));
@@ -130,10 +130,24 @@ TEST_F(StoreTest, FreeListHeadBeyondTheRecordsFailsTheNextInsert) {
     StoreInt32(&data[0], 5);  // freeHead past slotsUsed = 1
     StoreInt32(&data[4], 1);
     WriteWholeFile(File("LIB.DAT"), data);
+    EXPECT_EQ(StoreOpen(Name("LIB")), nullptr);
+    ExpectError(kStoreDamaged, "open");
+}
+
+TEST_F(StoreTest, FreeListLinkBeyondTheRecordsFailsTheNextInsert) {
+    CreateLibraryStore();
+    RecordStore* store = StoreOpen(Name("LIB"));
+    StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 1));
+    StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 2));
+    StoreRemoveRecord(store, 1);
+    StoreClose(store);
+    std::vector<std::uint8_t> data = ReadWholeFile(File("LIB.DAT"));
+    StoreInt32(&data[kLibraryRecordLength], 5);  // record 1's link past slotsUsed = 2
+    WriteWholeFile(File("LIB.DAT"), data);
     store = StoreOpen(Name("LIB"));
     ExpectOk("open");
-    EXPECT_EQ(StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 2)), 0);
+    EXPECT_EQ(StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 3)), 0);
     ExpectError(kStoreFreeListDamaged, "insert");
-    EXPECT_EQ(StoreLiveRecords(store), 0);
+    EXPECT_EQ(StoreLiveRecords(store), 1);
     StoreClose(store);
 }

@@ -1,0 +1,177 @@
+// Rebuilding a store from its data file: copies of the files first, then a data header and free
+// list made from the records themselves, and an index file with empty indexes for the caller to
+// fill.
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "store/data_header.h"
+#include "store/errno_mapping.h"
+#include "store/index_header.h"
+#include "store/little_endian.h"
+#include "store/record_store.h"
+#include "store/store_file.h"
+#include "store/store_file_names.h"
+#include "store/store_open_internal.h"
+#include "store/store_status.h"
+#include "store/store_subsystem.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+bool FailWith(const std::error_code& error, FileCall call) {
+    FailStore(StoreCodeForErrno(error.value(), call));
+    return false;
+}
+
+// A copy that does not replace an earlier one: the earlier copy may be the better file.
+bool CopyBeside(const std::string& path, std::vector<std::string>& backups) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return true;
+    }
+    std::string copy = path + ".BAK";
+    for (int n = 2; fs::exists(copy, error); ++n) {
+        copy = path + ".BAK" + std::to_string(n);
+    }
+    if (!fs::copy_file(path, copy, fs::copy_options::none, error)) {
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        return FailWith(error, FileCall::kCreate);
+    }
+    StoreFile file(copy);
+    if (!file.OpenForReading() || !file.Commit()) {
+        return false;
+    }
+    backups.push_back(copy);
+    return true;
+}
+
+// Links the removed records (first four bytes not 0) into a free list in ascending order and
+// writes a data header for the records the file holds, with the not-closed mark set.
+bool RebuildDataFile(StoreFile& data, std::int32_t recordLength, int indexCount,
+                     std::vector<std::int32_t>& liveRecords) {
+    const std::int64_t size = data.Size();
+    if (StoreFailed()) {
+        return false;
+    }
+    // A part-record at the end (a file cut short, or a write that never finished) is kept, its
+    // missing bytes zero: what it still holds may be all that is left of a disc.
+    const std::int64_t slots =
+        std::max<std::int64_t>((size + recordLength - 1) / recordLength - 1, 0);
+    if (slots > INT32_MAX - 1) {
+        FailStore(kStoreDamaged);
+        return false;
+    }
+    const std::int64_t end = (slots + 1) * recordLength;
+    if (size < end && !data.ZeroFill(size, static_cast<std::size_t>(end - size))) {
+        return false;
+    }
+    std::vector<std::int32_t> removed;
+    for (std::int32_t n = 1; n <= slots; ++n) {
+        std::uint8_t mark[4];
+        if (!data.ReadAt(static_cast<std::int64_t>(n) * recordLength, sizeof mark, mark)) {
+            return false;
+        }
+        (LoadInt32(mark) == 0 ? liveRecords : removed).push_back(n);
+    }
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        std::uint8_t link[4];
+        StoreInt32(link, i + 1 < removed.size() ? removed[i + 1] : -1);
+        if (!data.WriteAt(static_cast<std::int64_t>(removed[i]) * recordLength, sizeof link,
+                          link)) {
+            return false;
+        }
+    }
+    DataHeader header;
+    header.freeHead = removed.empty() ? -1 : removed.front();
+    header.freeCount = static_cast<std::int32_t>(removed.size());
+    header.slotsUsed = static_cast<std::int32_t>(slots);
+    header.recordLength = recordLength;
+    header.indexCount = indexCount;
+    header.inUse = 1;
+    const auto bytes = EncodeDataHeader(header);
+    // Slot 0 beyond the header is zero in a sound file; a damaged one is cleaned with it.
+    return data.ZeroFill(0, static_cast<std::size_t>(recordLength)) &&
+           data.WriteAt(0, bytes.size(), bytes.data()) && data.Commit();
+}
+
+bool WriteEmptyIndexFile(StoreFile& index, std::span<const StoreIndexSpec> indexes) {
+    if (!index.Create()) {
+        return false;
+    }
+    std::int64_t rowSize = 0;
+    for (const StoreIndexSpec& spec : indexes) {
+        rowSize += PageSizeForKeyLength(spec.keyLength);
+    }
+    if (!index.ZeroFill(0, static_cast<std::size_t>(rowSize))) {
+        return false;
+    }
+    std::int64_t offset = 0;
+    for (const StoreIndexSpec& spec : indexes) {
+        IndexHeader header;
+        header.pageSize = PageSizeForKeyLength(spec.keyLength);
+        header.allowDuplicates = spec.allowDuplicates;
+        const auto bytes = EncodeIndexHeader(header);
+        if (!index.WriteAt(offset, bytes.size(), bytes.data())) {
+            return false;
+        }
+        offset += header.pageSize;
+    }
+    return index.Commit();
+}
+}  // namespace
+
+RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLength,
+                                 std::span<const StoreIndexSpec> indexes,
+                                 std::vector<std::int32_t>& liveRecords,
+                                 std::vector<std::string>& backups) {
+    liveRecords.clear();
+    backups.clear();
+    if (!EnterStoreCall()) {
+        return nullptr;
+    }
+    for (const StoreIndexSpec& spec : indexes) {
+        if (spec.keyLength == 0 || spec.keyLength > kStoreMaxKeyLength) {
+            FailStore(kStoreBadKeyLength);
+            return nullptr;
+        }
+    }
+    if (recordLength < kStoreMinRecordLength || indexes.size() > kStoreMaxIndexes) {
+        FailStore(kStoreBadIndexCount);
+        return nullptr;
+    }
+    const StoreBaseNames bases = SplitStoreName(name);
+    StoreFile data(MakeStoreFileName(bases.data, kDataFileExtension));
+    StoreFile index(MakeStoreFileName(bases.index, kIndexFileExtension));
+    StoreFile journal(MakeStoreFileName(bases.data, kJournalFileExtension));
+    // The lock keeps a program that has the store open from having its files rebuilt under it.
+    if (!data.Open(true)) {
+        return nullptr;
+    }
+    if (!CopyBeside(data.Path(), backups) || !CopyBeside(index.Path(), backups) ||
+        !CopyBeside(journal.Path(), backups)) {
+        return nullptr;
+    }
+    if (!RebuildDataFile(data, recordLength, static_cast<int>(indexes.size()), liveRecords)) {
+        return nullptr;
+    }
+    // The journal belongs to the headers that were just replaced.
+    if (!journal.Remove() && StoreErrorCode() != kStoreFileNotFound) {
+        return nullptr;
+    }
+    ClearStoreStatus();
+    if (!indexes.empty() && !WriteEmptyIndexFile(index, indexes)) {
+        return nullptr;
+    }
+    if (index.IsOpen()) {
+        index.Close();
+    }
+    data.Close();  // the open below takes the lock again
+    if (StoreFailed()) {
+        return nullptr;
+    }
+    const StoreLayout layout{recordLength, indexes};
+    return OpenStore(name, &layout, true);
+}
