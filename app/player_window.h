@@ -101,6 +101,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     void ReadDisc(bool stopped);
     void DiscArrival();
     void DiscRemoval();
+    void ForgetDisc();
     void DrawStoppedPanel(int16_t track);
     // Control sets (control_sets.cpp).
     void ShowPlayingControls();
@@ -108,6 +109,9 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     void DisableAllControls();
     void GrayPlayItems();
     void FollowSongList();
+    // Moves the song list's mark and the fast forward window to `newTrack`; nothing unless both
+    // tracks are real and no row is being shown by hand.
+    void FollowTrack(int16_t oldTrack, int16_t newTrack);
     void InstallLibraryMenu();
     // The two skips (transport_commands.cpp): +1 forward, -1 back.
     void Skip(int step);
@@ -153,4 +157,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     int discReadCount_ = 0;
     int captionSetCount_ = 0;
     bool shutDown_ = false;
+    // A poll is running: a message box it shows runs the timer inside, and the poll must not start
+    // the same work again there.
+    bool polling_ = false;
 };
