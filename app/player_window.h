@@ -19,6 +19,7 @@
 #include "app/player_windows.h"
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
+#include "library_ui/song_list_host.h"
 #include "platform/window_timers.h"
 #include "store/library/disc_record.h"
 
@@ -34,7 +35,7 @@ struct PlayerParts {
     PlayerWindows windows;
 };
 
-class PlayerWindow : public QMainWindow, public TimerTarget {
+class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost {
   public:
     static constexpr int kPollTimer = 1;
     static constexpr int kProgramTimer = 2;
@@ -68,6 +69,15 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
 
     // Close query: false when the user cancels.
     bool CanClose();
+
+    // What the title pane and the song list ask of the player.
+    QWidget* Area() override;
+    void ReturnFocus() override;
+    int16_t TracksOnDisc() const override;
+    const TrackTable& Tracks() const override;
+    int16_t CurrentTrack() const override;
+    void PlayChosenTrack(int16_t track) override;
+    void SetRowToShow(int16_t row) override;
 
     PlayerState& State() { return state_; }
     const std::string& LibraryPath() const { return libraryPath_; }
