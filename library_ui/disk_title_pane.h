@@ -10,6 +10,8 @@
 class DiskTitleEdit;
 
 class DiskTitlePane : public QWidget {
+    Q_OBJECT
+
   public:
     static constexpr int kX = 29;
     static constexpr int kY = 104;

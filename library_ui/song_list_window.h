@@ -14,6 +14,8 @@ class SongTitleEdit;
 class TrackButton;
 
 class SongListWindow : public QWidget {
+    Q_OBJECT
+
   public:
     static constexpr int kX = 29;
     static constexpr int kY = 156;
