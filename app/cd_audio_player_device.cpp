@@ -35,6 +35,7 @@ class CdAudioPlayerDevice final : public PlayerDevice {
     }
     void ReadTrackStarts() override { CdAudio::ReadTrackStarts(state_); }
     void ReadTrackLengths() override { CdAudio::ReadTrackLengths(state_); }
+    bool TrackOnDisc(int16_t track) override { return CdAudio::TrackOnDisc(state_, track); }
     bool PlayTrack(int16_t track) override { return CdAudio::PlayTrack(state_, track); }
     bool PlayFrom(int16_t minutes, int16_t seconds, int16_t frames) override {
         return CdAudio::PlayFrom(state_, minutes, seconds, frames);

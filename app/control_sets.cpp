@@ -63,11 +63,22 @@ void PlayerWindow::FollowSongList() {
         return;
     }
     if (state_.currentTrack != state_.shownTrack) {
-        if (state_.currentTrack != 0 && state_.shownTrack != 0) {
-            songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
-        }
+        FollowTrack(state_.shownTrack, state_.currentTrack);
         state_.shownTrack = state_.currentTrack;
     } else if (fastForward_.IsOpen()) {
+        fastForward_.SetSeekTrack();
+    }
+}
+
+void PlayerWindow::FollowTrack(int16_t oldTrack, int16_t newTrack) {
+    if (oldTrack == 0 || newTrack == 0 || state_.rowToShow != 0) {
+        return;
+    }
+    if (songs_.Exists()) {
+        songs_.FollowTrack(oldTrack, newTrack);
+        songs_.KeepInView(newTrack, 0);
+    }
+    if (fastForward_.IsOpen()) {
         fastForward_.SetSeekTrack();
     }
 }

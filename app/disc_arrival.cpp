@@ -103,6 +103,9 @@ void PlayerWindow::DiscArrival() {
 }
 
 void PlayerWindow::DiscRemoval() {
+    // A disc taken out by hand leaves as through Eject; an empty drive found again and again has
+    // nothing left to forget.
+    const bool discKnown = pane_.Exists() || songs_.Exists() || state_.discInfoRead;
     state_.deviceOpen = false;
     DisableAllControls();
     GrayPlayItems();
@@ -113,6 +116,9 @@ void PlayerWindow::DiscRemoval() {
     display_.DrawStatusLamps(LampPicture::First);
     if (state_.programMode) {
         LeaveProgramMode();
+    }
+    if (discKnown) {
+        ForgetDisc();
     }
     pane_.Close();
     songs_.Close();
@@ -131,9 +137,6 @@ void PlayerWindow::DiscRemoval() {
                        kTrackRepeatItem, kDiskRepeatItem}) {
             menu_.GrayItem(id);
         }
-    }
-    if (!record_.artist.empty() || !record_.title.empty()) {
-        record_ = DiscRecord{};
     }
     if (state_.libraryMenu) {
         menu_.GrayItem(kSaveDiskInfoItem);

@@ -99,9 +99,7 @@ void PlayerWindow::LeaveProgramMode() {
         state_.shownTrack = program_.ProgramTrack(program_.ProgramPosition() + 1);
         state_.nextTrack = 1;
         state_.currentTrack = 1;
-        if (state_.rowToShow == 0) {
-            songs_.FollowTrack(state_.shownTrack, 1);
-        }
+        FollowTrack(state_.shownTrack, 1);
         state_.shownTrack = 1;
     }
     program_.ClearProgram();

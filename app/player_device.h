@@ -20,6 +20,8 @@ class PlayerDevice {
     virtual void QueryPosition(DiscPosition& position) = 0;
     virtual void ReadTrackStarts() = 0;
     virtual void ReadTrackLengths() = 0;
+    // False, with the device's own message, for a track the disc in the drive does not have.
+    virtual bool TrackOnDisc(int16_t track) = 0;
     virtual bool PlayTrack(int16_t track) = 0;
     virtual bool PlayFrom(int16_t minutes, int16_t seconds, int16_t frames) = 0;
     virtual bool PlayFromIfPlaying(int16_t minutes, int16_t seconds, int16_t frames) = 0;

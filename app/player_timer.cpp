@@ -40,6 +40,15 @@ void PlayerWindow::OnTimer(int timerId) {
 
 void PlayerWindow::Poll() {
     state_.tickCount = 0;
+    if (polling_) {
+        // Inside a message box of the poll that is still running: that poll ends the work.
+        return;
+    }
+    polling_ = true;
+    const struct PollEnds {
+        bool& polling;
+        ~PollEnds() { polling = false; }
+    } pollEnds{polling_};
     if (!state_.deviceOpen) {
         device_.Open();
     }
@@ -106,7 +115,15 @@ void PlayerWindow::OnStopped() {
     }
     if (state_.playStarted) {
         // The drive stopped by itself at the end of the disc.
-        songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
+        if (state_.trackRepeat && state_.shownTrack >= 1 &&
+            state_.shownTrack <= state_.tracksOnDisc) {
+            // The repeated track was the last one: the drive stopped instead of moving on.
+            state_.currentTrack = state_.shownTrack;
+            state_.nextTrack = state_.shownTrack;
+            PlayCommand();
+            return;
+        }
+        FollowTrack(state_.shownTrack, state_.currentTrack);
         if (state_.diskRepeat) {
             state_.nextTrack = 1;
             PlayCommand();
@@ -210,7 +227,7 @@ void PlayerWindow::QuietTick() {
                 state_.currentTrack = state_.shownTrack;
                 device_.PlayTrack(state_.currentTrack);
             } else {
-                songs_.FollowTrack(state_.shownTrack, state_.currentTrack);
+                FollowTrack(state_.shownTrack, state_.currentTrack);
                 state_.songChosen = false;
                 state_.shownTrack = state_.currentTrack;
             }
@@ -219,7 +236,7 @@ void PlayerWindow::QuietTick() {
                 fastForward_.SetSeekTrack();
             }
             if (state_.rowToShow != 0) {
-                songs_.KeepInView();
+                songs_.KeepInView(state_.currentTrack, state_.rowToShow);
                 state_.rowToShow = 0;
             }
         }
@@ -250,9 +267,7 @@ void PlayerWindow::ProgramTick() {
             review_.CloseReviewWindow();
             state_.shownTrack = program_.ProgramTrack(position);
             state_.currentTrack = 1;
-            if (state_.rowToShow == 0) {
-                songs_.FollowTrack(state_.shownTrack, 1);
-            }
+            FollowTrack(state_.shownTrack, 1);
         } else {
             review_.ReviewSelect(+1);
             device_.PlayTrack(program_.ProgramTrack(position + 1));

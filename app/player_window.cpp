@@ -36,11 +36,11 @@ WindowPlacement PlacementForScreen() {
     return PlaceWindow(size.width(), size.height());
 }
 
-PlayerParts WithDefaults(PlayerParts parts, PlayerState& state) {
+PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, SongListHost& host) {
     if (!parts.device) {
         parts.device = MakeCdAudioPlayerDevice(state);
     }
-    parts.windows = WithProgramWindows(std::move(parts.windows));
+    parts.windows = WithProgramWindows(std::move(parts.windows), host);
     return parts;
 }
 
@@ -48,7 +48,7 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state) {
 
 PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     : placement_(PlacementForScreen()),
-      parts_(WithDefaults(std::move(parts), state_)),
+      parts_(WithDefaults(std::move(parts), state_, *this)),
       device_(*parts_.device),
       windows_(parts_.windows),
       pane_(*windows_.titlePane),
@@ -179,4 +179,37 @@ void PlayerWindow::Shutdown() {
 void PlayerWindow::SetCaption(const QString& caption) {
     ++captionSetCount_;
     setWindowTitle(caption);
+}
+
+QWidget* PlayerWindow::Area() {
+    return panel_;
+}
+
+void PlayerWindow::ReturnFocus() {
+    setFocus();
+}
+
+int16_t PlayerWindow::TracksOnDisc() const {
+    return state_.tracksOnDisc;
+}
+
+const TrackTable& PlayerWindow::Tracks() const {
+    return state_.trackTable;
+}
+
+int16_t PlayerWindow::CurrentTrack() const {
+    return state_.currentTrack;
+}
+
+// A track picked in the song list: the next tick sees the track change and follows it, even under
+// Track Repeat.
+void PlayerWindow::PlayChosenTrack(int16_t track) {
+    state_.shownTrack = device_.QueryCurrentTrack();
+    device_.PlayTrack(track);
+    state_.playStarted = true;
+    state_.songChosen = true;
+}
+
+void PlayerWindow::SetRowToShow(int16_t row) {
+    state_.rowToShow = row;
 }

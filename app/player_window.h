@@ -19,6 +19,7 @@
 #include "app/player_windows.h"
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
+#include "library_ui/song_list_host.h"
 #include "platform/window_timers.h"
 #include "store/library/disc_record.h"
 
@@ -34,7 +35,7 @@ struct PlayerParts {
     PlayerWindows windows;
 };
 
-class PlayerWindow : public QMainWindow, public TimerTarget {
+class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost {
   public:
     static constexpr int kPollTimer = 1;
     static constexpr int kProgramTimer = 2;
@@ -69,6 +70,15 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     // Close query: false when the user cancels.
     bool CanClose();
 
+    // What the title pane and the song list ask of the player.
+    QWidget* Area() override;
+    void ReturnFocus() override;
+    int16_t TracksOnDisc() const override;
+    const TrackTable& Tracks() const override;
+    int16_t CurrentTrack() const override;
+    void PlayChosenTrack(int16_t track) override;
+    void SetRowToShow(int16_t row) override;
+
     PlayerState& State() { return state_; }
     const std::string& LibraryPath() const { return libraryPath_; }
     WindowPlacement Placement() const { return placement_; }
@@ -101,6 +111,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     void ReadDisc(bool stopped);
     void DiscArrival();
     void DiscRemoval();
+    void ForgetDisc();
     void DrawStoppedPanel(int16_t track);
     // Control sets (control_sets.cpp).
     void ShowPlayingControls();
@@ -108,6 +119,9 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     void DisableAllControls();
     void GrayPlayItems();
     void FollowSongList();
+    // Moves the song list's mark and the fast forward window to `newTrack`; nothing unless both
+    // tracks are real and no row is being shown by hand.
+    void FollowTrack(int16_t oldTrack, int16_t newTrack);
     void InstallLibraryMenu();
     // The two skips (transport_commands.cpp): +1 forward, -1 back.
     void Skip(int step);
@@ -153,4 +167,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget {
     int discReadCount_ = 0;
     int captionSetCount_ = 0;
     bool shutDown_ = false;
+    // A poll is running: a message box it shows runs the timer inside, and the poll must not start
+    // the same work again there.
+    bool polling_ = false;
 };

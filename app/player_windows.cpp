@@ -1,8 +1,8 @@
 #include "app/player_windows.h"
 
-#include "library_ui/fields_song_list.h"
-#include "library_ui/fields_title_pane.h"
 #include "library_ui/no_disks_window.h"
+#include "library_ui/player_song_list.h"
+#include "library_ui/player_title_pane.h"
 #include "playback/empty_program.h"
 #include "playback/no_fast_forward.h"
 #include "playback/no_program_review.h"
@@ -20,9 +20,13 @@ void Fill(std::unique_ptr<Interface>& window) {
 
 }  // namespace
 
-PlayerWindows WithProgramWindows(PlayerWindows windows) {
-    Fill<FieldsTitlePane>(windows.titlePane);
-    Fill<FieldsSongList>(windows.songList);
+PlayerWindows WithProgramWindows(PlayerWindows windows, SongListHost& host) {
+    if (!windows.titlePane) {
+        windows.titlePane = std::make_unique<PlayerTitlePane>(host);
+    }
+    if (!windows.songList) {
+        windows.songList = std::make_unique<PlayerSongList>(host);
+    }
     Fill<NoDisksWindow>(windows.disks);
     Fill<NoFastForward>(windows.fastForward);
     Fill<EmptyProgram>(windows.program);

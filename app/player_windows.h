@@ -23,5 +23,8 @@ struct PlayerWindows {
     std::unique_ptr<Displays> displays;
 };
 
-// Gives every window left empty the program's own.
-PlayerWindows WithProgramWindows(PlayerWindows windows);
+class SongListHost;
+
+// Gives every window left empty the program's own; the title pane and the song list are placed in
+// `host`'s client area and report to it.
+PlayerWindows WithProgramWindows(PlayerWindows windows, SongListHost& host);

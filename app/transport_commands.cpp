@@ -19,10 +19,18 @@ void PlayerWindow::PlayCommand() {
     if (!state_.deviceOpen) {
         return;
     }
+    int16_t track = state_.nextTrack;
+    const int position = state_.programMode ? program_.ProgramPosition() + 1 : 0;
+    if (state_.programMode) {
+        track = program_.ProgramTrack(position);
+    }
+    // Refused before the drive is asked, so the drive and the controls stay as they were.
+    if (!state_.startPending && !device_.TrackOnDisc(track)) {
+        return;
+    }
     ShowPlayingControls();
     if (state_.programMode) {
-        const int position = program_.ProgramPosition() + 1;
-        state_.nextTrack = program_.ProgramTrack(position);
+        state_.nextTrack = track;
         program_.SetProgramPosition(position);
     }
     bool played = false;
@@ -220,6 +228,13 @@ void PlayerWindow::EjectCommand() {
     device_.OpenDoor();
     device_.Close();
     state_.deviceOpen = false;
+    ForgetDisc();
+    ShowArrowCursor();
+}
+
+// Everything that belongs to the disc that leaves, whether by Eject or by a hand at the tray: the
+// next disc starts as one never seen, stopped at track 1.
+void PlayerWindow::ForgetDisc() {
     state_.discInfoRead = false;
     state_.nextTrack = 1;
     state_.currentTrack = 0;
@@ -229,6 +244,11 @@ void PlayerWindow::EjectCommand() {
     state_.stopped = true;
     state_.playing = false;
     state_.paused = false;
+    state_.playStarted = false;
+    state_.songChosen = false;
+    state_.skippedWhileStopped = false;
+    state_.programEnded = false;
+    state_.rowToShow = 0;
     ClearDiscRecord();
     pane_.ClearFields();
     songs_.ClearFields();
@@ -249,8 +269,8 @@ void PlayerWindow::EjectCommand() {
     if (state_.programMode) {
         LeaveProgramMode();
     }
+    program_.ClearProgram();
     for (int id : {kProgramTracksItem, kRestartTrackItem, kDiskRepeatItem, kTrackRepeatItem}) {
         menu_.GrayItem(id);
     }
-    ShowArrowCursor();
 }

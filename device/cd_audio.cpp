@@ -293,8 +293,18 @@ void ReadTrackLengths(CdAudioState& state) {
               });
 }
 
+bool TrackOnDisc(const CdAudioState& state, int16_t track) {
+    if (track >= 1 && track <= std::min<int>(state.tracksOnDisc, kMaxTracks)) {
+        return true;
+    }
+    // The table holds nothing past the disc's last track: a play from there would start at 0:00
+    // or at a start left from another disc.
+    Report(MCIERR_OUTOFRANGE, kPlayFailed);
+    return false;
+}
+
 bool PlayTrack(CdAudioState& state, int16_t track) {
-    if (!state.deviceOpen || track < 1 || track > kMaxTracks) {
+    if (!state.deviceOpen || !TrackOnDisc(state, track)) {
         return false;
     }
     const TrackTimes& times = state.trackTable[track];

@@ -20,6 +20,9 @@ void QueryPosition(CdAudioState& state, DiscPosition& position);
 void SavePausePosition(CdAudioState& state);
 void ReadTrackStarts(CdAudioState& state);
 void ReadTrackLengths(CdAudioState& state);
+// True when the disc in the drive has track `track`; otherwise reports the request as the device
+// would refuse it (out of range), without sending it.
+bool TrackOnDisc(const CdAudioState& state, int16_t track);
 bool PlayTrack(CdAudioState& state, int16_t track);
 bool PlayFrom(CdAudioState& state, int16_t minutes, int16_t seconds, int16_t frames);
 bool PlayRange(CdAudioState& state, int16_t minutes1, int16_t seconds1, int16_t frames1,

@@ -29,7 +29,8 @@ class SongList {
     virtual void SetTrackButtonsEnabled(int16_t tracks, bool enabled) = 0;
     // Moves the current-track mark from one row to the other.
     virtual void FollowTrack(int16_t oldTrack, int16_t newTrack) = 0;
-    // Scrolls the current track's row into view.
-    virtual void KeepInView() = 0;
+    // Scrolls into view the row being edited (`rowToShow`, 1..50), or with none (0) the
+    // current track's row.
+    virtual void KeepInView(int16_t currentTrack, int16_t rowToShow) = 0;
     virtual void Focus() = 0;
 };

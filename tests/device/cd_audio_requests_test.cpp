@@ -174,6 +174,7 @@ TEST_F(CdAudioRequests, TableReaderStopsAtTheFirstFailureAndReportsItOnce) {
 }
 
 TEST_F(CdAudioRequests, PlayTrackStartsAtTheTableStartAndMarksPlaying) {
+    state.tracksOnDisc = 3;
     state.trackTable[3] = {4, 5, 6, 1, 0, 0};
     ASSERT_TRUE(CdAudio::PlayTrack(state, 3));
     const std::vector<MciRequest> plays = mci.RequestsOf(MCI_PLAY);
@@ -183,6 +184,24 @@ TEST_F(CdAudioRequests, PlayTrackStartsAtTheTableStartAndMarksPlaying) {
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.stopped);
     EXPECT_FALSE(state.paused);
+}
+
+TEST_F(CdAudioRequests, PlayTrackOffTheDiscIsRefusedInTheDevicesWordsWithoutASend) {
+    state.tracksOnDisc = 2;
+    state.trackTable[3] = {4, 5, 6, 1, 0, 0};  // left from a longer disc
+    for (int16_t track : {0, 3, 51, -1}) {
+        SCOPED_TRACE(track);
+        boxes.boxes.clear();
+        EXPECT_FALSE(CdAudio::PlayTrack(state, track));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(
+            boxes.boxes[0].text,
+            DeviceFailureText(MCIERR_OUTOFRANGE, ". Failure to play the CD. Error Message: "));
+        EXPECT_EQ(boxes.boxes[0].caption, "General Information");
+    }
+    EXPECT_TRUE(mci.RequestsOf(MCI_PLAY).empty());
+    EXPECT_FALSE(state.playing);
+    EXPECT_TRUE(CdAudio::PlayTrack(state, 2));
 }
 
 TEST_F(CdAudioRequests, PlayRangeSendsBothEndsAndLeavesTheFlagsToThePoll) {

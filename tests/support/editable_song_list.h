@@ -17,7 +17,7 @@ class EditableSongList : public SongList {
     void HideSongList() override {}
     void SetTrackButtonsEnabled(int16_t /*tracks*/, bool /*enabled*/) override {}
     void FollowTrack(int16_t /*oldTrack*/, int16_t /*newTrack*/) override {}
-    void KeepInView() override {}
+    void KeepInView(int16_t /*currentTrack*/, int16_t /*rowToShow*/) override {}
     void Focus() override {}
 
     bool exists = false;

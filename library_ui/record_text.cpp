@@ -1,0 +1,19 @@
+#include "library_ui/record_text.h"
+
+#include <QLineEdit>
+
+#include "library_ui/record_text_validator.h"
+#include "store/library/windows1252.h"
+
+QString RecordTextToQString(const std::string& text) {
+    return QString::fromStdString(Windows1252ToUtf8(text));
+}
+
+std::string QStringToRecordText(const QString& text) {
+    return Utf8ToWindows1252(text.toStdString());
+}
+
+void LimitToRecordText(QLineEdit* edit, int characters) {
+    edit->setMaxLength(characters);
+    edit->setValidator(new RecordTextValidator(edit));
+}
