@@ -17,7 +17,7 @@ void ProgramReviewWindow::ShowReview(QWidget* player, const ProgramReviewBuffer&
 }
 
 void ProgramReviewWindow::ReviewSelect(int step) {
-    if (dialog_.isNull()) {
+    if (!IsOpen()) {
         return;
     }
     if (step > 0) {

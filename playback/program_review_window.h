@@ -10,13 +10,14 @@ class ProgramReviewWindow : public ProgramReview {
   public:
     ~ProgramReviewWindow() override;
 
-    bool IsOpen() const override { return !dialog_.isNull(); }
+    // A closed window is hidden at once and deleted later.
+    bool IsOpen() const override { return !dialog_.isNull() && dialog_->isVisible(); }
     void ShowReview(QWidget* player, const ProgramReviewBuffer& buffer, int selectedItem) override;
     void ReviewSelect(int step) override;
     void CloseReviewWindow() override;
 
     // The open window, nullptr when none.
-    ProgramReviewDialog* Dialog() const { return dialog_.data(); }
+    ProgramReviewDialog* Dialog() const { return IsOpen() ? dialog_.data() : nullptr; }
 
   private:
     QPointer<ProgramReviewDialog> dialog_;
