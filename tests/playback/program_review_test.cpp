@@ -2,6 +2,7 @@
 // closing it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
@@ -71,6 +72,19 @@ TEST_F(ProgramReviewTest, CloseEndsTheWindowAndTheMarkMovesNothing) {
     EXPECT_EQ(Dialog().SelectedItem(), 2);
     review.CloseReviewWindow();
     EXPECT_FALSE(review.IsOpen());
+}
+
+TEST_F(ProgramReviewTest, ItsListHandsTheKeyboardFocusBackToThePlayer) {
+    player.setFocusPolicy(Qt::StrongFocus);
+    player.show();
+    review.ShowReview(&player, buffer, 0);
+    // A click on the window activates it, and the focus would go to its list.
+    Dialog().activateWindow();
+    QApplication::processEvents();
+    Dialog().List()->setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), Dialog().List());
+    EXPECT_EQ(QApplication::focusWidget(), &player);
 }
 
 }  // namespace
