@@ -167,6 +167,18 @@ bool PlayerWindow::RunCommand(int id) {
         case kContinuousPlayItem:
             LeaveProgramMode();
             break;
+        case kProgramTracksItem:
+            ProgramTracksCommand();
+            break;
+        case kReviewProgramItem:
+            ReviewProgramCommand();
+            break;
+        case kLoadProgramItem:
+            LoadProgramCommand();
+            return true;
+        case kSaveProgramItem:
+            SaveProgramCommand();
+            return true;
         case kExitItem:
             close();
             return true;

@@ -262,10 +262,12 @@ void PlayerWindow::ProgramTick() {
     if (program_.ProgramSeconds(position) - kProgramCutSeconds <=
         state_.programTicks * kProgramSecondsPerTick) {
         if (position == program_.ProgramCount()) {
+            // Read before the Stop: leaving program mode empties the program.
+            const int16_t lastTrack = program_.ProgramTrack(position);
             state_.programEnded = true;
             StopCommand();
             review_.CloseReviewWindow();
-            state_.shownTrack = program_.ProgramTrack(position);
+            state_.shownTrack = lastTrack;
             state_.currentTrack = 1;
             FollowTrack(state_.shownTrack, 1);
         } else {

@@ -55,7 +55,7 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
       songs_(*windows_.songList),
       disks_(*windows_.disks),
       fastForward_(*windows_.fastForward),
-      program_(*windows_.program),
+      program_(windows_.program ? *windows_.program : trackProgram_),
       review_(*windows_.review),
       panel_(new PlayerPanel(this)),
       display_(*panel_, state_),

@@ -21,6 +21,8 @@
 #include "app/window_placement.h"
 #include "library_ui/song_list_host.h"
 #include "platform/window_timers.h"
+#include "playback/program_dialog.h"
+#include "playback/track_program.h"
 #include "store/library/disc_record.h"
 
 class MenuBarView;
@@ -63,6 +65,11 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void PollingCommand();
     void SaveDiskCommand();
     void LeaveProgramMode();
+    // The track program (program_commands.cpp): 930, 932, 933 and 934.
+    void ProgramTracksCommand();
+    void ReviewProgramCommand();
+    void LoadProgramCommand();
+    void SaveProgramCommand();
     void FocusAfterCommand();
     // Runs a command by button id or menu command number, then moves the focus.
     bool RunCommand(int id);
@@ -84,6 +91,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     WindowPlacement Placement() const { return placement_; }
     SplashWindow* Splash() const { return splash_; }
     const DiscRecord& Record() const { return record_; }
+    const TrackProgram& Program() const { return trackProgram_; }
     const PlayerMenu& Menu() const { return menu_; }
     MenuBarView* MenuBar() const { return menuBarView_; }
     const PanelButtons& Buttons() const { return *buttons_; }
@@ -106,6 +114,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void OnPlaying();
     void OnPaused();
     void ProgramTick();
+    // Program mode (program_commands.cpp).
+    void EnterProgramMode();
+    ProgramReviewBuffer ReviewBuffer() const;
+    ProgramDisc DiscForProgram() const;
     void CloseSplash();
     // Disc reading, arrival and removal (disc_arrival.cpp).
     void ReadDisc(bool stopped);
@@ -140,6 +152,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void Shutdown();
 
     PlayerState state_;
+    TrackProgram trackProgram_;
     WindowPlacement placement_;
     std::string libraryPath_;
     PlayerParts parts_;

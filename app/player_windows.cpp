@@ -3,9 +3,8 @@
 #include "library_ui/no_disks_window.h"
 #include "library_ui/player_song_list.h"
 #include "library_ui/player_title_pane.h"
-#include "playback/empty_program.h"
 #include "playback/no_fast_forward.h"
-#include "playback/no_program_review.h"
+#include "playback/program_review_window.h"
 #include "tools/no_user_tools.h"
 #include "visuals/program_displays.h"
 
@@ -29,8 +28,7 @@ PlayerWindows WithProgramWindows(PlayerWindows windows, SongListHost& host) {
     }
     Fill<NoDisksWindow>(windows.disks);
     Fill<NoFastForward>(windows.fastForward);
-    Fill<EmptyProgram>(windows.program);
-    Fill<NoProgramReview>(windows.review);
+    Fill<ProgramReviewWindow>(windows.review);
     Fill<NoUserTools>(windows.tools);
     Fill<ProgramDisplays>(windows.displays);
     return windows;

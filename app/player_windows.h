@@ -17,6 +17,7 @@ struct PlayerWindows {
     std::unique_ptr<SongList> songList;
     std::unique_ptr<DiskList> disks;
     std::unique_ptr<FastForward> fastForward;
+    // Left empty, the player walks its own TrackProgram; a test may put a scripted one here.
     std::unique_ptr<ProgramEntries> program;
     std::unique_ptr<ProgramReview> review;
     std::unique_ptr<ToolsMenu> tools;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "device/virtual/cue_text.h"
-#include "device/virtual/decimal_digits.h"
 #include "disc/disc_time.h"
+#include "platform/core/decimal_digits.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <numbers>
 
-#include "device/virtual/decimal_digits.h"
 #include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
+#include "platform/core/decimal_digits.h"
 
 namespace fs = std::filesystem;
 

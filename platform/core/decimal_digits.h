@@ -1,6 +1,7 @@
 #pragma once
-// Numbers in CUE sheets and in the tool's track lengths are short runs of decimal digits; anything
-// else (signs, blanks, too many digits) is refused rather than read leniently.
+// Numbers in CUE sheets, in the tool's track lengths and in a saved program's track entries are
+// short runs of decimal digits; anything else (signs, blanks, too many digits) is refused rather
+// than read leniently.
 #include <cstddef>
 #include <string_view>
 
