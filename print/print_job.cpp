@@ -33,6 +33,10 @@ void ShowError(QWidget* owner, const char* text) {
 
 PrintJob::PrintJob(QWidget* mainWindow) : mainWindow_(mainWindow) {}
 
+AbortDialog* PrintJob::AbortWindow() const {
+    return abortWindow_;
+}
+
 PrintJob::~PrintJob() {
     EndDocument();
 }

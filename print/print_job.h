@@ -30,7 +30,7 @@ class PrintJob : public LinePrinter {
     int LinesPerPage() const { return linesPerPage_; }
     int CurrentLine() const { return currentLine_; }
     // The "Printing" window while a job runs; null between jobs.
-    AbortDialog* AbortWindow() const { return abortWindow_; }
+    AbortDialog* AbortWindow() const;
 
   private:
     void PrintText(const std::string& text);
