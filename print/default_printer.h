@@ -4,12 +4,11 @@
 //                  "FILE:" to be asked for its name each time
 //   other          DEVICE is a printer of the system's print service (CUPS); PORT "FILE:" sends
 //                  its output to a PDF file whose name is asked
+// The set-up (plavona-drive setup) names "Plavona PDF,PDF,PLAVONA.PDF" when WIN.INI has no printer.
 #include <string>
 
 inline constexpr const char* kPdfDriver = "PDF";
 inline constexpr const char* kFilePort = "FILE:";
-// What the set-up writes on a machine without a default printer, so that printing works at once.
-inline constexpr const char* kPdfPrinterDevice = "Plavona PDF,PDF,PLAVONA.PDF";
 
 struct DefaultPrinter {
     std::string device;
