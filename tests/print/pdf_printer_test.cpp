@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "../platform/modal_helper.h"
 #include "print/abort_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
+#include "support/modal_driver.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "../platform/modal_helper.h"
-#include "../support/template_checks.h"
 #include "platform/message_box.h"
 #include "print/print_dialog.h"
 #include "recording_printer.h"
 #include "store/library/library.h"
+#include "support/modal_driver.h"
+#include "support/template_checks.h"
 
 namespace {
 

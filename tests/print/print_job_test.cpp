@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "../platform/modal_helper.h"
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
 #include "print/library_report.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
 #include "store/library/library.h"
+#include "support/modal_driver.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 // directory of the test's own whose WIN.INI names the default printer.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/ini_profile.h"
 #include "print/printer_device.h"
+#include "support/scoped_windows_directory.h"
 
 struct CapturedPrint {
     std::vector<DefaultPrinter> printers;  // each device made
@@ -64,26 +63,10 @@ class RecordingPrinterDevice : public PrinterDevice {
 
 class PrinterTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(windir_.isValid());
-        if (const char* previous = std::getenv("PLAVONA_WINDIR")) {
-            previous_ = previous;
-        }
-        setenv("PLAVONA_WINDIR", windir_.path().toLocal8Bit().constData(), 1);
-    }
-    void TearDown() override {
-        if (previous_.empty()) {
-            unsetenv("PLAVONA_WINDIR");
-        } else {
-            setenv("PLAVONA_WINDIR", previous_.c_str(), 1);
-        }
-    }
     static void SetDefaultPrinter(const std::string& entry) {
         ASSERT_TRUE(WritePrivateProfileString("windows", "device", entry, "WIN.INI"));
     }
-    std::string Path(const std::string& name) const {
-        return windir_.filePath(QString::fromStdString(name)).toStdString();
-    }
+    std::string Path(const std::string& name) const { return (windir_.path() / name).string(); }
 
     // Every device the printer layer makes records into `capture`.
     std::unique_ptr<PrinterDeviceScript> Record(int startResult = 1) {
@@ -96,6 +79,5 @@ class PrinterTest : public ::testing::Test {
     CapturedPrint capture;
 
   private:
-    QTemporaryDir windir_;
-    std::string previous_;
+    ScopedWindowsDirectory windir_;
 };
