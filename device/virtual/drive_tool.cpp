@@ -20,6 +20,9 @@ constexpr const char* kUsage =
     "usage: plavona-drive insert IMAGE.cue | eject | status | "
     "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
 constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
+// The default printer the set-up names when there is none: the PDF printer, writing PLAVONA.PDF
+// in the home folder (print/default_printer.h).
+constexpr const char* kPdfPrinterEntry = "Plavona PDF,PDF,PLAVONA.PDF";
 
 int Insert(const std::string& cue, std::ostream& out, std::ostream& err,
            const DriveToolPlaces& places) {
@@ -98,6 +101,14 @@ int Setup(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
             return 1;
         }
         out << "registered the CD audio driver: [MCI] CDAudio=" << driver << "\n";
+    }
+    // A machine without a printer prints to a PDF file, so that the library's report works at once.
+    if (GetProfileString("windows", "device", "").empty()) {
+        if (!WritePrivateProfileString("windows", "device", kPdfPrinterEntry, "WIN.INI")) {
+            err << "plavona-drive: cannot write WIN.INI in " << WindowsDirectory().string() << "\n";
+            return 1;
+        }
+        out << "registered the PDF printer: [windows] device=" << kPdfPrinterEntry << "\n";
     }
     if (driver != kCdAudioDriverVirtual || !DriveStateFile(places.tray).Disc().empty()) {
         return 0;

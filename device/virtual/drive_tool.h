@@ -6,7 +6,8 @@
 //   status             "empty", or the disc and its table of contents as the drive reports it
 //   make-image OUT.cue --tracks M:SS.FF,...   write a disc image of tones
 //   setup              register the CD audio driver in SYSTEM.INI as an installer would, and
-//                      put a demo disc in an empty virtual drive
+//                      put a demo disc in an empty virtual drive; name the PDF printer as the
+//                      default printer in WIN.INI when it names none
 #include <filesystem>
 #include <iosfwd>
 #include <string>

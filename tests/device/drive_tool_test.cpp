@@ -148,9 +148,16 @@ TEST_F(DriveTool, SetupRegistersTheVirtualDriverAndInsertsTheDemoDisc) {
     EXPECT_EQ(GetPrivateProfileString("MCI", "CDAudio", "", "SYSTEM.INI"), "virtual");
     const std::string status = Run({"status"}).out;
     EXPECT_EQ(status.rfind("disc " + DemoDiscPath().string() + "\ntracks 3 ", 0), 0u) << status;
+    EXPECT_EQ(GetProfileString("windows", "device", ""), "Plavona PDF,PDF,PLAVONA.PDF");
     // A second set-up changes nothing.
     EXPECT_EQ(Run({"setup"}).status, 0);
     EXPECT_EQ(Run({"status"}).out, status);
+}
+
+TEST_F(DriveTool, SetupKeepsAnExistingPrinter) {
+    ASSERT_TRUE(WritePrivateProfileString("windows", "device", "Laser,CUPS,LPT1:", "WIN.INI"));
+    ASSERT_EQ(Run({"setup"}).status, 0);
+    EXPECT_EQ(GetProfileString("windows", "device", ""), "Laser,CUPS,LPT1:");
 }
 
 TEST_F(DriveTool, SetupRegistersTheCdromDriverWhereADriveExists) {

@@ -1,0 +1,24 @@
+#pragma once
+// The "Printing" window, shown modeless while a job runs. "&Cancel", Esc and closing the window
+// all ask to stop the job; the window itself stays until the job has ended.
+#include <QDialog>
+
+class QPushButton;
+
+class AbortDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit AbortDialog(QWidget* owner);
+
+    QPushButton* CancelButton() const { return cancelButton_; }
+
+  signals:
+    void Cancelled();
+
+  protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QPushButton* cancelButton_;
+};

@@ -1,0 +1,134 @@
+#include "print/library_report.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "store/library/library.h"
+#include "store/library/library_text.h"
+
+namespace {
+
+constexpr std::size_t kBracketedCategoryWidth = 15;
+constexpr std::size_t kCostNoteWidth = 20;
+constexpr int kCostFigureWidth = 6;
+constexpr std::size_t kCostTextWidth = 9;
+constexpr const char* kSongIndent = "        ";
+const std::string kStatisticsRule(42, '-');
+
+// Fixed decimals through to_chars: the windowed program runs under the user's locale, whose
+// decimal comma must not reach the report.
+std::string Fixed(double value, int decimals) {
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return error == std::errc{} ? std::string(buffer, end) : std::string();
+}
+
+std::string CostText(double cost) {
+    std::string figure = Fixed(cost, 2);
+    if (figure.size() < kCostFigureWidth) {
+        figure.insert(0, kCostFigureWidth - figure.size(), ' ');
+    }
+    return ("$ " + figure).substr(0, kCostTextWidth);
+}
+
+}  // namespace
+
+std::string ReportDiscLine(const DiscRecord& record, int sortKey) {
+    const std::string artist = PadWithBlanks(record.artist, kArtistWidth);
+    const std::string title = PadWithBlanks(record.title, kTitleWidth);
+    // The brackets count in the category's column, so a category of 14 or 15 characters overruns
+    // it and pushes the rest of the line along rather than being cut.
+    const std::string category =
+        PadWithBlanks("[" + record.category + "]", kBracketedCategoryWidth);
+    switch (sortKey) {
+        case kTitleIndex:
+            return title + ", " + artist + " " + category;
+        case kCategoryIndex:
+            return category + "  " + artist + ", " + title;
+        default:
+            return artist + ", " + title + " " + category;
+    }
+}
+
+std::vector<std::string> ReportSongLines(const DiscRecord& record) {
+    std::vector<std::string> lines;
+    const int songs = std::min<int>(record.songCount, kMaxTracks);
+    for (int k = 0; k < songs; ++k) {
+        const SongEntry& song = record.songTable[k];
+        lines.push_back(kSongIndent + TwoDigits(song.times.lengthMin) + ":" +
+                        TwoDigits(song.times.lengthSec) + "  " + song.songTitle);
+    }
+    return lines;
+}
+
+std::string ReportCostLine(const DiscRecord& record) {
+    return PadWithBlanks(record.purchaseNote, kCostNoteWidth) + " " + CostText(record.cost);
+}
+
+std::vector<std::string> ReportDiscLines(const DiscRecord& record, const PrintOptions& options) {
+    std::vector<std::string> lines{ReportDiscLine(record, options.sortKey)};
+    if (options.optionBits & kPrintSongs) {
+        const std::vector<std::string> songs = ReportSongLines(record);
+        lines.insert(lines.end(), songs.begin(), songs.end());
+    }
+    if (options.optionBits & kPrintCost) {
+        lines.push_back(ReportCostLine(record));
+    }
+    return lines;
+}
+
+std::vector<std::string> ReportStatisticsLines(const LibraryStatistics& s) {
+    return {
+        "",
+        kStatisticsRule,
+        "CD Library Information:",
+        kStatisticsRule,
+        "Total Disks >   " + std::to_string(s.totalDiscs),
+        "Total Songs >   " + Fixed(s.totalSongs, 0),
+        "Total Cost  > $ " + Fixed(s.totalCost, 2),
+        "Total Play Time >  Hours   " + Fixed(s.totalHours, 0),
+        "                   Minutes " + std::to_string(s.totalMinutes),
+        "                   Seconds " + std::to_string(s.totalSeconds),
+        kStatisticsRule,
+        "Average Disk Length > " + s.averageDiscLength,
+        "Average Song Length > " + s.averageSongLength,
+        "Shortest Disk       > " + s.shortestDisc,
+        "Longest Disk        > " + s.longestDisc,
+        "Shortest Song       > " + s.shortestSong,
+        "Longest Song        > " + s.longestSong,
+        kStatisticsRule,
+    };
+}
+
+bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer) {
+    if (!LibraryIsOpen()) {
+        return false;
+    }
+    if (!printer.BeginDocument(kLibraryReportName, (options.optionBits & kPrintToFile) != 0)) {
+        return false;
+    }
+    const int sortKey = options.sortKey == kTitleIndex || options.sortKey == kCategoryIndex
+                            ? options.sortKey
+                            : kArtistIndex;
+    // A record that cannot be read is left out rather than ending the report: the rest of the
+    // library still prints.
+    LibraryWalkIndex(sortKey, [&](const std::string&, int32_t recordNumber) {
+        DiscRecord record;
+        if (LibraryReadDisc(recordNumber, record)) {
+            for (const std::string& line : ReportDiscLines(record, options)) {
+                printer.PrintLine(line, options.header);
+            }
+        }
+        return true;
+    });
+    if (options.optionBits & kPrintStatistics) {
+        LibraryStatistics statistics;
+        ComputeLibraryStatistics(statistics);
+        for (const std::string& line : ReportStatisticsLines(statistics)) {
+            printer.PrintLine(line, options.header);
+        }
+    }
+    printer.EndDocument();
+    return true;
+}

@@ -1,0 +1,154 @@
+#include "print/print_job.h"
+
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "platform/message_box.h"
+#include "print/abort_dialog.h"
+#include "print/print_options.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+constexpr int kFirstLine = 3;
+constexpr int kLineX = 10;
+// A page shorter than this still takes a few lines, so that every line after the header lands
+// on a page.
+constexpr int kFewestLinesPerPage = 7;
+constexpr int kFallbackLineHeight = 10;
+
+std::string CentredHeader(const std::string& header) {
+    const std::string text = header.substr(0, kPrintHeaderWidth);
+    const std::size_t left = (kPrintHeaderWidth - text.size()) / 2;
+    return std::string(left, ' ') + text + std::string(kPrintHeaderWidth - left - text.size(), ' ');
+}
+
+void ShowError(QWidget* owner, const char* text) {
+    MessageBox(owner, QString::fromLatin1(text), QStringLiteral("Error"), MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+PrintJob::PrintJob(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+
+AbortDialog* PrintJob::AbortWindow() const {
+    return abortWindow_;
+}
+
+PrintJob::~PrintJob() {
+    EndDocument();
+}
+
+bool PrintJob::BeginDocument(const std::string& name, bool toFile) {
+    if (printing_) {
+        return false;  // one job at a time
+    }
+    userAbort_ = false;
+    lastEscape_ = kPrintError;
+    DefaultPrinter printer = ReadDefaultPrinter();
+    if (toFile) {
+        printer.port = kFilePort;
+    }
+    printerDC_ = CreatePrinterDevice(printer, mainWindow_);
+    if (printerDC_ != nullptr) {
+        abortWindow_ = new AbortDialog(mainWindow_);
+        abortWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(abortWindow_, &AbortDialog::Cancelled, [this] { userAbort_ = true; });
+        abortWindow_->show();
+        lastEscape_ = printerDC_->StartDocument(QString::fromStdString(Windows1252ToUtf8(name)));
+        printing_ = lastEscape_ > 0;
+    }
+    if (!printing_) {
+        CloseJob();
+        if (lastEscape_ != kPrintUserAbort) {
+            ShowError(mainWindow_, "Printer Initialization Failed!");
+        }
+        return false;
+    }
+    const int textHeight = printerDC_->TextHeight();
+    lineHeight_ = textHeight > 0 ? textHeight + textHeight / 2 : kFallbackLineHeight;
+    linesPerPage_ = std::max(printerDC_->PageHeight() / lineHeight_, kFewestLinesPerPage);
+    currentLine_ = kFirstLine;
+    return true;
+}
+
+void PrintJob::PrintLine(const std::string& line, const std::string& header) {
+    if (!printing_) {
+        return;
+    }
+    if (currentLine_ == kFirstLine && !header.empty()) {
+        PrintText(CentredHeader(header));
+        PrintText(std::string(kPrintHeaderWidth, '-'));
+    }
+    PrintText(line);
+    if (currentLine_ >= linesPerPage_ - 3) {
+        NewPage();
+    }
+}
+
+void PrintJob::PrintText(const std::string& text) {
+    if (!AbortProc() && lastEscape_ > 0) {
+        // The job is cancelled: nothing more reaches the printer, and what it holds is dropped.
+        printerDC_->Abort();
+        lastEscape_ = kPrintUserAbort;
+    }
+    if (lastEscape_ > 0 && !printerDC_->TextOut(kLineX, currentLine_ * lineHeight_,
+                                                QString::fromStdString(Windows1252ToUtf8(text)))) {
+        lastEscape_ = kPrintError;
+    }
+    ++currentLine_;
+}
+
+void PrintJob::NewPage() {
+    if (printing_ && lastEscape_ > 0) {
+        lastEscape_ = printerDC_->NewFrame() ? 1 : kPrintError;
+        currentLine_ = kFirstLine;
+    }
+}
+
+bool PrintJob::AbortProc() {
+    if (!userAbort_) {
+        QCoreApplication::processEvents();
+    }
+    return !userAbort_;
+}
+
+void PrintJob::EndDocument() {
+    if (!printing_) {
+        return;
+    }
+    if (currentLine_ > kFirstLine) {
+        NewPage();
+    }
+    if (lastEscape_ > 0 && !printerDC_->EndDocument()) {
+        lastEscape_ = kPrintError;
+    }
+    CloseJob();
+}
+
+void PrintJob::CloseJob() {
+    delete abortWindow_;
+    printerDC_.reset();
+    printing_ = false;
+}
+
+void PrinterSetup(QWidget* owner) {
+    const DefaultPrinter printer = ReadDefaultPrinter();
+    if (!printer.Complete()) {
+        ShowError(owner, "No Printer is installed!");
+        return;
+    }
+    QPrinter settings(QPrinter::HighResolution);
+    if (printer.driver == kPdfDriver) {
+        settings.setOutputFormat(QPrinter::PdfFormat);
+    } else if (SystemPrinterExists(printer.device)) {
+        settings.setPrinterName(QString::fromStdString(printer.device));
+    } else {
+        ShowError(owner, "Failed to Load Printer device driver!");
+        return;
+    }
+    QPrintDialog dialog(&settings, owner);
+    dialog.exec();
+}
