@@ -43,6 +43,10 @@ class CdAudioPlayerDevice final : public PlayerDevice {
     bool PlayFromIfPlaying(int16_t minutes, int16_t seconds, int16_t frames) override {
         return CdAudio::PlayFromIfPlaying(state_, minutes, seconds, frames);
     }
+    bool PlayRange(int16_t minutes1, int16_t seconds1, int16_t frames1, int16_t minutes2,
+                   int16_t seconds2, int16_t frames2) override {
+        return CdAudio::PlayRange(state_, minutes1, seconds1, frames1, minutes2, seconds2, frames2);
+    }
     void Stop() override { CdAudio::Stop(state_); }
     void PauseOrResume() override { CdAudio::PauseOrResume(state_); }
     void OpenDoor() override { CdAudio::OpenDoor(state_); }

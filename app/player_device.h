@@ -25,6 +25,9 @@ class PlayerDevice {
     virtual bool PlayTrack(int16_t track) = 0;
     virtual bool PlayFrom(int16_t minutes, int16_t seconds, int16_t frames) = 0;
     virtual bool PlayFromIfPlaying(int16_t minutes, int16_t seconds, int16_t frames) = 0;
+    // Plays from the first time to the second and stops there.
+    virtual bool PlayRange(int16_t minutes1, int16_t seconds1, int16_t frames1, int16_t minutes2,
+                           int16_t seconds2, int16_t frames2) = 0;
     virtual void Stop() = 0;
     virtual void PauseOrResume() = 0;
     virtual void OpenDoor() = 0;

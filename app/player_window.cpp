@@ -16,6 +16,7 @@
 #include "platform/menu_resources.h"
 #include "platform/message_box.h"
 #include "platform/win_help.h"
+#include "playback/program_fast_forward.h"
 #include "resources/resource_pictures.h"
 #include "store/library/library.h"
 #include "store/library/library_location.h"
@@ -36,11 +37,18 @@ WindowPlacement PlacementForScreen() {
     return PlaceWindow(size.width(), size.height());
 }
 
-PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, SongListHost& host) {
+// `window` and `record` are only kept by the windows made here, not used before the player is
+// built.
+PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, PlayerWindow& window,
+                         const DiscRecord& record) {
     if (!parts.device) {
         parts.device = MakeCdAudioPlayerDevice(state);
     }
-    parts.windows = WithProgramWindows(std::move(parts.windows), host);
+    if (!parts.windows.fastForward) {
+        parts.windows.fastForward =
+            std::make_unique<ProgramFastForward>(&window, state, *parts.device, record);
+    }
+    parts.windows = WithProgramWindows(std::move(parts.windows), window);
     return parts;
 }
 
@@ -48,7 +56,7 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, SongListHost& ho
 
 PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     : placement_(PlacementForScreen()),
-      parts_(WithDefaults(std::move(parts), state_, *this)),
+      parts_(WithDefaults(std::move(parts), state_, *this, record_)),
       device_(*parts_.device),
       windows_(parts_.windows),
       pane_(*windows_.titlePane),

@@ -5,6 +5,8 @@
 class NoFastForward : public FastForward {
   public:
     bool IsOpen() const override { return false; }
+    void OpenFastForward(const TrackTimes& /*track*/, const std::string& /*songTitle*/) override {}
+    void FocusFastForward() override {}
     void ResetFastForward() override {}
     void FastForwardFollow(const DiscPosition& /*position*/) override {}
     bool FastForwardTrackMarked() const override { return false; }

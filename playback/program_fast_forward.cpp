@@ -1,0 +1,70 @@
+#include "playback/program_fast_forward.h"
+
+#include "playback/seek_bar.h"
+
+ProgramFastForward::ProgramFastForward(QWidget* owner, PlayerState& state, PlayerDevice& device,
+                                       const DiscRecord& record)
+    : owner_(owner), state_(state), device_(device), record_(record) {}
+
+// The window may outlive a closed player only as long as the player's state does.
+ProgramFastForward::~ProgramFastForward() {
+    delete window_.data();
+}
+
+FastForwardWindow* ProgramFastForward::Window() const {
+    return window_ && window_->IsOpen() ? window_.data() : nullptr;
+}
+
+bool ProgramFastForward::IsOpen() const {
+    return Window() != nullptr;
+}
+
+void ProgramFastForward::OpenFastForward(const TrackTimes& track, const std::string& songTitle) {
+    if (IsOpen()) {
+        FocusFastForward();
+        return;
+    }
+    window_ = new FastForwardWindow(owner_, state_, device_, track, songTitle);
+    window_->show();
+    FocusFastForward();
+}
+
+void ProgramFastForward::FocusFastForward() {
+    if (FastForwardWindow* window = Window()) {
+        window->activateWindow();
+        window->Bar()->setFocus();
+    }
+}
+
+void ProgramFastForward::ResetFastForward() {
+    if (FastForwardWindow* window = Window()) {
+        window->Reset();
+    }
+}
+
+void ProgramFastForward::FastForwardFollow(const DiscPosition& position) {
+    if (FastForwardWindow* window = Window()) {
+        window->Follow(position);
+    }
+}
+
+bool ProgramFastForward::FastForwardTrackMarked() const {
+    const FastForwardWindow* window = Window();
+    return window != nullptr && window->TrackSet();
+}
+
+void ProgramFastForward::SetSeekTrack() {
+    FastForwardWindow* window = Window();
+    const int track = state_.currentTrack;
+    if (window == nullptr || track < 1 || track > kMaxTracks) {
+        return;
+    }
+    window->NewTrack(state_.trackTable[static_cast<size_t>(track)],
+                     record_.songTable[static_cast<size_t>(track - 1)].songTitle);
+}
+
+void ProgramFastForward::CloseFastForward() {
+    if (FastForwardWindow* window = Window()) {
+        window->Done();
+    }
+}
