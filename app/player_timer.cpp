@@ -86,7 +86,10 @@ void PlayerWindow::OnStopped() {
         state_.captionShown = CaptionShown::Stopped;
         menu_.EnableItem(kSongListItem);
         menu_.EnableItem(kFastForwardItem);
-        menu_.EnableItem(kSegmentPlayItem);
+        // The fast forward window keeps Segment Play grayed until it closes (segmentPlayGrayed).
+        if (!fastForward_.IsOpen()) {
+            menu_.EnableItem(kSegmentPlayItem);
+        }
         if (state_.programMode) {
             LeaveProgramMode();
         }

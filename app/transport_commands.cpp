@@ -82,7 +82,9 @@ void PlayerWindow::StopCommand() {
     }
     state_.currentTrack = 1;
     FollowSongList();
-    menu_.EnableItem(kSegmentPlayItem);
+    if (!fastForward_.IsOpen()) {
+        menu_.EnableItem(kSegmentPlayItem);
+    }
     menu_.GrayItem(kRestartTrackItem);
     if (state_.programMode) {
         LeaveProgramMode();
