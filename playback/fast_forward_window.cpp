@@ -44,8 +44,9 @@ FastForwardWindow::FastForwardWindow(QWidget* parent, PlayerState& state, Player
     ApplyDialogLook(this, DialogFill::Inset, DialogColouring::StaticOnly);
 
     SetTrack(track, songTitle);
-    Show(DrivePosition());
+    // Forgotten before the first showing, or the time would read from a start left over.
     state_.ClearPendingStart();
+    Show(DrivePosition());
 
     connect(bar_, &SeekBar::Stepped, this, &FastForwardWindow::Step);
     connect(bar_, &SeekBar::ThumbReleased, this, &FastForwardWindow::ThumbReleased);
