@@ -18,6 +18,7 @@ class RecordingDevice : public PlayerDevice {
     void QueryPosition(DiscPosition& out) override { out = position; }
     void ReadTrackStarts() override {}
     void ReadTrackLengths() override {}
+    bool TrackOnDisc(int16_t /*track*/) override { return true; }
     bool PlayTrack(int16_t /*track*/) override { return true; }
     bool PlayFrom(int16_t /*m*/, int16_t /*s*/, int16_t /*f*/) override { return true; }
     bool PlayFromIfPlaying(int16_t m, int16_t s, int16_t f) override {
