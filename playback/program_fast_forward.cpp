@@ -24,6 +24,9 @@ void ProgramFastForward::OpenFastForward(const TrackTimes& track, const std::str
         FocusFastForward();
         return;
     }
+    // A window closed moments ago goes now, so that its going cannot follow the new one's
+    // opening and give Segment Play back while the new window is up.
+    delete window_.data();
     window_ = new FastForwardWindow(owner_, state_, device_, track, songTitle);
     window_->show();
     FocusFastForward();

@@ -311,6 +311,15 @@ TEST(ProgramFastForward, OneWindowOnDemandThatTheCurrentTrackMoves) {
     EXPECT_FALSE(state.startPending);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(state.segmentPlayGrayed);
+
+    // Closed and opened again before the closed one has gone: the old one goes first.
+    fastForward.OpenFastForward(kTrack, "");
+    fastForward.CloseFastForward();
+    fastForward.OpenFastForward(kTrack, "");
+    state.segmentPlayGrayed = false;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(state.segmentPlayGrayed);
+    EXPECT_TRUE(fastForward.IsOpen());
 }
 
 }  // namespace
