@@ -10,6 +10,7 @@
 #include "app/cd_audio_player_device.h"
 #include "app/panel_pictures.h"
 #include "app/player_panel.h"
+#include "app/player_seek_host.h"
 #include "platform/core/ini_profile.h"
 #include "platform/cursors.h"
 #include "platform/menu_bar_view.h"
@@ -45,8 +46,8 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, PlayerWindow& wi
         parts.device = MakeCdAudioPlayerDevice(state);
     }
     if (!parts.windows.fastForward) {
-        parts.windows.fastForward =
-            std::make_unique<ProgramFastForward>(&window, state, *parts.device, record);
+        parts.windows.fastForward = std::make_unique<ProgramFastForward>(
+            &window, std::make_unique<PlayerSeekHost>(state, *parts.device, record));
     }
     parts.windows = WithProgramWindows(std::move(parts.windows), window);
     return parts;

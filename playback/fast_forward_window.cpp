@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/player_device.h"
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
 #include "store/library/windows1252.h"
@@ -14,23 +13,14 @@
 
 namespace {
 
-DiscTime TimeOf(const PendingStart& start) {
-    return {start.minutes, start.seconds, start.frames};
-}
-
-PendingStart PendingAt(const DiscTime& time) {
-    return {time.minutes, time.seconds, time.frames};
-}
-
 const char* const kNoTitle = "The Song Title is not defined";
 
 }  // namespace
 
-FastForwardWindow::FastForwardWindow(QWidget* parent, PlayerState& state, PlayerDevice& device,
-                                     const TrackTimes& track, const std::string& songTitle)
+FastForwardWindow::FastForwardWindow(QWidget* parent, SeekHost& host, const TrackTimes& track,
+                                     const std::string& songTitle)
     : QDialog(parent),
-      state_(state),
-      device_(device),
+      host_(host),
       bar_(new SeekBar(this, QRect(kBarLeft, kBarTop, kBarWidth, kBarHeight),
                        QStringLiteral("Position in the track"))) {
     Ui::FFWDREW ui;
@@ -45,7 +35,7 @@ FastForwardWindow::FastForwardWindow(QWidget* parent, PlayerState& state, Player
 
     SetTrack(track, songTitle);
     // Forgotten before the first showing, or the time would read from a start left over.
-    state_.ClearPendingStart();
+    host_.SetPendingStart(std::nullopt);
     Show(DrivePosition());
 
     connect(bar_, &SeekBar::Stepped, this, &FastForwardWindow::Step);
@@ -54,7 +44,7 @@ FastForwardWindow::FastForwardWindow(QWidget* parent, PlayerState& state, Player
 }
 
 FastForwardWindow::~FastForwardWindow() {
-    state_.segmentPlayGrayed = true;
+    host_.FastForwardClosed();
 }
 
 void FastForwardWindow::SetTrack(const TrackTimes& track, const std::string& songTitle) {
@@ -84,29 +74,29 @@ void FastForwardWindow::Reset() {
 }
 
 void FastForwardWindow::Show(const DiscTime& point) {
-    const DiscTime shown = state_.startPending ? TimeOf(state_.pendingStart) : point;
+    const DiscTime shown = host_.PendingStart().value_or(point);
     offset_->setText(QString::fromStdString(OffsetText(shown, seekTrack_)));
     bar_->ShowValue(BarValue(point, seekTrack_));
 }
 
 DiscTime FastForwardWindow::DrivePosition() {
-    DiscPosition position;
-    device_.QueryPosition(position);
+    const DiscPosition position = host_.DrivePosition();
     return {position.minutes, position.seconds, position.frames};
 }
 
 void FastForwardWindow::Step(int seconds) {
+    std::optional<DiscTime> pending = host_.PendingStart();
     DiscTime from;
-    if (state_.playing) {
+    if (host_.Playing()) {
         from = DrivePosition();
-    } else if (state_.paused) {
-        if (!state_.startPending) {
-            state_.startPending = true;
-            state_.pendingStart = PendingAt(DrivePosition());
+    } else if (host_.Paused()) {
+        if (!pending) {
+            pending = DrivePosition();
+            host_.SetPendingStart(pending);
         }
-        from = TimeOf(state_.pendingStart);
-    } else if (state_.startPending) {
-        from = TimeOf(state_.pendingStart);
+        from = *pending;
+    } else if (pending) {
+        from = *pending;
     } else {
         from = DrivePosition();
     }
@@ -119,39 +109,33 @@ void FastForwardWindow::Step(int seconds) {
         to = TrackStartTime(seekTrack_);
     }
 
-    if (state_.playing) {
-        device_.PlayFromIfPlaying(to.minutes, to.seconds, to.frames);
+    if (host_.Playing()) {
+        host_.PlayFromIfPlaying(to);
         Show(to);
-    } else if (state_.paused) {
-        state_.pendingStart = PendingAt(to);
-        state_.pausePosition.minutes = to.minutes;
-        state_.pausePosition.seconds = to.seconds;
-        state_.pausePosition.frames = to.frames;
+    } else if (host_.Paused()) {
+        host_.SetPendingStart(to);
+        host_.SetPausePosition(to);
         Show(to);
-    } else if (state_.startPending) {
-        state_.pendingStart = PendingAt(to);
+    } else if (pending) {
+        host_.SetPendingStart(to);
         Show(to);
     } else {
         // The first step while stopped only arms the next Play; the bar moves from the next one.
-        state_.startPending = true;
-        state_.pendingStart = PendingAt(to);
+        host_.SetPendingStart(to);
     }
 }
 
 void FastForwardWindow::ThumbReleased(int value) {
-    if (state_.stopped || state_.paused) {
-        state_.ClearPendingStart();
+    if (host_.Stopped() || host_.Paused()) {
+        host_.SetPendingStart(std::nullopt);
     }
     const DiscTime to = PointAtBarValue(value, seekTrack_);
-    if (state_.playing) {
-        device_.PlayFromIfPlaying(to.minutes, to.seconds, to.frames);
-    } else if (state_.paused) {
-        state_.pausePosition.minutes = to.minutes;
-        state_.pausePosition.seconds = to.seconds;
-        state_.pausePosition.frames = to.frames;
-    } else if (state_.stopped) {
-        state_.startPending = true;
-        state_.pendingStart = PendingAt(to);
+    if (host_.Playing()) {
+        host_.PlayFromIfPlaying(to);
+    } else if (host_.Paused()) {
+        host_.SetPausePosition(to);
+    } else if (host_.Stopped()) {
+        host_.SetPendingStart(to);
     }
     Show(to);
 }
@@ -161,7 +145,7 @@ void FastForwardWindow::Done() {
         return;
     }
     open_ = false;
-    state_.ClearPendingStart();
+    host_.SetPendingStart(std::nullopt);
     hide();
     deleteLater();
 }

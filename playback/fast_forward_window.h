@@ -6,10 +6,9 @@
 #include <QDialog>
 #include <string>
 
-#include "app/player_state.h"
+#include "playback/seek_host.h"
 #include "playback/seek_times.h"
 
-class PlayerDevice;
 class QLabel;
 class SeekBar;
 
@@ -23,8 +22,8 @@ class FastForwardWindow : public QDialog {
 
     // Made ready for `track` (the current track's entry of the track table) and its song title in
     // Windows-1252: shows where the drive is, and forgets any pending start.
-    FastForwardWindow(QWidget* parent, PlayerState& state, PlayerDevice& device,
-                      const TrackTimes& track, const std::string& songTitle);
+    FastForwardWindow(QWidget* parent, SeekHost& host, const TrackTimes& track,
+                      const std::string& songTitle);
     // Tells the player that Segment Play may come back once the drive stops.
     ~FastForwardWindow() override;
     FastForwardWindow(const FastForwardWindow&) = delete;
@@ -59,8 +58,7 @@ class FastForwardWindow : public QDialog {
     void Show(const DiscTime& point);
     DiscTime DrivePosition();
 
-    PlayerState& state_;
-    PlayerDevice& device_;
+    SeekHost& host_;
     TrackTimes seekTrack_{};
     DiscTime seekTrackEnd_;
     SeekBar* bar_;

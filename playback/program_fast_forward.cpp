@@ -2,11 +2,10 @@
 
 #include "playback/seek_bar.h"
 
-ProgramFastForward::ProgramFastForward(QWidget* owner, PlayerState& state, PlayerDevice& device,
-                                       const DiscRecord& record)
-    : owner_(owner), state_(state), device_(device), record_(record) {}
+ProgramFastForward::ProgramFastForward(QWidget* owner, std::unique_ptr<SeekHost> host)
+    : owner_(owner), host_(std::move(host)) {}
 
-// The window may outlive a closed player only as long as the player's state does.
+// The window tells the host when it goes, so it goes before the host.
 ProgramFastForward::~ProgramFastForward() {
     delete window_.data();
 }
@@ -27,7 +26,7 @@ void ProgramFastForward::OpenFastForward(const TrackTimes& track, const std::str
     // A window closed moments ago goes now, so that its going cannot follow the new one's
     // opening and give Segment Play back while the new window is up.
     delete window_.data();
-    window_ = new FastForwardWindow(owner_, state_, device_, track, songTitle);
+    window_ = new FastForwardWindow(owner_, *host_, track, songTitle);
     window_->show();
     FocusFastForward();
 }
@@ -58,12 +57,11 @@ bool ProgramFastForward::FastForwardTrackMarked() const {
 
 void ProgramFastForward::SetSeekTrack() {
     FastForwardWindow* window = Window();
-    const int track = state_.currentTrack;
+    const int16_t track = host_->CurrentTrack();
     if (window == nullptr || track < 1 || track > kMaxTracks) {
         return;
     }
-    window->NewTrack(state_.trackTable[static_cast<size_t>(track)],
-                     record_.songTable[static_cast<size_t>(track - 1)].songTitle);
+    window->NewTrack(host_->Tracks()[static_cast<size_t>(track)], host_->SongTitle(track));
 }
 
 void ProgramFastForward::CloseFastForward() {

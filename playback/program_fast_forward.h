@@ -1,20 +1,18 @@
 #pragma once
 // The program's fast forward window behind the player's interface: made on demand, at most one,
-// over the player's own state, drive and disc record.
+// over what the player gives the seek windows.
 #include <QPointer>
+#include <memory>
 
-#include "app/player_state.h"
 #include "playback/fast_forward.h"
 #include "playback/fast_forward_window.h"
-#include "store/library/disc_record.h"
+#include "playback/seek_host.h"
 
-class PlayerDevice;
 class QWidget;
 
 class ProgramFastForward : public FastForward {
   public:
-    ProgramFastForward(QWidget* owner, PlayerState& state, PlayerDevice& device,
-                       const DiscRecord& record);
+    ProgramFastForward(QWidget* owner, std::unique_ptr<SeekHost> host);
     ~ProgramFastForward() override;
     ProgramFastForward(const ProgramFastForward&) = delete;
     ProgramFastForward& operator=(const ProgramFastForward&) = delete;
@@ -25,7 +23,7 @@ class ProgramFastForward : public FastForward {
     void ResetFastForward() override;
     void FastForwardFollow(const DiscPosition& position) override;
     bool FastForwardTrackMarked() const override;
-    // The window takes the current track and its title from the disc record.
+    // The window takes the current track and its title from the player.
     void SetSeekTrack() override;
     void CloseFastForward() override;
 
@@ -34,8 +32,6 @@ class ProgramFastForward : public FastForward {
 
   private:
     QWidget* owner_;
-    PlayerState& state_;
-    PlayerDevice& device_;
-    const DiscRecord& record_;
+    std::unique_ptr<SeekHost> host_;
     QPointer<FastForwardWindow> window_;
 };

@@ -1,6 +1,5 @@
 #include "playback/seek_times.h"
 
-#include "app/panel_times.h"
 #include "device/cd_audio.h"
 #include "store/library/track_sums.h"
 
@@ -54,9 +53,13 @@ DiscTime PointAtBarValue(int value, const TrackTimes& track) {
 }
 
 std::string OffsetText(const DiscTime& point, const TrackTimes& track) {
-    const MinSec offset =
-        SubtractMinSec({point.minutes, point.seconds}, {track.startMin, track.startSec});
-    return SeekTimeText(offset.minutes, offset.seconds);
+    int minutes = point.minutes - track.startMin;
+    int seconds = point.seconds - track.startSec;
+    if (seconds < 0) {
+        seconds += 60;
+        minutes -= 1;
+    }
+    return SeekTimeText(minutes, seconds);
 }
 
 DiscTime StepPoint(DiscTime point, int seconds) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/track_times.h"
+#include "disc/track_times.h"
 
 // An absolute disc time: minutes, seconds, frames.
 struct DiscTime {

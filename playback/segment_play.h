@@ -1,15 +1,13 @@
 #pragma once
 // The Tools menu's "&Segment Play...": runs the Segment Play dialog, modal, on the track the next
 // Play would start, while a disc is in the drive.
-#include "app/player_state.h"
-#include "store/library/disc_record.h"
+#include "playback/seek_host.h"
 
-class PlayerDevice;
 class QWidget;
 
 class SegmentPlay {
   public:
-    SegmentPlay(QWidget* owner, PlayerState& state, PlayerDevice& device, const DiscRecord& record);
+    SegmentPlay(QWidget* owner, SeekHost& host) : owner_(owner), host_(host) {}
 
     // Does nothing without a disc, or while the dialog is already up.
     void OpenSegmentPlay();
@@ -17,8 +15,6 @@ class SegmentPlay {
 
   private:
     QWidget* owner_;
-    PlayerState& state_;
-    PlayerDevice& device_;
-    const DiscRecord& record_;
+    SeekHost& host_;
     bool open_ = false;
 };

@@ -4,18 +4,16 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/player_device.h"
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
 #include "store/library/windows1252.h"
 #include "tools/dialog_look.h"
 #include "ui_timeplay.h"
 
-SegmentPlayDialog::SegmentPlayDialog(QWidget* parent, PlayerState& state, PlayerDevice& device,
-                                     const TrackTimes& track, const std::string& songTitle)
+SegmentPlayDialog::SegmentPlayDialog(QWidget* parent, SeekHost& host, const TrackTimes& track,
+                                     const std::string& songTitle)
     : QDialog(parent),
-      state_(state),
-      device_(device),
+      host_(host),
       segmentTrack_(track),
       startBar_(new SeekBar(this, QRect(kBarLeft, kStartBarTop, kBarWidth, kBarHeight),
                             QStringLiteral("Start of the segment"))),
@@ -54,7 +52,7 @@ SegmentPlayDialog::SegmentPlayDialog(QWidget* parent, PlayerState& state, Player
 
 // Closing the dialog puts the next Play back at the disc's first track, wherever the segment was.
 SegmentPlayDialog::~SegmentPlayDialog() {
-    state_.nextTrack = 1;
+    host_.SegmentPlayClosed();
 }
 
 void SegmentPlayDialog::StepStart(int seconds) {
@@ -93,8 +91,7 @@ void SegmentPlayDialog::Go() {
     if (!EarlierInSeconds(segmentStart_, segmentEnd_)) {
         return;
     }
-    device_.PlayRange(segmentStart_.minutes, segmentStart_.seconds, segmentStart_.frames,
-                      segmentEnd_.minutes, segmentEnd_.seconds, segmentEnd_.frames);
+    host_.PlayRange(segmentStart_, segmentEnd_);
 }
 
 void SegmentPlayDialog::Done() {

@@ -5,10 +5,9 @@
 #include <QDialog>
 #include <string>
 
-#include "app/player_state.h"
+#include "playback/seek_host.h"
 #include "playback/seek_times.h"
 
-class PlayerDevice;
 class QLabel;
 class SeekBar;
 
@@ -23,8 +22,8 @@ class SegmentPlayDialog : public QDialog {
 
     // For `track` (its entry of the track table) and its song title in Windows-1252 (empty: the
     // template's text stays).
-    SegmentPlayDialog(QWidget* parent, PlayerState& state, PlayerDevice& device,
-                      const TrackTimes& track, const std::string& songTitle);
+    SegmentPlayDialog(QWidget* parent, SeekHost& host, const TrackTimes& track,
+                      const std::string& songTitle);
     ~SegmentPlayDialog() override;
     SegmentPlayDialog(const SegmentPlayDialog&) = delete;
     SegmentPlayDialog& operator=(const SegmentPlayDialog&) = delete;
@@ -50,8 +49,7 @@ class SegmentPlayDialog : public QDialog {
     void ThumbEnd(int value);
     void PointsChanged();
 
-    PlayerState& state_;
-    PlayerDevice& device_;
+    SeekHost& host_;
     const TrackTimes segmentTrack_;
     DiscTime segmentStart_;
     DiscTime segmentEnd_;

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/program_device.h"
+#include "app/cd_audio_player_device.h"
+#include "app/player_seek_host.h"
 #include "playback/fast_forward_window.h"
 #include "playback/program_fast_forward.h"
 #include "playback/seek_bar.h"
@@ -20,9 +21,9 @@ namespace {
 class LateFastForward : public FastForward {
   public:
     void Attach(PlayerWindow& window) {
-        device_ = MakeProgramDevice(window.State());
-        inner_ = std::make_unique<ProgramFastForward>(&window, window.State(), *device_,
-                                                      window.Record());
+        device_ = MakeCdAudioPlayerDevice(window.State());
+        inner_ = std::make_unique<ProgramFastForward>(
+            &window, std::make_unique<PlayerSeekHost>(window.State(), *device_, window.Record()));
     }
     ProgramFastForward& Inner() { return *inner_; }
 
@@ -176,8 +177,9 @@ TEST_F(SeekWindows, AfterSegmentPlayTheNextPlayStartsAtTrackOne) {
     window().RunCommand(kSkipForwardButton);
     window().RunCommand(kSkipForwardButton);
     ASSERT_EQ(state().nextTrack, 3);
-    const auto device = MakeProgramDevice(state());
-    SegmentPlay segments(&window(), state(), *device, window().Record());
+    const auto device = MakeCdAudioPlayerDevice(state());
+    PlayerSeekHost host(state(), *device, window().Record());
+    SegmentPlay segments(&window(), host);
     QString lengthShown;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {

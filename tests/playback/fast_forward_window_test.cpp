@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/player_seek_host.h"
 #include "playback/fast_forward_window.h"
 #include "playback/program_fast_forward.h"
 #include "playback/seek_bar.h"
@@ -45,7 +46,7 @@ class FastForwardTest : public ::testing::Test {
         state.paused = mode == Mode::Paused || mode == Mode::PausedPending;
         state.startPending = true;  // left over: opening clears it
         device.position = {2, 1, 0, 20};
-        window = std::make_unique<FastForwardWindow>(nullptr, state, device, kTrack, title);
+        window = std::make_unique<FastForwardWindow>(nullptr, host, kTrack, title);
         if (mode == Mode::StoppedPending || mode == Mode::PausedPending) {
             state.startPending = true;
             state.pendingStart = {1, 30, 5};
@@ -64,6 +65,8 @@ class FastForwardTest : public ::testing::Test {
 
     PlayerState state;
     RecordingDevice device;
+    DiscRecord record;
+    PlayerSeekHost host{state, device, record};
     std::unique_ptr<FastForwardWindow> window;
 };
 
@@ -283,7 +286,8 @@ TEST(ProgramFastForward, OneWindowOnDemandThatTheCurrentTrackMoves) {
     state.trackTable[2] = kTrack;
     state.trackTable[3] = {3, 27, 50, 0, 40, 0};
     state.stopped = true;
-    ProgramFastForward fastForward(nullptr, state, device, record);
+    ProgramFastForward fastForward(nullptr,
+                                   std::make_unique<PlayerSeekHost>(state, device, record));
     EXPECT_FALSE(fastForward.IsOpen());
     EXPECT_FALSE(fastForward.FastForwardTrackMarked());
 

@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/program_device.h"
+#include "app/cd_audio_player_device.h"
+#include "app/player_seek_host.h"
 #include "device/audio/audio_transport.h"
 #include "device/audio/wav_file_sink.h"
 #include "device/audio_test_disc.h"
@@ -61,7 +62,7 @@ class SeekSound : public ::testing::Test {
                 std::make_unique<VirtualDrive>(tray_),
                 std::make_unique<AudioTransport>(std::move(sink)));
         });
-        device_ = MakeProgramDevice(state_);
+        device_ = MakeCdAudioPlayerDevice(state_);
         device_->Open();
         ASSERT_TRUE(state_.deviceOpen);
         device_->SetTimeFormatMsf();
@@ -111,11 +112,13 @@ class SeekSound : public ::testing::Test {
     std::unique_ptr<ScopedCdAudioDeviceFactory> factory_;
     WavFileSink* sink_ = nullptr;
     PlayerState state_;
+    DiscRecord record_;
     std::unique_ptr<PlayerDevice> device_;
 };
 
 TEST_F(SeekSound, TheSegmentHeardRunsExactlyFromItsStartToItsEnd) {
-    SegmentPlayDialog dialog(nullptr, state_, *device_, state_.trackTable[2], "");
+    PlayerSeekHost host(state_, *device_, record_);
+    SegmentPlayDialog dialog(nullptr, host, state_.trackTable[2], "");
     for (const auto& [bar, value] : {std::pair{dialog.StartBar(), 3}, {dialog.EndBar(), 7}}) {
         bar->setSliderDown(true);
         bar->setSliderPosition(value);
@@ -135,7 +138,8 @@ TEST_F(SeekSound, TheSegmentHeardRunsExactlyFromItsStartToItsEnd) {
 
 TEST_F(SeekSound, AStepWhilePlayingIsTheNextThingHeard) {
     ASSERT_TRUE(device_->PlayTrack(2));
-    FastForwardWindow window(nullptr, state_, *device_, state_.trackTable[2], "");
+    PlayerSeekHost host(state_, *device_, record_);
+    FastForwardWindow window(nullptr, host, state_.trackTable[2], "");
     ASSERT_EQ(PlayFor(sink_->Clock(), kSamplesPerSecond), kSamplesPerSecond);
     // The drive reports what the sink has played once its audio thread has looked.
     ASSERT_TRUE(Eventually([&] {

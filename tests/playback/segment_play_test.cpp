@@ -10,6 +10,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 
+#include "app/player_seek_host.h"
 #include "playback/seek_bar.h"
 #include "playback/segment_play.h"
 #include "playback/segment_play_dialog.h"
@@ -28,7 +29,7 @@ constexpr TrackTimes kTrack{0, 22, 10, 3, 5, 40};
 class SegmentPlayTest : public ::testing::Test {
   protected:
     void Open(const std::string& title = "So What") {
-        dialog = std::make_unique<SegmentPlayDialog>(nullptr, state, device, kTrack, title);
+        dialog = std::make_unique<SegmentPlayDialog>(nullptr, host, kTrack, title);
     }
     QString Text(const char* name) const { return dialog->findChild<QLabel*>(name)->text(); }
     QString StartText() const { return Text("startOffsetText"); }
@@ -37,6 +38,8 @@ class SegmentPlayTest : public ::testing::Test {
 
     PlayerState state;
     RecordingDevice device;
+    DiscRecord record;
+    PlayerSeekHost host{state, device, record};
     std::unique_ptr<SegmentPlayDialog> dialog;
 };
 
@@ -188,12 +191,11 @@ TEST_F(SegmentPlayTest, DoneAndEscCloseTheDialogAndTheNextPlayStartsAtTrackOne) 
 
 // The menu's entry runs the dialog modally on the track the next Play would start.
 TEST_F(SegmentPlayTest, TheMenuEntryOpensOnTheNextTrackOnlyWithADisc) {
-    DiscRecord record;
     record.songTable[1].songTitle = "Blue in Green";
     state.trackTable[2] = kTrack;
     state.tracksOnDisc = 3;
     state.nextTrack = 2;
-    SegmentPlay entry(nullptr, state, device, record);
+    SegmentPlay entry(nullptr, host);
 
     entry.OpenSegmentPlay();  // no disc read yet
     EXPECT_EQ(state.nextTrack, 2);
@@ -227,7 +229,9 @@ namespace {
 TEST(SegmentPlayRulers, GreenTicksUnderBothBars) {
     PlayerState state;
     RecordingDevice device;
-    SegmentPlayDialog dialog(nullptr, state, device, kTrack, "");
+    DiscRecord record;
+    PlayerSeekHost host(state, device, record);
+    SegmentPlayDialog dialog(nullptr, host, kTrack, "");
     const QImage picture = dialog.grab().toImage();
     const QColor green(0, 255, 0);
     for (const int base : {56, 110}) {
