@@ -171,7 +171,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     ModelPlayerMenu menu_;
     MenuBarView* menuBarView_ = nullptr;
     LibraryMessageBox libraryMessages_;
-    // The disc in the drive as the library knows it, the copy last saved, and its song titles.
+    // The disc in the drive as the library knows it, the copy last saved, and the song titles the
+    // song list was given at arrival (the disc's own CD-Text when the library does not know it).
     DiscRecord record_;
     DiscRecord savedRecord_;
     SongTitles savedTitles_{};
