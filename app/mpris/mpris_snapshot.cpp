@@ -65,10 +65,19 @@ MprisSnapshot TakeMprisSnapshot(PlayerWindow& window, const QString& discId) {
                     QVariant::fromValue(QDBusObjectPath(MprisTrackId(snapshot.track))));
     metadata.insert(QStringLiteral("mpris:length"), snapshot.trackLengthUs);
     metadata.insert(QStringLiteral("xesam:trackNumber"), snapshot.track);
-    metadata.insert(QStringLiteral("xesam:title"),
-                    FromRecord(record.songTable[snapshot.track - 1].songTitle));
-    metadata.insert(QStringLiteral("xesam:artist"), QStringList{FromRecord(record.artist)});
-    metadata.insert(QStringLiteral("xesam:album"), FromRecord(record.title));
+    // A text the record does not have is left out rather than announced empty.
+    const QString title = FromRecord(record.songTable[snapshot.track - 1].songTitle);
+    const QString artist = FromRecord(record.artist);
+    const QString album = FromRecord(record.title);
+    if (!title.isEmpty()) {
+        metadata.insert(QStringLiteral("xesam:title"), title);
+    }
+    if (!artist.isEmpty()) {
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+    }
+    if (!album.isEmpty()) {
+        metadata.insert(QStringLiteral("xesam:album"), album);
+    }
     if (!discId.isEmpty()) {
         metadata.insert(QStringLiteral("plavona:discid"), discId);
     }
