@@ -126,10 +126,13 @@ class MprisScenario : public PlayerScenario {
     // The position in microseconds, exact; playerctl's own estimate runs on by its own clock.
     qlonglong PositionUs() { return Property("Position").toLongLong(); }
 
-    // Lets signals on their way arrive until `done` holds (at most a few hundred rounds).
-    void DeliverUntil(const std::function<bool()>& done) {
-        for (int round = 0; round < 400 && !done(); ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Lets signals on their way arrive until `done` holds, waiting 10 ms a round for at most
+    // `rounds` rounds.
+    void DeliverUntil(const std::function<bool()>& done, int rounds = 300) {
+        for (int round = 0; round < rounds && !done(); ++round) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
         }
     }
 
@@ -271,7 +274,7 @@ TEST_F(Mpris, WhatTheButtonsRefuseDoesNothing) {
     Poll();
     EXPECT_FALSE(DrivePlaying());
     EXPECT_EQ(state().currentTrack, 1);
-    DeliverUntil([] { return false; });
+    DeliverUntil([] { return false; }, 20);  // a stray Seeked would be here by now
     EXPECT_TRUE(receiver_.seeked.isEmpty());
 }
 
