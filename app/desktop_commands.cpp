@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/player_window.h"
-#include "device/msf.h"
+#include "disc/disc_time.h"
 
 DiscPosition PlayerWindow::DrivePosition() {
     DiscPosition position{state_.currentTrack, 0, 0, 0};

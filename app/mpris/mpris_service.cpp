@@ -7,7 +7,7 @@
 #include "app/mpris/mpris_player.h"
 #include "app/mpris/mpris_root.h"
 #include "app/player_window.h"
-#include "device/msf.h"
+#include "disc/disc_time.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/player_window.h"
-#include "device/msf.h"
+#include "disc/disc_time.h"
 #include "store/library/windows1252.h"
 
 namespace {

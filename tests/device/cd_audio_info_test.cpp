@@ -5,8 +5,8 @@
 
 #include "device/cd_audio.h"
 #include "device/disc_ids.h"
-#include "device/virtual/virtual_drive_for_tests.h"
 #include "fake_mci.h"
+#include "support/virtual_drive_for_tests.h"
 
 namespace {
 
