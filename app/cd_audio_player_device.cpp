@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "device/cd_audio.h"
+#include "device/cd_audio_info.h"
 #include "device/device_messages.h"
 #include "platform/message_box.h"
 
@@ -55,6 +56,8 @@ class CdAudioPlayerDevice final : public PlayerDevice {
         ::TrackEnd(state_, track, end.minutes, end.seconds, end.frames);
         return end;
     }
+    CdText ReadDiscText() override { return CdAudio::ReadDiscText(state_); }
+    std::string QueryDiscIdentity() override { return CdAudio::QueryDiscIdentity(state_); }
 
   private:
     CdAudioState& state_;

@@ -1,12 +1,15 @@
 // The disc in the drive as the library knows it: looked up at its arrival, offered for saving when
 // its texts were edited, written back by SaveDisc.
+#include "app/disc_text.h"
 #include "app/player_window.h"
 #include "store/library/library.h"
 
 void PlayerWindow::LoadDiscRecord() {
+    bool known = false;
     if (state_.libraryOpen) {
         const LibraryFindResult found = LibraryFindDisc(state_.trackTable, state_.tracksOnDisc);
         if (found.found && LibraryReadDisc(found.recordNumber, record_)) {
+            known = true;
             savedRecord_ = record_;
             if (record_.hasSavedProgram != 0) {
                 menu_.EnableItem(kLoadProgramItem);
@@ -20,8 +23,18 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
     }
-    pane_.Create(record_.artist.substr(0, kPaneFieldLength),
-                 record_.title.substr(0, kPaneFieldLength));
+    if (known) {
+        pane_.Create(record_.artist.substr(0, kPaneFieldLength),
+                     record_.title.substr(0, kPaneFieldLength));
+        return;
+    }
+    // A disc the library does not know shows what it says about itself. The record stays empty,
+    // so the fields count as the user's changes: offered for saving, saved only when asked.
+    const DiscTextFields text = DiscTextFieldsOf(device_.ReadDiscText());
+    for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
+        savedTitles_[k - 1] = text.songs[k - 1];
+    }
+    pane_.Create(text.artist.substr(0, kPaneFieldLength), text.title.substr(0, kPaneFieldLength));
 }
 
 void PlayerWindow::ClearDiscRecord() {

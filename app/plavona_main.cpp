@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "app/first_instance.h"
+#include "app/mpris/mpris_service.h"
 #include "app/panel_pictures.h"
 #include "app/player_window.h"
 #include "platform/single_instance.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     if (const int exitCode = window.Setup(); exitCode != 0) {
         return exitCode;
     }
+    const MprisService mediaControls(window, QDBusConnection::sessionBus());
     return QApplication::exec();
 }

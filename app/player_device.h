@@ -4,6 +4,9 @@
 // against any drive.
 #include <cstdint>
 
+#include <string>
+
+#include "disc/disc_toc.h"
 #include "disc/track_times.h"
 
 class PlayerDevice {
@@ -33,4 +36,7 @@ class PlayerDevice {
     virtual void OpenDoor() = 0;
     // Where track `track` ends on the disc (0:00 for track 0).
     virtual DiscPosition TrackEnd(int16_t track) = 0;
+    // The disc's CD-Text (UTF-8, empty where it has none) and its MusicBrainz id; never a message.
+    virtual CdText ReadDiscText() = 0;
+    virtual std::string QueryDiscIdentity() = 0;
 };

@@ -86,6 +86,13 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void PlayChosenTrack(int16_t track) override;
     void SetRowToShow(int16_t row) override;
 
+    // For the desktop's media controls (desktop_commands.cpp): where the drive is now; a move to
+    // `frames` into the current track while playing (false when not playing); the disc's
+    // MusicBrainz id (empty without a disc).
+    DiscPosition DrivePosition();
+    bool SeekCommand(int32_t frames);
+    std::string DiscIdentity();
+
     PlayerState& State() { return state_; }
     const std::string& LibraryPath() const { return libraryPath_; }
     WindowPlacement Placement() const { return placement_; }
@@ -171,7 +178,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     ModelPlayerMenu menu_;
     MenuBarView* menuBarView_ = nullptr;
     LibraryMessageBox libraryMessages_;
-    // The disc in the drive as the library knows it, the copy last saved, and its song titles.
+    // The disc in the drive as the library knows it, the copy last saved, and the song titles the
+    // song list was given at arrival (the disc's own CD-Text when the library does not know it).
     DiscRecord record_;
     DiscRecord savedRecord_;
     SongTitles savedTitles_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/disc_ids.h"
 #include "disc/disc_time.h"
 
 CdAudioDevice::CdAudioDevice(std::unique_ptr<CdDrive> drive,
@@ -31,6 +32,11 @@ MCIERROR CdAudioDevice::Command(uint32_t command, uint32_t flags, void* params) 
             const MCI_SET_PARMS none{};
             return Set(flags, params != nullptr ? *static_cast<MCI_SET_PARMS*>(params) : none);
         }
+        case MCI_INFO:
+            if (params == nullptr) {
+                return MCIERR_NULL_PARAMETER_BLOCK;
+            }
+            return Info(flags, *static_cast<MCI_INFO_PARMS*>(params));
         case MCI_PAUSE:
             return Pause();
         case MCI_STOP:
@@ -195,6 +201,56 @@ MCIERROR CdAudioDevice::Status(uint32_t flags, MCI_STATUS_PARMS& params) {
         default:
             return MCIERR_UNSUPPORTED_FUNCTION;
     }
+}
+
+MCIERROR CdAudioDevice::Info(uint32_t flags, MCI_INFO_PARMS& params) {
+    if (params.returnBuffer == nullptr || params.returnSize == 0) {
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    }
+    params.returnBuffer[0] = '\0';
+    if (!FollowDrive()) {
+        return MCIERR_DEVICE_NOT_READY;
+    }
+    const bool byTrack = (flags & MCI_TRACK) != 0;
+    const TocTrack* track = byTrack ? TrackNumbered(params.track) : nullptr;
+    if (byTrack && track == nullptr) {
+        return MCIERR_OUTOFRANGE;
+    }
+    const CdText& text = toc_->text;
+    const size_t index = track != nullptr ? static_cast<size_t>(track - toc_->tracks.data()) : 0;
+    const auto ofTrack = [&](const std::vector<std::string>& texts) {
+        return index < texts.size() ? texts[index] : std::string();
+    };
+    std::string answer;
+    switch (flags & ~(MCI_TRACK | MCI_WAIT | MCI_NOTIFY)) {
+        case MCI_INFO_MEDIA_IDENTITY:
+            if (byTrack) {
+                return MCIERR_FLAGS_NOT_COMPATIBLE;
+            }
+            if (const std::optional<DiscIds> ids = ComputeDiscIds(*toc_)) {
+                answer = ids->musicBrainz;
+            }
+            break;
+        case MCI_INFO_CDTEXT_TITLE:
+            answer = byTrack ? ofTrack(text.trackTitles) : text.discTitle;
+            break;
+        case MCI_INFO_CDTEXT_PERFORMER:
+            answer = byTrack ? ofTrack(text.trackPerformers) : text.discPerformer;
+            break;
+        case 0:
+            return MCIERR_MISSING_PARAMETER;
+        default:
+            return MCIERR_FLAGS_NOT_COMPATIBLE;
+    }
+    size_t length = std::min<size_t>(answer.size(), params.returnSize - 1);
+    // Never half a UTF-8 character: back off over continuation bytes.
+    while (length < answer.size() && length > 0 &&
+           (static_cast<unsigned char>(answer[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    answer.copy(params.returnBuffer, length);
+    params.returnBuffer[length] = '\0';
+    return 0;
 }
 
 MCIERROR CdAudioDevice::Play(uint32_t flags, const MCI_PLAY_PARMS& params) {

@@ -24,6 +24,7 @@ class CdAudioDevice {
     MCIERROR Status(uint32_t flags, MCI_STATUS_PARMS& params);
     MCIERROR Play(uint32_t flags, const MCI_PLAY_PARMS& params);
     MCIERROR Set(uint32_t flags, const MCI_SET_PARMS& params);
+    MCIERROR Info(uint32_t flags, MCI_INFO_PARMS& params);
     MCIERROR Pause();
     MCIERROR Stop();
 

@@ -18,6 +18,7 @@ constexpr uint32_t MCI_CLOSE = 0x0804;
 constexpr uint32_t MCI_PLAY = 0x0806;
 constexpr uint32_t MCI_STOP = 0x0808;
 constexpr uint32_t MCI_PAUSE = 0x0809;
+constexpr uint32_t MCI_INFO = 0x080A;
 constexpr uint32_t MCI_SET = 0x080D;
 constexpr uint32_t MCI_STATUS = 0x0814;
 
@@ -35,6 +36,11 @@ constexpr uint32_t MCI_SET_DOOR_CLOSED = 0x200;
 constexpr uint32_t MCI_SET_TIME_FORMAT = 0x400;
 constexpr uint32_t MCI_OPEN_TYPE_ID = 0x1000;
 constexpr uint32_t MCI_OPEN_TYPE = 0x2000;
+constexpr uint32_t MCI_INFO_MEDIA_IDENTITY = 0x800;  // here the disc's MusicBrainz id
+// The disc's CD-Text (a sheet's TITLE and PERFORMER on the virtual drive): of the disc, or with
+// MCI_TRACK of one track. Our own items, above the MMSYSTEM ones; empty when the disc has none.
+constexpr uint32_t MCI_INFO_CDTEXT_TITLE = 0x10000;
+constexpr uint32_t MCI_INFO_CDTEXT_PERFORMER = 0x20000;
 
 // Status items.
 constexpr uint32_t MCI_STATUS_LENGTH = 1;
@@ -108,6 +114,15 @@ struct MCI_PLAY_PARMS {
     uintptr_t callback = 0;
     uint32_t from = 0;
     uint32_t to = 0;
+};
+
+// MCI_INFO fills `returnBuffer` with a terminated UTF-8 text, cut to `returnSize` - 1 bytes at a
+// character's edge.
+struct MCI_INFO_PARMS {
+    uintptr_t callback = 0;
+    char* returnBuffer = nullptr;
+    uint32_t returnSize = 0;
+    uint32_t track = 0;  // with MCI_TRACK
 };
 
 struct MCI_SET_PARMS {

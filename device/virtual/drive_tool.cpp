@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
+#include "device/disc_ids.h"
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/tone_image.h"
@@ -72,6 +73,10 @@ int Status(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) 
             << track.length << "\n";
     }
     out << "leadout " << MsfText(toc->leadOut) << "\n";
+    if (const std::optional<DiscIds> ids = ComputeDiscIds(*toc)) {
+        out << "musicbrainz ID " << ids->musicBrainz << "\n";
+        out << "freedb ID " << ids->freedb << "\n";
+    }
     return 0;
 }
 

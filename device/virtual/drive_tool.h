@@ -3,7 +3,8 @@
 //   insert IMAGE.cue   put a disc image in (refused, and the tray left as it was, when the
 //                      sheet is malformed or an audio file is missing)
 //   eject              take it out
-//   status             "empty", or the disc and its table of contents as the drive reports it
+//   status             "empty", or the disc and its table of contents as the drive reports it,
+//                      with its MusicBrainz and freedb ids
 //   make-image OUT.cue --tracks M:SS.FF,...   write a disc image of tones
 //   setup              register the CD audio driver in SYSTEM.INI as an installer would, and
 //                      put a demo disc in an empty virtual drive; name the PDF printer as the

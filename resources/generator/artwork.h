@@ -25,3 +25,8 @@ void AddBadges(ArtworkList& out);          // BRAND, DISKBACK, BRND1..3, 1CDPLAY
 void AddDiscIcons(ArtworkList& out);       // FLATDISK, DISK0..3
 void AddSplash(ArtworkList& out);          // SPLASH
 void AddCursors(ArtworkList& out);         // FINGER, FINGERPR, NO
+
+// The window icon at `size` pixels square; the desktop's icon theme takes it in several sizes.
+QImage WindowIcon(int size);
+// The sizes of the icon theme's folders (hicolor/NxN/apps) the generator writes it in.
+constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

@@ -93,11 +93,15 @@ QImage Emblem(int which) {
     return image;
 }
 
-// The window icon: a small player whose tray holds a disc, its display lit.
-QImage WindowIcon() {
-    QImage image = BlankImage(32, 32, true);
+}  // namespace
+
+// The window icon: a small player whose tray holds a disc, its display lit. Drawn on a 32-pixel
+// grid and scaled, so that every size is drawn rather than resampled.
+QImage WindowIcon(int size) {
+    QImage image = BlankImage(size, size, true);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
     PaintDisc(painter, QPointF(21, 10), 9.5, 30);
     QPainterPath body;
     body.addRoundedRect(QRectF(0.5, 11.5, 31, 19), 2.5, 2.5);
@@ -115,13 +119,11 @@ QImage WindowIcon() {
     return image;
 }
 
-}  // namespace
-
 void AddBadges(ArtworkList& out) {
     out.push_back({"bitmaps", "BRAND", Brand()});
     out.push_back({"bitmaps", "DISKBACK", DiskBack()});
     for (int which = 1; which <= 3; ++which) {
         out.push_back({"icons", "BRND" + QString::number(which), Emblem(which)});
     }
-    out.push_back({"icons", "1CDPLAYER", WindowIcon()});
+    out.push_back({"icons", "1CDPLAYER", WindowIcon(32)});
 }

@@ -1,5 +1,7 @@
 // Draws every picture of the player and writes it as OUT/<folder>/<name>.png, then writes
-// OUT/plavona.qrc listing them under :/<folder>/<name>.png for the resource compiler.
+// OUT/plavona.qrc listing them under :/<folder>/<name>.png for the resource compiler. The window
+// icon also goes to OUT/hicolor/<N>x<N>/apps/plavona.png, the desktop's icon theme, which is
+// installed beside the program rather than embedded.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -55,6 +57,15 @@ int main(int argc, char** argv) {
         qrc += "    <file>" + relative + "</file>\n";
     }
     qrc += "  </qresource>\n</RCC>\n";
+
+    for (const int size : kThemeIconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        if (!outDir.mkpath(folder) ||
+            !WindowIcon(size).save(outDir.filePath(folder + "/plavona.png"), "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(outDir.filePath(folder)));
+            return 1;
+        }
+    }
 
     QFile file(outDir.filePath("plavona.qrc"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

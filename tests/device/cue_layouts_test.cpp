@@ -43,7 +43,9 @@ const Layout kLayouts[] = {
      "01 audio 00:02:00 375\n"
      "02 audio 00:07:00 375\n"
      "03 audio 00:12:00 250\n"
-     "leadout 00:15:25\n"},
+     "leadout 00:15:25\n"
+     "musicbrainz ID LAAt8H8HStl9HBDEJKQUs4CKjhQ-\n"
+     "freedb ID 0c000d03\n"},
     {"per-track WAVE files, gaps prepended",
      {{"01.wav", true, 300}, {"02.wav", true, 400}, {"03.wav", true, 200}},
      "FILE \"01.wav\" WAVE\n"
@@ -62,7 +64,9 @@ const Layout kLayouts[] = {
      "01 audio 00:02:00 450\n"
      "02 audio 00:08:00 260\n"
      "03 audio 00:11:35 190\n"
-     "leadout 00:14:00\n"},
+     "leadout 00:14:00\n"
+     "musicbrainz ID aUH6b1MfvTl4LnfH27Sn4qubtzM-\n"
+     "freedb ID 0c000c03\n"},
     {"per-track WAVE files, gaps appended, Windows paths, PREGAP, INDEX 02, REM, zero codes",
      {{"01 - First.wav", true, 500}, {"02 - Second.wav", true, 300}, {"03 - Third.wav", true, 200}},
      "REM GENRE Pop\n"
@@ -93,7 +97,9 @@ const Layout kLayouts[] = {
      "01 audio 00:02:33 500\n"
      "02 audio 00:09:08 300\n"
      "03 audio 00:13:08 200\n"
-     "leadout 00:15:58\n"},
+     "leadout 00:15:58\n"
+     "musicbrainz ID Y63RZe_al0QyscaaHdoToWb9fWI-\n"
+     "freedb ID 0f000d03\n"},
     {"per-track BIN files, gaps left out and made by PREGAP",
      {{"01.bin", false, 300}, {"02.bin", false, 200}},
      "FILE \"01.bin\" BINARY\n"
@@ -106,7 +112,9 @@ const Layout kLayouts[] = {
      "tracks 2 first 1 last 2\n"
      "01 audio 00:02:00 450\n"
      "02 audio 00:08:00 200\n"
-     "leadout 00:10:50\n"},
+     "leadout 00:10:50\n"
+     "musicbrainz ID Pq73SFeak.oC98ykj7R8BxWNtgc-\n"
+     "freedb ID 0a000802\n"},
     {"BIN and WAVE mixed, the gap appended to the BIN",
      {{"01.bin", false, 250}, {"02.wav", true, 150, 1000}},
      "FILE \"01.bin\" BINARY\n"
@@ -119,7 +127,9 @@ const Layout kLayouts[] = {
      "tracks 2 first 1 last 2\n"
      "01 audio 00:02:00 250\n"
      "02 audio 00:05:25 150\n"
-     "leadout 00:07:25\n"},
+     "leadout 00:07:25\n"
+     "musicbrainz ID 1AnaN86AaL4_GhtfURs5Dazak3Q-\n"
+     "freedb ID 07000502\n"},
     {"INDEX 02 past the next track's 1-frame gap",
      {{"a.bin", false, 600}},
      "FILE \"a.bin\" BINARY\n"
@@ -138,7 +148,9 @@ const Layout kLayouts[] = {
      "01 audio 00:02:00 225\n"
      "02 audio 00:05:00 151\n"
      "03 audio 00:07:01 224\n"
-     "leadout 00:10:00\n"},
+     "leadout 00:10:00\n"
+     "musicbrainz ID R3HBBAUCmjy.ncgS_Jx9KHjnoa0-\n"
+     "freedb ID 0e000803\n"},
     {"relative, backslash and absolute paths",
      {{"sub/a.bin", false, 100}, {"b.bin", false, 100}, {"c.wav", true, 50}},
      "FILE \"sub\\a.bin\" BINARY\n"
@@ -154,7 +166,9 @@ const Layout kLayouts[] = {
      "01 audio 00:02:00 100\n"
      "02 audio 00:03:25 100\n"
      "03 audio 00:04:50 50\n"
-     "leadout 00:05:25\n"},
+     "leadout 00:05:25\n"
+     "musicbrainz ID qRYUcNmzllmLyqb1ME48DLIbYt4-\n"
+     "freedb ID 09000303\n"},
     {"CR line ends, gaps appended",
      {{"a.wav", true, 200}, {"b.wav", true, 100}},
      "FILE \"a.wav\" WAVE\r TRACK 01 AUDIO\r  INDEX 01 00:00:00\r TRACK 02 AUDIO\r"
@@ -162,7 +176,9 @@ const Layout kLayouts[] = {
      "tracks 2 first 1 last 2\n"
      "01 audio 00:02:00 200\n"
      "02 audio 00:04:50 100\n"
-     "leadout 00:06:00\n"},
+     "leadout 00:06:00\n"
+     "musicbrainz ID Qbu6aI0DzD4ot69whJp9KiQsPQE-\n"
+     "freedb ID 06000402\n"},
     {"CRLF line ends, gaps appended",
      {{"a.wav", true, 200}, {"b.wav", true, 100}},
      "FILE \"a.wav\" WAVE\r\n TRACK 01 AUDIO\r\n  INDEX 01 00:00:00\r\n TRACK 02 AUDIO\r\n"
@@ -170,7 +186,9 @@ const Layout kLayouts[] = {
      "tracks 2 first 1 last 2\n"
      "01 audio 00:02:00 200\n"
      "02 audio 00:04:50 100\n"
-     "leadout 00:06:00\n"},
+     "leadout 00:06:00\n"
+     "musicbrainz ID Qbu6aI0DzD4ot69whJp9KiQsPQE-\n"
+     "freedb ID 06000402\n"},
     {"UTF-8 byte-order mark and name, lower-case keywords, unquoted name",
      {{"Caf\xC3\xA9.wav", true, 120}, {"b.bin", false, 30}},
      "\xEF\xBB\xBF"
@@ -179,13 +197,17 @@ const Layout kLayouts[] = {
      "tracks 2 first 1 last 2\n"
      "01 audio 00:02:00 120\n"
      "02 audio 00:03:45 30\n"
-     "leadout 00:04:00\n"},
+     "leadout 00:04:00\n"
+     "musicbrainz ID bIG5tI.giGan8.3c2saBaXNppn8-\n"
+     "freedb ID 05000202\n"},
     {"Latin-1 sheet naming a file in Latin-1",
      {{"Caf\xC3\xA9.wav", true, 120}},
      "TITLE \"Caf\xE9\"\nFILE \"Caf\xE9.wav\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
      "tracks 1 first 1 last 1\n"
      "01 audio 00:02:00 120\n"
-     "leadout 00:03:45\n"},
+     "leadout 00:03:45\n"
+     "musicbrainz ID tgLnJXqeSbiIHax7pqp7HftYf.s-\n"
+     "freedb ID 02000101\n"},
 };
 
 struct ToolRun {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -67,7 +68,34 @@ TEST_F(DriveTool, StatusPrintsTheTableOfContentsOfTheInsertedImage) {
                            "01 audio 00:02:00 1500\n"
                            "02 audio 00:22:00 16645\n"
                            "03 audio 04:03:70 151\n"
-                           "leadout 04:05:71\n");
+                           "leadout 04:05:71\n"
+                           "musicbrainz ID Pm2d.bKd7J72vq7XQaEEMomimqA-\n"
+                           "freedb ID 0f00f303\n");
+}
+
+// The disc-id lines of a disc whose ids the databases publish. The image's audio is a sparse
+// file: only its length counts.
+TEST_F(DriveTool, StatusGivesTheMusicBrainzAndFreedbIds) {
+    const int starts[] = {150, 15363, 32314, 46592, 63414, 80489};
+    std::string cue = "FILE \"six.bin\" BINARY\n";
+    for (int i = 0; i < 6; ++i) {
+        const int frame = starts[i] - 150;
+        char line[64];
+        std::snprintf(line, sizeof line, " TRACK %02d AUDIO\n  INDEX 01 %02d:%02d:%02d\n", i + 1,
+                      frame / 4500, frame / 75 % 60, frame % 75);
+        cue += line;
+    }
+    WriteFile("six.cue", cue);
+    WriteFile("six.bin", "");
+    fs::resize_file(windir_ / "six.bin", uintmax_t{95462 - 150} * 2352);
+    ASSERT_EQ(Run({"insert", Path("six.cue")}).status, 0);
+    const ToolRun run = Run({"status"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("leadout 21:12:62\n"
+                           "musicbrainz ID 49HHV7Eb8UKF3aQiNmu1GR8vKTY-\n"
+                           "freedb ID 3404f606\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(DriveTool, InsertRefusesABadImageAndLeavesTheTrayAsItWas) {

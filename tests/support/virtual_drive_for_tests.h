@@ -11,10 +11,12 @@
 //
 // One at a time per process (it replaces process-wide settings).
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "device/cd_audio_driver.h"
 #include "device/clock.h"
@@ -63,6 +65,28 @@ class VirtualDriveForTests {
     // Writes another silent image in the Windows directory and returns its sheet's path.
     std::filesystem::path MakeImage(const std::string& name, const std::string& trackLengths) {
         return MakeTestImage(windir_.path() / name, trackLengths);
+    }
+
+    // As MakeImage, with CD-Text in the sheet: the disc's TITLE and PERFORMER first, and a
+    // TITLE line for each of the first `songTitles.size()` tracks. Texts are written as given
+    // (UTF-8), quoted.
+    std::filesystem::path MakeImageWithText(const std::string& name,
+                                            const std::string& trackLengths,
+                                            const std::string& performer, const std::string& title,
+                                            const std::vector<std::string>& songTitles) {
+        const std::filesystem::path cue = MakeImage(name, trackLengths);
+        std::ifstream in(cue, std::ios::binary);
+        std::string sheet = "PERFORMER \"" + performer + "\"\nTITLE \"" + title + "\"\n";
+        size_t track = 0;
+        for (std::string line; std::getline(in, line);) {
+            sheet += line + "\n";
+            if (line.find("TRACK ") != std::string::npos && track < songTitles.size()) {
+                sheet += "    TITLE \"" + songTitles[track++] + "\"\n";
+            }
+        }
+        in.close();
+        std::ofstream(cue, std::ios::binary | std::ios::trunc) << sheet;
+        return cue;
     }
 
     // As a hand at the tray would (the drive notices at its next status query).
