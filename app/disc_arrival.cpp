@@ -76,29 +76,31 @@ void PlayerWindow::DiscArrival() {
         }
     }
     LoadDiscRecord();
-    disks_.RebuildDisksWindow();
+    RebuildDisksWindow();
     windows_.displays->RebuildDisplays();
 
     if (!songs_.Exists()) {
-        SongTitles fields{};
-        for (size_t k = 0; k < fields.size(); ++k) {
-            fields[k] = savedTitles_[k].substr(0, kSongFieldLength);
-        }
-        songs_.Create(fields);
-        state_.songListHidden = false;
-        if (disks_.Showing()) {
-            songs_.HideSongList();
-            state_.songListHidden = true;
-        }
-        if (state_.libraryMenu) {
-            menu_.EnableItem(kSaveDiskInfoItem);
-        }
-        if (!disks_.Showing() && !windows_.displays->AnyDisplayExists()) {
-            for (int id : {kDiskLibraryItem, kSongListItem, kWaveItem, kLinesItem, kStarItem}) {
-                menu_.CheckItem(id, false);
-            }
-            menu_.CheckItem(kSongListItem, true);
-        }
+        CreateSongList();
+    }
+}
+
+void PlayerWindow::CreateSongList() {
+    SongTitles fields{};
+    for (size_t k = 0; k < fields.size(); ++k) {
+        fields[k] = savedTitles_[k].substr(0, kSongFieldLength);
+    }
+    songs_.Create(fields);
+    state_.songListHidden = false;
+    if (disks_.Showing()) {
+        songs_.HideSongList();
+        state_.songListHidden = true;
+    }
+    if (state_.libraryMenu) {
+        menu_.EnableItem(kSaveDiskInfoItem);
+    }
+    if (!disks_.Showing() && !windows_.displays->AnyDisplayExists()) {
+        UncheckWindowItems();
+        menu_.CheckItem(kSongListItem, true);
     }
 }
 
@@ -131,7 +133,7 @@ void PlayerWindow::DiscRemoval() {
         state_.captionShown = CaptionShown::NoDisc;
         menu_.CheckItem(kSongListItem, false);
         menu_.GrayItem(kSongListItem);
-        disks_.RebuildDisksWindow();
+        RebuildDisksWindow();
         windows_.displays->RebuildDisplays();
         for (int id : {kFastForwardItem, kSegmentPlayItem, kProgramTracksItem, kRestartTrackItem,
                        kTrackRepeatItem, kDiskRepeatItem}) {

@@ -94,6 +94,23 @@ void PlayerWindow::SaveDisc() {
         for (int k = 1; k <= tracks; ++k) {
             savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
         }
-        disks_.RebuildDisksWindow();
+        RebuildDisksWindow();
     }
+}
+
+// A disc changed in the library from the disks window while it is in the drive: its texts are
+// read again from the library, as though it had just arrived.
+void PlayerWindow::ReloadEditedDisc(int32_t recordNumber) {
+    ClearDiscRecord();
+    songs_.ClearFields();
+    if (LibraryReadDisc(recordNumber, record_)) {
+        savedRecord_ = record_;
+    }
+    // The pane made again holds the record's texts, or empty fields when it has none.
+    pane_.Create(record_.artist.substr(0, kPaneFieldLength),
+                 record_.title.substr(0, kPaneFieldLength));
+    for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
+        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+    }
+    CreateSongList();
 }

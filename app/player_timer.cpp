@@ -215,12 +215,20 @@ void PlayerWindow::QuietTick() {
             menu_.GrayItem(kReviewProgramItem);
         }
     }
-    if (state_.recountPending) {
-        disks_.RecountDisks(LibraryRecordCount() > 0);
-        state_.recountPending = false;
+    if (disks_.Exists() && state_.recountPending) {
+        if (LibraryRecordCount() > 0) {
+            RebuildDisksWindow();
+        } else {
+            disks_.Close();
+        }
     }
+    state_.recountPending = false;
     if (songs_.Exists() && state_.reloadPending && state_.libraryOpen) {
-        disks_.ReloadEditedDisc(state_.tracksOnDisc);
+        const std::optional<EditedDisc> edited = disks_.LastEdited();
+        if (edited && edited->artist == record_.artist && edited->title == record_.title) {
+            songs_.Close();
+            ReloadEditedDisc(edited->recordNumber);
+        }
     }
     state_.reloadPending = false;
     if (songs_.Exists()) {

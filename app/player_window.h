@@ -131,6 +131,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void DiscArrival();
     void DiscRemoval();
     void ForgetDisc();
+    void CreateSongList();
+    void ReloadEditedDisc(int32_t recordNumber);
     void DrawStoppedPanel(int16_t track);
     // Control sets (control_sets.cpp).
     void ShowPlayingControls();
@@ -142,6 +144,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // tracks are real and no row is being shown by hand.
     void FollowTrack(int16_t oldTrack, int16_t newTrack);
     void InstallLibraryMenu();
+    // The middle area's windows (middle_area.cpp).
+    void UncheckWindowItems();
+    void ShowDisksWindow(bool show, bool makeRoom);
+    void RebuildDisksWindow();
     // The two skips (transport_commands.cpp): +1 forward, -1 back.
     void Skip(int step);
     int16_t ProgramSkipWhilePlaying(int step);

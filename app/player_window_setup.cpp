@@ -19,7 +19,7 @@ int PlayerWindow::Setup() {
     for (int id = kPlayButton; id <= kEjectButton; ++id) {
         buttons_->Disable(id);
     }
-    windows_.tools->FillToolsMenu();
+    windows_.tools->FillToolsMenu(*menu_.Model());
 
     const bool libraryMenu = state_.libraryMenu;
     state_ = PlayerState{};

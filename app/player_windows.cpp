@@ -5,6 +5,7 @@
 #include "library_ui/player_title_pane.h"
 #include "playback/no_fast_forward.h"
 #include "playback/program_review_window.h"
+#include "tools/no_text_export.h"
 #include "tools/no_user_tools.h"
 #include "visuals/program_displays.h"
 
@@ -30,6 +31,7 @@ PlayerWindows WithProgramWindows(PlayerWindows windows, SongListHost& host) {
     Fill<NoFastForward>(windows.fastForward);
     Fill<ProgramReviewWindow>(windows.review);
     Fill<NoUserTools>(windows.tools);
+    Fill<NoTextExport>(windows.textExport);
     Fill<ProgramDisplays>(windows.displays);
     return windows;
 }

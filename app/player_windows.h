@@ -9,6 +9,7 @@
 #include "playback/fast_forward.h"
 #include "playback/program_entries.h"
 #include "playback/program_review.h"
+#include "tools/text_export.h"
 #include "tools/tools_menu.h"
 #include "visuals/displays.h"
 
@@ -21,6 +22,7 @@ struct PlayerWindows {
     std::unique_ptr<ProgramEntries> program;
     std::unique_ptr<ProgramReview> review;
     std::unique_ptr<ToolsMenu> tools;
+    std::unique_ptr<TextExport> textExport;
     std::unique_ptr<Displays> displays;
 };
 

@@ -1,12 +1,19 @@
 #pragma once
-// Until the disks window exists, it is never open: nothing to rebuild, recount or reload.
+// Until the disks window exists, it is never made: nothing shows, nothing is edited, and the
+// library dialogs that come with it do not open.
 #include "library_ui/disk_list.h"
 
 class NoDisksWindow : public DiskList {
   public:
+    bool Exists() const override { return false; }
     bool Showing() const override { return false; }
+    void Create(int16_t /*rowsShown*/) override {}
+    void Show() override {}
+    void Hide() override {}
+    void Close() override {}
     void Focus() override {}
-    void RebuildDisksWindow() override {}
-    void RecountDisks(bool /*libraryHasDiscs*/) override {}
-    void ReloadEditedDisc(int16_t /*tracks*/) override {}
+    void Repaint() override {}
+    std::optional<EditedDisc> LastEdited() const override { return std::nullopt; }
+    bool ChooseCategoryFilter() override { return false; }
+    void ShowLibraryInformation() override {}
 };
