@@ -34,6 +34,8 @@ class RecordingDevice : public PlayerDevice {
     void PauseOrResume() override {}
     void OpenDoor() override {}
     DiscPosition TrackEnd(int16_t /*track*/) override { return {}; }
+    CdText ReadDiscText() override { return {}; }
+    std::string QueryDiscIdentity() override { return {}; }
 
     static std::string Msf(int m, int s, int f) {
         return std::to_string(m) + ":" + std::to_string(s) + ":" + std::to_string(f);
