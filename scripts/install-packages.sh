@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Plavona need (only the missing
 # ones, so a second run is quick).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang qt6-base-dev libcue-dev libcdio-dev libcdio-paranoia-dev
+packages=(cmake ninja-build g++ clang qt6-base-dev libcdio-dev libcdio-paranoia-dev
     libasound2-dev libdiscid-dev alsa-utils fonts-dejavu-core xvfb xauth xdotool imagemagick sox
     desktop-file-utils dbus-daemon playerctl
     googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libclang-rt-14-dev poppler-utils)
