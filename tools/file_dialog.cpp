@@ -86,8 +86,8 @@ FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& init
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (fileList_ != nullptr) {
         connect(fileList_, &QListWidget::itemSelectionChanged, this, &FileDialog::FileSelected);
-        connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] {
-            FileSelected();
+        connect(fileList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            FileChosen(item->data(kRealNameRole).toString());
             Ok();
         });
         fileList_->installEventFilter(this);
@@ -137,24 +137,30 @@ void FileDialog::ShowInEdit(const QString& text) {
 
 void FileDialog::FileSelected() {
     const QString name = SelectedName(fileList_);
-    if (name.isEmpty()) {
-        return;
+    if (!name.isEmpty()) {
+        FileChosen(name);
     }
+}
+
+void FileDialog::FileChosen(const QString& name) {
     currentPath_ = name;
     ShowInEdit(currentPath_);
 }
 
 void FileDialog::DirectorySelected() {
     const QString name = SelectedName(directoryList_);
-    if (name.isEmpty()) {
-        return;
+    if (!name.isEmpty()) {
+        DirectoryChosen(name);
     }
+}
+
+void FileDialog::DirectoryChosen(const QString& name) {
     currentPath_ = name + QLatin1Char('/') + fileSpec_;
     ShowInEdit(currentPath_);
 }
 
-void FileDialog::DirectoryDoubleClicked() {
-    DirectorySelected();
+void FileDialog::DirectoryDoubleClicked(QListWidgetItem* item) {
+    DirectoryChosen(item->data(kRealNameRole).toString());
     if (!FillLists(currentPath_)) {
         QApplication::beep();
     }

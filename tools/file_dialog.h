@@ -41,8 +41,10 @@ class FileDialog : public QDialog {
     bool FillLists(const QString& pathText);
     void ShowInEdit(const QString& text);
     void FileSelected();
+    void FileChosen(const QString& name);
     void DirectorySelected();
-    void DirectoryDoubleClicked();
+    void DirectoryChosen(const QString& name);
+    void DirectoryDoubleClicked(QListWidgetItem* item);
     void Ok();
 
     FileDialogKind kind_;
