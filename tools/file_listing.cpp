@@ -24,16 +24,15 @@ bool Exists(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
-// Whether `lower` may stand for `name` inside `directory`.
+// Whether `lower` may stand for `name` inside `directory`: a name that names nothing may always be
+// written in lower case; one that names a file only when the lower-case name is that file too.
 bool LowerNamesTheSame(const QString& directory, const QString& name, const QString& lower) {
     const QString original = directory + QLatin1Char('/') + name;
-    const QString folded = directory + QLatin1Char('/') + lower;
-    const bool originalExists = Exists(original);
-    const bool foldedExists = Exists(folded);
-    if (!originalExists) {
-        return !foldedExists;
+    if (!Exists(original)) {
+        return true;
     }
-    return foldedExists &&
+    const QString folded = directory + QLatin1Char('/') + lower;
+    return Exists(folded) &&
            QFileInfo(original).canonicalFilePath() == QFileInfo(folded).canonicalFilePath();
 }
 
@@ -104,8 +103,8 @@ QString LowerCaseWhereSame(const QString& from, const QString& pathText) {
             shown = lower;
         }
         result << shown;
-        if (!component.isEmpty()) {
-            directory = QDir::cleanPath(directory + QLatin1Char('/') + component);
+        if (!shown.isEmpty()) {
+            directory = QDir::cleanPath(directory + QLatin1Char('/') + shown);
         }
     }
     return result.join(QLatin1Char('/'));

@@ -6,8 +6,9 @@
 //   "?". Patterns match without regard to case; "*.*" is every file, as the dialog always meant.
 // - The pattern "*.EXE" (any case) means the programs of the folder: regular files that may be
 //   executed, whatever their names.
-// - Names are shown and returned in lower case wherever the lower-case name still names the same
-//   file (or, for a name not yet made, names nothing else); elsewhere they keep their case.
+// - Names are shown and returned in lower case unless they name a file that the lower-case name
+//   does not: "Music" stays "Music" when only "Music" exists, a name that names nothing is
+//   lowered.
 #include <QString>
 #include <QStringList>
 #include <optional>
