@@ -32,7 +32,11 @@ PlayerWindows WithProgramWindows(PlayerWindows windows, SongListHost& host) {
     Fill<NoDisksWindow>(windows.disks);
     Fill<NoFastForward>(windows.fastForward);
     Fill<ProgramReviewWindow>(windows.review);
-    QWidget* owner = host.Area()->window();
+    // The client area is made after the windows are handed over.
+    const OwnerWindow owner = [&host] {
+        QWidget* area = host.Area();
+        return area != nullptr ? area->window() : nullptr;
+    };
     if (!windows.tools) {
         windows.tools = std::make_unique<UserTools>(owner);
     }

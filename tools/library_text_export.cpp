@@ -14,7 +14,7 @@ void LibraryTextExport::ExportToText() {
     if (!LibraryIsOpen()) {
         return;
     }
-    FileDialog files(owner_, FileDialogKind::Save, QString());
+    FileDialog files(owner_(), FileDialogKind::Save, QString());
     if (files.exec() != QDialog::Accepted) {
         return;
     }
@@ -25,7 +25,7 @@ void LibraryTextExport::ExportToText() {
         written = ExportLibraryText(QFile::encodeName(files.path()).toStdString(), error);
     }
     if (!written) {
-        MessageBox(owner_,
+        MessageBox(owner_(),
                    QStringLiteral("Unable to export the library to text: %1")
                        .arg(QString::fromStdString(error)),
                    QStringLiteral("Plavona Message"), MB_OK | MB_ICONSTOP);

@@ -1,6 +1,7 @@
 #include "tools/user_tools.h"
 
 #include <QStringList>
+#include <utility>
 
 #include "platform/menu_commands.h"
 #include "platform/menu_model.h"
@@ -15,7 +16,7 @@ constexpr char kAddToolText[] = "&Add a Tool...";
 
 }  // namespace
 
-UserTools::UserTools(QWidget* owner) : owner_(owner) {
+UserTools::UserTools(OwnerWindow owner) : owner_(std::move(owner)) {
     slots_.Load();
 }
 
@@ -42,7 +43,7 @@ void UserTools::AddTool(MenuModel& menu) {
     if (slots_.Count() >= kToolSlotCount) {
         return;
     }
-    AddToolDialog dialog(owner_);
+    AddToolDialog dialog(owner_());
     dialog.exec();
     if (dialog.MenuText().isEmpty() || dialog.ProgramPath().isEmpty()) {
         return;
@@ -60,7 +61,7 @@ void UserTools::AddTool(MenuModel& menu) {
 
 void UserTools::DeleteTool(MenuModel& menu) {
     if (slots_.Count() == 0) {
-        MessageBox(owner_, QStringLiteral("The are no user-defined tools"),
+        MessageBox(owner_(), QStringLiteral("The are no user-defined tools"),
                    QStringLiteral("Plavona Message"), MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -71,7 +72,7 @@ void UserTools::DeleteTool(MenuModel& menu) {
             texts << slot.menuText;
         }
     }
-    DeleteToolDialog dialog(owner_, texts);
+    DeleteToolDialog dialog(owner_(), texts);
     dialog.exec();
     if (!dialog.Selected()) {
         return;
@@ -94,7 +95,7 @@ void UserTools::RunTool(int command) {
     }
     const QString& path = slots_.Slot(*k).programPath;
     if (WinExec(path) <= 32) {
-        MessageBox(owner_, path, QStringLiteral("Failed to execute the program"),
+        MessageBox(owner_(), path, QStringLiteral("Failed to execute the program"),
                    MB_OK | MB_ICONSTOP);
     }
 }

@@ -2,15 +2,14 @@
 // The user's tools in the Tools popup: up to five programs as items 937 to 941 in front of
 // "&Add a Tool..." (936), which leaves the menu while all five slots are in use. Adding and
 // deleting write PLAVONA.INI at once; the dialogs and message boxes are owned by `owner`.
+#include "tools/owner_window.h"
 #include "tools/tool_slots.h"
 #include "tools/tools_menu.h"
-
-class QWidget;
 
 class UserTools : public ToolsMenu {
   public:
     // Loads the tools from PLAVONA.INI.
-    explicit UserTools(QWidget* owner);
+    explicit UserTools(OwnerWindow owner);
 
     void FillToolsMenu(MenuModel& menu) override;
     void AddTool(MenuModel& menu) override;
@@ -20,6 +19,6 @@ class UserTools : public ToolsMenu {
     const ToolSlots& Slots() const { return slots_; }
 
   private:
-    QWidget* owner_;
+    OwnerWindow owner_;
     ToolSlots slots_;
 };

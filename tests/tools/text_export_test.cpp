@@ -33,7 +33,7 @@ class TextExportTest : public LibraryTool {
                 dialog->FileNameEdit()->setText(typed);
                 dialog->OkButton()->click();
             });
-            LibraryTextExport(&owner).ExportToText();
+            LibraryTextExport(FixedOwner(&owner)).ExportToText();
             dialogShown = driver.acted();
         });
         return dialogShown;
@@ -97,7 +97,7 @@ TEST_F(TextExportTest, CancelWritesNothingAndAClosedLibraryShowsNoDialog) {
     EXPECT_EQ(files(), before);
 
     ModalDriver noDialog([](QWidget* modal) { modal->close(); });
-    LibraryTextExport(&owner).ExportToText();  // the library is closed
+    LibraryTextExport(FixedOwner(&owner)).ExportToText();  // the library is closed
     EXPECT_FALSE(noDialog.acted());
     EXPECT_TRUE(boxes.shown.empty());
 }

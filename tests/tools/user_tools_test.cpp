@@ -61,7 +61,7 @@ TEST_F(UserToolsTest, DefinedSlotsGoInFrontOfAddATool) {
     WriteTool(1, "CALC", "/usr/bin/calc");
     WriteTool(2, "NOPATH", "");  // named but without a program: not loaded
     WriteTool(4, "A VERY LONG MENU TEXT", "/usr/bin/long");
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     const Items expected = {
         {937, "CALC"}, {940, "A VERY LONG MENU T"}, {936, kAdd}, {942, kDelete}};
@@ -81,7 +81,7 @@ TEST_F(UserToolsTest, FiveToolsHideAddAToolAndDeletingOneBringsItBackBeforeDelet
     for (int k = 1; k <= 5; ++k) {
         WriteTool(k, names[k - 1], "/usr/bin/tool" + std::to_string(k));
     }
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     EXPECT_FALSE(menu->Contains(kAddToolItem));
     EXPECT_EQ(MoreTools(*menu).size(), 6u);
@@ -107,7 +107,7 @@ TEST_F(UserToolsTest, AddingAfterDeletingSlotTwoOfThreeReusesItAtTheEndOfTheTool
     WriteTool(1, "ONE", "/usr/bin/one");
     WriteTool(2, "TWO", "/usr/bin/two");
     WriteTool(3, "THREE", "/usr/bin/three");
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     Delete(tools, "TWO");
     Add(tools, "NEW", "/usr/bin/new --flag");
@@ -118,7 +118,7 @@ TEST_F(UserToolsTest, AddingAfterDeletingSlotTwoOfThreeReusesItAtTheEndOfTheTool
     EXPECT_EQ(ReadKey("Tool2Path"), "/usr/bin/new --flag");
 
     // At the next start the tools come back in slot order.
-    UserTools restarted(&owner);
+    UserTools restarted(FixedOwner(&owner));
     const std::unique_ptr<MenuModel> fresh = LoadMenuResource("CDPLAYER");
     restarted.FillToolsMenu(*fresh);
     const Items inSlotOrder = {
@@ -133,7 +133,7 @@ TEST_F(UserToolsTest, AddWithoutBothTextsOrCancelledChangesNothing) {
         bool ok;
     } cases[] = {{"", "/usr/bin/x", true}, {"X", "", true}, {"X", "/usr/bin/x", false}};
     for (const auto& c : cases) {
-        UserTools tools(&owner);
+        UserTools tools(FixedOwner(&owner));
         tools.FillToolsMenu(*menu);
         const Items before = MoreTools(*menu);
         Add(tools, c.menuText, c.path, c.ok);
@@ -144,7 +144,7 @@ TEST_F(UserToolsTest, AddWithoutBothTextsOrCancelledChangesNothing) {
 
 TEST_F(UserToolsTest, ANameWithoutAPathStillTakesItsSlot) {
     WriteTool(1, "HALF", "");
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     Add(tools, "WHOLE", "/usr/bin/whole");
     const Items expected = {{938, "WHOLE"}, {936, kAdd}, {942, kDelete}};
@@ -153,7 +153,7 @@ TEST_F(UserToolsTest, ANameWithoutAPathStillTakesItsSlot) {
 }
 
 TEST_F(UserToolsTest, DeleteWithNoToolsShowsItsMessageAndNoDialog) {
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     ModalDriver noDialog([](QWidget* modal) { modal->close(); });
     tools.DeleteTool(*menu);
@@ -168,7 +168,7 @@ TEST_F(UserToolsTest, DeleteWithNoToolsShowsItsMessageAndNoDialog) {
 TEST_F(UserToolsTest, DeletingANameTheFileHoldsLongerDoesNothing) {
     // The menu shows the name cut to 18 characters, which the file does not hold.
     WriteTool(1, "A VERY LONG MENU TEXT", "/usr/bin/long");
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     const Items before = MoreTools(*menu);
     Delete(tools, "A VERY LONG MENU T");
@@ -179,7 +179,7 @@ TEST_F(UserToolsTest, DeletingANameTheFileHoldsLongerDoesNothing) {
 TEST_F(UserToolsTest, AToolThatCannotStartIsReportedAndStays) {
     WriteTool(1, "GONE", "/no/such/program --option");
     WriteTool(2, "TRUE", "/bin/true");
-    UserTools tools(&owner);
+    UserTools tools(FixedOwner(&owner));
     tools.FillToolsMenu(*menu);
     tools.RunTool(938);
     EXPECT_TRUE(boxes.shown.empty());
