@@ -101,6 +101,13 @@ TEST_F(UserToolsTest, FiveToolsHideAddAToolAndDeletingOneBringsItBackBeforeDelet
     // The deleted slot keeps both keys, empty.
     EXPECT_EQ(ReadKey("Tool3Name"), "");
     EXPECT_EQ(ReadKey("Tool3Path"), "");
+
+    // The fifth tool takes the item away again.
+    Add(tools, "SIX", "/usr/bin/six");
+    const Items full = {{937, "ONE"},  {938, "TWO"}, {940, "FOUR"},
+                        {941, "FIVE"}, {939, "SIX"}, {942, kDelete}};
+    EXPECT_EQ(MoreTools(*menu), full);
+    EXPECT_EQ(tools.Slots().Count(), 5);
 }
 
 TEST_F(UserToolsTest, AddingAfterDeletingSlotTwoOfThreeReusesItAtTheEndOfTheTools) {
