@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,7 +79,6 @@ FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& init
     directoryList_ = findChild<QListWidget*>(QStringLiteral("directoryList"));
     okButton_ = findChild<QPushButton*>(QStringLiteral("okButton"));
     auto* cancel = findChild<QPushButton*>(QStringLiteral("cancelButton"));
-    directoryText_->setAccessibleName(QStringLiteral("Directory:"));
 
     connect(fileNameEdit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { okButton_->setEnabled(!text.isEmpty()); });
@@ -99,6 +99,9 @@ FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& init
     directoryList_->installEventFilter(this);
 
     directory_ = RememberedDirectory();
+    if (!QFileInfo(directory_).isDir()) {
+        directory_ = QDir::homePath();  // the folder shown last is gone
+    }
     currentPath_ = initialPath.left(kPathLength);
     defaultExtension_ = ExtensionOf(currentPath_);
     if (!FillLists(currentPath_)) {

@@ -177,6 +177,14 @@ TEST_F(FileDialogTest, AMissingStartingFolderFallsBackToEveryFileHere) {
     EXPECT_EQ(dialog.FileList()->count(), 5);
 }
 
+TEST_F(FileDialogTest, AFolderThatWasRemovedIsNotWhereTheNextDialogStarts) {
+    { FileDialog here(nullptr, FileDialogKind::Save, root + "/sub/"); }
+    ASSERT_TRUE(QDir(root + "/sub").removeRecursively());
+    FileDialog next(nullptr, FileDialogKind::Save, QString());
+    EXPECT_EQ(next.Directory(), QDir::cleanPath(QDir::homePath()));
+    EXPECT_GT(next.DirectoryList()->count(), 0);
+}
+
 TEST_F(FileDialogTest, OkIsEnabledOnlyWithANameAndTheSaveKindHasNoFileList) {
     FileDialog dialog(nullptr, FileDialogKind::Save, root + "/");
     EXPECT_EQ(dialog.windowTitle(), "File Save As");
