@@ -30,8 +30,7 @@ void AddToolDialog::Browse() {
     if (files.exec() != QDialog::Accepted) {
         return;
     }
-    programPath_ = files.path().left(kToolPathLength);
-    programEdit_->setText(programPath_);
+    programEdit_->setText(files.path().left(kToolPathLength));
     // The menu text is the program's name as the menu shows names: capitals, no extension.
     menuItemEdit_->setText(QFileInfo(files.path()).completeBaseName().toUpper());
 }
