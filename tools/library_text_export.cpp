@@ -1,0 +1,33 @@
+#include "tools/library_text_export.h"
+
+#include <QDialog>
+#include <QFile>
+#include <string>
+
+#include "platform/cursors.h"
+#include "platform/message_box.h"
+#include "store/library/library.h"
+#include "store/library/library_export.h"
+#include "tools/file_dialog.h"
+
+void LibraryTextExport::ExportToText() {
+    if (!LibraryIsOpen()) {
+        return;
+    }
+    FileDialog files(owner_(), FileDialogKind::Save, QString());
+    if (files.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::string error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = ExportLibraryText(QFile::encodeName(files.path()).toStdString(), error);
+    }
+    if (!written) {
+        MessageBox(owner_(),
+                   QStringLiteral("Unable to export the library to text: %1")
+                       .arg(QString::fromStdString(error)),
+                   QStringLiteral("Plavona Message"), MB_OK | MB_ICONSTOP);
+    }
+}
