@@ -16,7 +16,8 @@
 #define PLAVONA_ASAN 1
 #endif
 #ifdef PLAVONA_ASAN
-#include <sanitizer/allocator_interface.h>
+// Declared here because GCC installs no sanitizer/allocator_interface.h; the runtime exports it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
