@@ -23,7 +23,8 @@ class DisksWindowTest : public LibraryDisksTest {
     void AddDiscs(int count) {
         for (int k = 1; k <= count; ++k) {
             const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
-            const std::string back = (count + 1 - k < 10 ? "0" : "") + std::to_string(count + 1 - k);
+            const std::string back =
+                (count + 1 - k < 10 ? "0" : "") + std::to_string(count + 1 - k);
             Add({"Artist " + n, "Title " + back});
         }
     }
@@ -75,9 +76,11 @@ TEST_F(DisksWindowTest, TheHeaderTakesTheFirstLineUntilTheWindowScrolls) {
     auto window = Make(6);
     ASSERT_EQ(window->VerticalRange(), 7);
     // At the top: rows 1..5 below the header, row k on line k.
-    EXPECT_EQ(Painted(*window), (std::vector<std::pair<int, std::string>>{
-                                    {26, "Artist 01"}, {52, "Artist 02"}, {78, "Artist 03"},
-                                    {104, "Artist 04"}, {130, "Artist 05"}}));
+    EXPECT_EQ(Painted(*window), (std::vector<std::pair<int, std::string>>{{26, "Artist 01"},
+                                                                          {52, "Artist 02"},
+                                                                          {78, "Artist 03"},
+                                                                          {104, "Artist 04"},
+                                                                          {130, "Artist 05"}}));
     window->ScrollTo(1);  // the header is gone: rows 1..6 from the top line
     auto one = Painted(*window);
     ASSERT_EQ(one.size(), 6u);
@@ -127,12 +130,12 @@ TEST_F(DisksWindowTest, KeysScrollByRowsPagesAndUnits) {
         int vertical, horizontal;
     };
     const Step steps[] = {
-        {Qt::Key_PageDown, Qt::NoModifier, 4, 0},  {Qt::Key_Down, Qt::NoModifier, 5, 0},
-        {Qt::Key_Up, Qt::ControlModifier, 4, 0},   {Qt::Key_PageDown, Qt::ControlModifier, 13, 0},
-        {Qt::Key_Down, Qt::NoModifier, 13, 0},     {Qt::Key_PageUp, Qt::NoModifier, 9, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 4, 0},    {Qt::Key_Down, Qt::NoModifier, 5, 0},
+        {Qt::Key_Up, Qt::ControlModifier, 4, 0},     {Qt::Key_PageDown, Qt::ControlModifier, 13, 0},
+        {Qt::Key_Down, Qt::NoModifier, 13, 0},       {Qt::Key_PageUp, Qt::NoModifier, 9, 0},
         {Qt::Key_PageUp, Qt::ControlModifier, 0, 0}, {Qt::Key_Right, Qt::NoModifier, 0, 1},
-        {Qt::Key_Right, Qt::ControlModifier, 0, 5}, {Qt::Key_Left, Qt::NoModifier, 0, 4},
-        {Qt::Key_Left, Qt::ControlModifier, 0, 0},  {Qt::Key_Left, Qt::NoModifier, 0, 0},
+        {Qt::Key_Right, Qt::ControlModifier, 0, 5},  {Qt::Key_Left, Qt::NoModifier, 0, 4},
+        {Qt::Key_Left, Qt::ControlModifier, 0, 0},   {Qt::Key_Left, Qt::NoModifier, 0, 0},
     };
     for (const Step& s : steps) {
         PressKey(window.get(), s.key, s.modifiers);
@@ -167,8 +170,8 @@ TEST_F(DisksWindowTest, ADoubleClickOpensTheDiscOfItsRowAtEveryScrollPosition) {
         // The third line of the window, where the row's texts are.
         const QPoint inRow(300, 2 * 26 + 10);
         QMouseEvent click(QEvent::MouseButtonDblClick, inRow + QPoint(1, 1),
-                          window->mapToGlobal(inRow + QPoint(1, 1)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+                          window->mapToGlobal(inRow + QPoint(1, 1)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(window.get(), &click);
         DiskEditDialog* dialog = window->EditDialog();
         ASSERT_NE(dialog, nullptr);
@@ -212,14 +215,12 @@ TEST_F(DisksWindowTest, AFilterListsOnlyItsCategoryNumberedFromOne) {
     auto window = Make(8, filter);
     EXPECT_EQ(window->RowCount(), 3);
     EXPECT_EQ(window->height(), 3 * 28 + 42);
-    EXPECT_EQ(Painted(*window),
-              (std::vector<std::pair<int, std::string>>{{26, "A"}, {52, "E"}}));
+    EXPECT_EQ(Painted(*window), (std::vector<std::pair<int, std::string>>{{26, "A"}, {52, "E"}}));
 
     filter.filter.category = "";  // "(No Category)"
     filter.filteredCount = 2;
     window = Make(8, filter);
-    EXPECT_EQ(Painted(*window),
-              (std::vector<std::pair<int, std::string>>{{26, "B"}, {52, "C"}}));
+    EXPECT_EQ(Painted(*window), (std::vector<std::pair<int, std::string>>{{26, "B"}, {52, "C"}}));
 
     filter.filter.category = "Polka";
     filter.filteredCount = 0;

@@ -21,11 +21,11 @@ TEST(PickList, InsertSortedKeepsCharacterOrderAndDropsEqualTexts) {
     };
     const Case cases[] = {
         {{"b", "a", "c"}, {"a", "b", "c"}},
-        {{"Jazz", "jazz", "Jazz"}, {"Jazz", "jazz"}},                  // case matters
-        {{"abc", "ab"}, {"ab", "abc"}},                                // a prefix first
+        {{"Jazz", "jazz", "Jazz"}, {"Jazz", "jazz"}},  // case matters
+        {{"abc", "ab"}, {"ab", "abc"}},                // a prefix first
         {{"(No Info)", "Zoo", "Amazon", "9"}, {"(No Info)", "9", "Amazon", "Zoo"}},
-        {{"(No Info)", " blank"}, {" blank", "(No Info)"}},            // a blank sorts first
-        {{"\xE9t\xE9", "zz"}, {"zz", "\xE9t\xE9"}},                      // by unsigned code
+        {{"(No Info)", " blank"}, {" blank", "(No Info)"}},  // a blank sorts first
+        {{"\xE9t\xE9", "zz"}, {"zz", "\xE9t\xE9"}},          // by unsigned code
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InsertedSorted(c.in), c.out);
