@@ -1,6 +1,6 @@
 #include "library_ui/disk_rows.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
@@ -28,29 +28,40 @@ std::unordered_set<int32_t> DiscsOfCategory(const std::string& category) {
 
 }  // namespace
 
-const std::vector<int32_t>& DiskRows::Rows(int sortIndex,
-                                           const std::optional<std::string>& filter) {
+const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<std::string>& filter,
+                                           std::size_t needed) {
     if (!valid_ || changeCount_ != LibraryChangeCount() || sortIndex_ != sortIndex ||
         filter_ != filter) {
-        Walk(sortIndex, filter);
+        valid_ = true;
+        complete_ = false;
+        changeCount_ = LibraryChangeCount();
+        sortIndex_ = sortIndex;
+        filter_ = filter;
+        rows_.clear();
+        discsOfCategory_.clear();
+        if (filter) {
+            discsOfCategory_ = DiscsOfCategory(*filter);
+        }
+    }
+    if (!complete_ && rows_.size() < needed) {
+        // Twice as far as before at least, so that paging down a long list walks it a few times
+        // in all rather than once a page.
+        Walk(std::max(needed, 2 * rows_.size()));
     }
     return rows_;
 }
 
-void DiskRows::Walk(int sortIndex, const std::optional<std::string>& filter) {
+void DiskRows::Walk(std::size_t wanted) {
     rows_.clear();
-    std::unordered_set<int32_t> discs;
-    if (filter) {
-        discs = DiscsOfCategory(*filter);
-    }
-    LibraryWalkIndex(sortIndex, [&](const std::string&, int32_t recordNumber) {
-        if (!filter || discs.count(recordNumber) != 0) {
+    complete_ = true;
+    LibraryWalkIndex(sortIndex_, [&](const std::string&, int32_t recordNumber) {
+        if (!filter_ || discsOfCategory_.count(recordNumber) != 0) {
+            if (rows_.size() == wanted) {
+                complete_ = false;
+                return false;
+            }
             rows_.push_back(recordNumber);
         }
         return true;
     });
-    valid_ = true;
-    changeCount_ = LibraryChangeCount();
-    sortIndex_ = sortIndex;
-    filter_ = filter;
 }

@@ -255,7 +255,6 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
     rowTable_ = {};
     const int p = VerticalPosition();
     const int sortOrder = host_.SortOrder();
-    const std::vector<int32_t>& rows = rows_.Rows(sortOrder, FilterCategory());
     int firstRow = 1;
     int lastRow = rowsShown_ - 1;
     if (p == 1) {
@@ -264,6 +263,8 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
         firstRow = p;
         lastRow = p + rowsShown_;
     }
+    const std::vector<int32_t>& rows =
+        rows_.Rows(sortOrder, FilterCategory(), static_cast<std::size_t>(lastRow));
     lastRow = std::min<int64_t>(lastRow, static_cast<int64_t>(rows.size()));
     const Columns columns = ColumnsFor(sortOrder);
     painter.setPen(kNavy);
