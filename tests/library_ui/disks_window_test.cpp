@@ -266,6 +266,23 @@ TEST_F(DisksWindowTest, APaintShowsTheLibraryAsItIsNow) {
     EXPECT_EQ(rows.back().second, "Zz Last");
 }
 
+TEST_F(DisksWindowTest, RowsFarDownAreFoundWhereverTheWindowJumps) {
+    AddDiscs(40);
+    auto window = Make(8);
+    EXPECT_EQ(Painted(*window).size(), 7u);
+    PressKey(window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(window->VerticalPosition(), 33);
+    auto end = Painted(*window);
+    ASSERT_EQ(end.size(), 8u);  // rows 33..40
+    EXPECT_EQ(end.front().second, "Artist 33");
+    EXPECT_EQ(end.back().second, "Artist 40");
+    window->ScrollTo(10);
+    auto middle = Painted(*window);
+    ASSERT_EQ(middle.size(), 9u);  // rows 10..18
+    EXPECT_EQ(middle.front().second, "Artist 10");
+    EXPECT_EQ(middle.back().second, "Artist 18");
+}
+
 TEST_F(DisksWindowTest, TheHeaderIsPaintedOnlyAtTheTop) {
     AddDiscs(12);
     auto window = Make(8);
