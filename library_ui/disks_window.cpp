@@ -55,7 +55,8 @@ Columns ColumnsFor(int sortOrder) {
         case 3:
             return {310, 67, 553};
         case 4:
-            return {202, 445, 67};
+            // The header names the title before the artist in this order: the rows follow it.
+            return {445, 202, 67};
         default:
             return {67, 310, 553};
     }

@@ -120,6 +120,32 @@ TEST_F(DisksWindowTest, EachSortOrderListsByItsIndexUnderItsHeader) {
     EXPECT_EQ(DisksHeaderText(4).size(), 210u);
 }
 
+// In category order the header reads "Category", "Title", "Artist": the title's text stands in
+// the second cell (from 202) and the artist's in the third (from 445).
+TEST_F(DisksWindowTest, InCategoryOrderTheRowsFollowTheHeadersColumns) {
+    Add({"WWWWWWWWWWWW", "I", "Rock"});
+    host.sortOrder = 4;
+    auto window = Make(8);
+    // Navy text pixels of row 1 between client x `from` and `to` at horizontal position `unit`.
+    auto navy = [&](int unit, int from, int to) {
+        window->ScrollHorizontallyTo(unit);
+        const QImage image = window->grab().toImage();
+        int count = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = 26 + 5; y < 26 + 22; ++y) {
+                // Navy, or navy smoothed into the gray around it.
+                const QColor c(image.pixel(x + 1, y + 1));
+                count += c.blue() - c.red() > 30;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(navy(0, 200, 212), 0) << "a text starts at 202";
+    EXPECT_EQ(navy(0, 225, 300), 0) << "the narrow title, not the wide artist, is at 202";
+    // 300 pixels to the right, 445 is at 145.
+    EXPECT_GT(navy(60, 170, 240), 20) << "the wide artist is at 445";
+}
+
 TEST_F(DisksWindowTest, KeysScrollByRowsPagesAndUnits) {
     AddDiscs(20);
     auto window = Make(8);
