@@ -267,6 +267,33 @@ TEST_F(DiskEditTest, ASongPickedInTheListIsRetitledThere) {
     EXPECT_EQ(Read(n).songTable[0].songTitle, "Song 1");
 }
 
+TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndArrowKeysOpenEachSongReached) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 3});
+    DiscRecord record = Read(n);
+    DiscRecord longTitle = record;
+    longTitle.songTable[0].songTitle = std::string(48, 'x') + "yz";
+    ASSERT_TRUE(LibraryUpdateDisc(longTitle, record, n).stored);
+    auto dialog = Open(n);
+    ASSERT_EQ(dialog->SongList()->item(0)->text().size(), 56);
+    std::vector<QString> offered;
+    auto retitle = [&](const QString& title) {
+        return [&offered, title](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            offered.push_back(edit->text());
+            edit->setText(title);
+            modal->findChild<QPushButton*>("okButton")->click();
+        };
+    };
+    Answering(retitle("Short"), [&] { dialog->SongList()->setCurrentRow(0); });
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], QString(48, 'x') + "yz");
+    EXPECT_EQ(dialog->SongList()->item(0)->text(), "03:20-Short");
+    Answering(retitle("Second"), [&] { PressKey(dialog->SongList(), Qt::Key_Down); });
+    Answering(retitle("Third"), [&] { PressKey(dialog->SongList(), Qt::Key_Down); });
+    EXPECT_EQ(offered, (std::vector<QString>{QString(48, 'x') + "yz", "Song 2", "Song 3"}));
+    EXPECT_EQ(dialog->SongList()->item(2)->text(), "03:20-Third");
+}
+
 TEST_F(DiskEditTest, ADiscWithoutSongsShowsNoneAndNoLength) {
     const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 1.0, 0});
     auto dialog = Open(n);
