@@ -107,6 +107,8 @@ DisksWindow::DisksWindow(DisksWindowHost& host, const CategoryFilterState& filte
         bar->setSingleStep(1);
         connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
     }
+    vertical_->setAccessibleName(QStringLiteral("Disk rows"));
+    horizontal_->setAccessibleName(QStringLiteral("Columns"));
     vertical_->setRange(0, rowCount_ < rowsShown_ ? 0 : rowCount_ - rowsShown_ + 1);
     vertical_->setPageStep(kPageRows);
     horizontal_->setRange(0, kHorizontalRange);
