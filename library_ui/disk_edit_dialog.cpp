@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -115,7 +116,10 @@ DiskEditDialog::DiskEditDialog(QWidget* parent, DiskEditBuffer& buffer, int32_t 
     connect(ui.newPurchaseButton, &QPushButton::clicked, this, &DiskEditDialog::NewPurchaseNote);
     connect(ui.newCostButton, &QPushButton::clicked, this, &DiskEditDialog::NewCost);
     Fill();
-    connect(songs_, &QListWidget::itemSelectionChanged, this, &DiskEditDialog::EditSongTitle);
+    // Queued, so that the song title dialog runs after the list has finished changing its
+    // selection: the list may be gone by the time that dialog closes.
+    connect(songs_, &QListWidget::itemSelectionChanged, this, &DiskEditDialog::EditSongTitle,
+            Qt::QueuedConnection);
     ApplyDialogLook(this, DialogFill::Inset, DialogColouring::Full);
 }
 
@@ -201,20 +205,38 @@ void DiskEditDialog::CollectInput() {
     }
 }
 
+// The player's timer goes on while a question or a message is up, and may close the disks window,
+// and this dialog with it, in the meantime: each of these says whether this dialog is still there.
+// A nested dialog is made on the heap so that it can go with this one.
+bool DiskEditDialog::RunNested(QDialog* dialog) {
+    const QPointer<DiskEditDialog> self(this);
+    const QPointer<QDialog> nested(dialog);
+    dialog->exec();
+    delete nested.data();
+    return !self.isNull();
+}
+
 // A failed change has been shown by the library; the player reloads the disc either way.
-void DiskEditDialog::WriteRecord() {
+bool DiskEditDialog::WriteRecord() {
+    const QPointer<DiskEditDialog> self(this);
     LibraryUpdateDisc(baselineRecord_, loadedRecord_, recordNumber_);
     host_.SetReloadPending();
+    if (self.isNull()) {
+        return false;
+    }
     if (parentWidget() != nullptr) {
         parentWidget()->update();  // the rows show what was written
     }
+    return true;
 }
 
 void DiskEditDialog::Save() {
     WaitCursor wait;
     CollectInput();
     if (recordChanged_) {
-        WriteRecord();
+        if (!WriteRecord()) {
+            return;
+        }
         recordChanged_ = false;
     }
     accept();
@@ -223,12 +245,15 @@ void DiskEditDialog::Save() {
 void DiskEditDialog::reject() {
     CollectInput();
     if (recordChanged_) {
-        YesNoDialog question(this, QStringLiteral("Save the changed Disk Information?"),
-                             kSaveQuestionX);
-        question.exec();
+        if (!RunNested(new YesNoDialog(this, QStringLiteral("Save the changed Disk Information?"),
+                                       kSaveQuestionX))) {
+            return;
+        }
         if (yesAnswer) {
-            WriteRecord();
             yesAnswer = false;
+            if (!WriteRecord()) {
+                return;
+            }
         }
         recordChanged_ = false;
     }
@@ -238,22 +263,23 @@ void DiskEditDialog::reject() {
 // The dialog stays open: the player rebuilds the disks window at its next tick, and the dialog goes
 // with it.
 void DiskEditDialog::Delete() {
-    YesNoDialog question(this, QStringLiteral("Are you sure you want to delete this disk?"),
-                         kDeleteQuestionX);
-    question.exec();
+    if (!RunNested(new YesNoDialog(this,
+                                   QStringLiteral("Are you sure you want to delete this disk?"),
+                                   kDeleteQuestionX))) {
+        return;
+    }
     if (yesAnswer) {
-        LibraryDeleteDisc(loadedRecord_, recordNumber_);
         yesAnswer = false;
-        host_.DiscDeleted();
+        DisksWindowHost& host = host_;
+        LibraryDeleteDisc(loadedRecord_, recordNumber_);
+        host.DiscDeleted();
     }
 }
 
 template <class Dialog>
 void DiskEditDialog::AddNewValue(PickList& list, QComboBox* combo) {
     EntryResult result;
-    Dialog dialog(this, result);
-    dialog.exec();
-    if (result.confirmed == 0) {
+    if (!RunNested(new Dialog(this, result)) || result.confirmed == 0) {
         return;
     }
     const std::string value = result.text.substr(0, list.Width());
@@ -287,8 +313,10 @@ void DiskEditDialog::EditSongTitle() {
     const QString text = item->text();
     const QString prefix = text.left(kSongPrefixLength);
     EntryResult result;
-    SongTitleDialog dialog(this, result, QStringToRecordText(text.mid(kSongPrefixLength)));
-    dialog.exec();
+    if (!RunNested(
+            new SongTitleDialog(this, result, QStringToRecordText(text.mid(kSongPrefixLength))))) {
+        return;
+    }
     const QSignalBlocker quiet(songs_);
     if (result.confirmed != 0) {
         item->setText((prefix + RecordTextToQString(result.text)).left(kSongItemLength));

@@ -52,7 +52,11 @@ class DiskEditDialog : public QDialog {
     void Fill();
     // What the user left in the controls, into the buffer and the baseline record.
     void CollectInput();
-    void WriteRecord();
+    // False when this dialog went while the library showed a failure.
+    bool WriteRecord();
+    // Runs `dialog` (made on the heap with this dialog as parent) modally and deletes it; false
+    // when this dialog went meanwhile.
+    bool RunNested(QDialog* dialog);
     void EditSongTitle();
     // Runs `dialog` and puts what it returned in `list` and `combo`.
     template <class Dialog>

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include "disks_fixture.h"
@@ -40,6 +41,12 @@ class DiskEditTest : public LibraryDisksTest {
         ModalDriver driver(act);
         press();
         EXPECT_TRUE(driver.acted());
+    }
+
+    // A click on song `row`: the song title dialog opens once the list is done selecting.
+    static void SelectSong(DiskEditDialog* dialog, int row) {
+        dialog->SongList()->setCurrentRow(row);
+        QCoreApplication::processEvents();
     }
 
     static void Click(QWidget* dialog, const char* button) {
@@ -254,13 +261,13 @@ TEST_F(DiskEditTest, ASongPickedInTheListIsRetitledThere) {
             edit->setText("So What");
             modal->findChild<QPushButton*>("okButton")->click();
         },
-        [&] { dialog->SongList()->setCurrentRow(1); });
+        [&] { SelectSong(dialog.get(), 1); });
     EXPECT_EQ(offered, "Song 2");
     EXPECT_EQ(dialog->SongList()->item(1)->text(), "03:20-So What");
     EXPECT_EQ(dialog->SongList()->currentRow(), 1);
     // The song already selected opens nothing.
     ModalDriver none([](QWidget* modal) { modal->close(); });
-    dialog->SongList()->setCurrentRow(1);
+    SelectSong(dialog.get(), 1);
     EXPECT_FALSE(none.acted());
     Click(dialog.get(), "saveButton");
     EXPECT_EQ(Read(n).songTable[1].songTitle, "So What");
@@ -284,14 +291,49 @@ TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndArrowKeysOpenEachSongR
             modal->findChild<QPushButton*>("okButton")->click();
         };
     };
-    Answering(retitle("Short"), [&] { dialog->SongList()->setCurrentRow(0); });
+    Answering(retitle("Short"), [&] { SelectSong(dialog.get(), 0); });
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], QString(48, 'x') + "yz");
     EXPECT_EQ(dialog->SongList()->item(0)->text(), "03:20-Short");
-    Answering(retitle("Second"), [&] { PressKey(dialog->SongList(), Qt::Key_Down); });
-    Answering(retitle("Third"), [&] { PressKey(dialog->SongList(), Qt::Key_Down); });
+    Answering(retitle("Second"), [&] {
+        PressKey(dialog->SongList(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+    });
+    Answering(retitle("Third"), [&] {
+        PressKey(dialog->SongList(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+    });
     EXPECT_EQ(offered, (std::vector<QString>{QString(48, 'x') + "yz", "Song 2", "Song 3"}));
     EXPECT_EQ(dialog->SongList()->item(2)->text(), "03:20-Third");
+}
+
+// The player may close the disks window while one of the dialog's questions is up (a disc arrives
+// and the window is rebuilt): the dialog and its question go, and nothing is written or deleted.
+TEST_F(DiskEditTest, ClosedUnderItsOwnQuestionTheDialogGoesQuietly) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 2});
+    lists = std::make_unique<PickLists>();
+    BuildPickLists(*lists);
+    using Press = std::function<void(DiskEditDialog*)>;
+    const Press presses[] = {
+        [](DiskEditDialog* d) { d->Delete(); },
+        [](DiskEditDialog* d) {
+            d->TitleEdit()->setText("Green");
+            d->reject();
+        },
+        [](DiskEditDialog* d) { d->NewCategory(); },
+        [](DiskEditDialog* d) { SelectSong(d, 1); },
+    };
+    for (const Press& press : presses) {
+        auto* window = new QWidget;
+        QPointer<DiskEditDialog> dialog = new DiskEditDialog(window, buffer, n, *lists, host);
+        const uint64_t before = LibraryChangeCount();
+        Answering([&](QWidget*) { delete window; }, [&] { press(dialog.data()); });
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_EQ(LibraryChangeCount(), before);
+        EXPECT_FALSE(host.recountPending);
+        EXPECT_FALSE(host.reloadPending);
+    }
+    EXPECT_EQ(Read(n).title, "Blue");
 }
 
 TEST_F(DiskEditTest, ADiscWithoutSongsShowsNoneAndNoLength) {
