@@ -9,8 +9,10 @@
 
 #include "app/cd_audio_player_device.h"
 #include "app/panel_pictures.h"
+#include "app/player_disks_host.h"
 #include "app/player_panel.h"
 #include "app/player_seek_host.h"
+#include "library_ui/program_disks_window.h"
 #include "platform/core/ini_profile.h"
 #include "platform/cursors.h"
 #include "platform/menu_bar_view.h"
@@ -48,6 +50,10 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, PlayerWindow& wi
     if (!parts.windows.fastForward) {
         parts.windows.fastForward = std::make_unique<ProgramFastForward>(
             &window, std::make_unique<PlayerSeekHost>(state, *parts.device, record));
+    }
+    if (!parts.windows.disks) {
+        parts.windows.disks =
+            std::make_unique<ProgramDisksWindow>(std::make_unique<PlayerDisksHost>(state, window));
     }
     parts.windows = WithProgramWindows(std::move(parts.windows), window);
     return parts;

@@ -22,6 +22,9 @@ constexpr int64_t kCacheReserve = 81920;
 RecordStore* openLibrary = nullptr;
 LibraryMessages* messages = nullptr;
 int commitsHeld = 0;
+// Raised by everything that may change what the library holds (even a change that then fails
+// half-way), so that a window keeping a list drawn from the library knows when to draw it again.
+uint64_t changeCount = 0;
 
 const std::string kAddFailed = "Unable to add this CD to Plavona's audio CD database.  Error code ";
 const std::string kEntryAddFailed = "Plavona is unable to add this CD to it's audio CD database.";
@@ -96,6 +99,7 @@ std::array<StoreIndexSpec, kLibraryIndexCount> LibraryIndexSpecs() {
 }
 
 void LibraryAdoptStore(RecordStore* store) {
+    ++changeCount;
     openLibrary = store;
 }
 
@@ -155,6 +159,7 @@ bool OpenQuietly(const std::string& libraryPath) {
         return true;
     }
     const auto indexes = LibraryIndexSpecs();
+    ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
         return true;
@@ -241,6 +246,7 @@ void LibraryClose() {
     }
     // A store that failed to close stays in the store's own list and is closed at shutdown.
     openLibrary = nullptr;
+    ++changeCount;
 }
 
 bool LibraryCommit() {
@@ -257,6 +263,10 @@ bool LibraryIsOpen() {
 
 RecordStore* LibraryStore() {
     return openLibrary;
+}
+
+uint64_t LibraryChangeCount() {
+    return changeCount;
 }
 
 int32_t LibraryLastErrorCode() {
@@ -298,6 +308,7 @@ LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount) {
 
 LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
     LibraryAddResult result;
+    ++changeCount;
     DiscRecord live = record;
     live.deletedMark = 0;  // the store keeps its free-list links in these bytes
     int32_t recordNumber = 0;
@@ -336,6 +347,7 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
 LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
                                       int32_t recordNumber) {
     LibraryUpdateResult result;
+    ++changeCount;
     DiscRecord live = newRecord;
     live.deletedMark = 0;
     if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {
@@ -373,6 +385,7 @@ bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
     if (record.deletedMark != 0) {
         return false;
     }
+    ++changeCount;
     // The identity entry that points at this record: a disc whose first key was taken by another
     // disc lives under a later formula, so a key held by another record is passed over.
     const TrackTable table = TrackTableOf(record);

@@ -115,6 +115,10 @@ bool LibraryIsOpen();
 // The open library's store, for the windows that walk it themselves; null while closed.
 RecordStore* LibraryStore();
 
+// Goes up with every open, close, add, change and delete: equal counts mean the library still holds
+// what it held.
+uint64_t LibraryChangeCount();
+
 // The store's error code after the last library operation (0 when it went well).
 int32_t LibraryLastErrorCode();
 

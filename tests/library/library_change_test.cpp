@@ -217,3 +217,27 @@ TEST_F(LibraryAtScale, ManyAddsChangesAndDeletesKeepTheLibrarySound) {
 }
 
 }  // namespace
+
+// A window that keeps a list drawn from the library draws it again when the count has moved.
+TEST_F(LibraryUpdate, EveryChangeMovesTheChangeCountAndReadsDoNot) {
+    const int32_t n = MustAdd(MakeDisc("Miles", "Blue", 3));
+    uint64_t count = LibraryChangeCount();
+    DiscRecord record;
+    ASSERT_TRUE(LibraryReadDisc(n, record));
+    LibraryWalkIndex(kArtistIndex, [](const std::string&, int32_t) { return true; });
+    EXPECT_EQ(LibraryChangeCount(), count);
+
+    DiscRecord renamed = record;
+    renamed.artist = "Miles Davis";
+    ASSERT_TRUE(LibraryUpdateDisc(renamed, record, n).stored);
+    EXPECT_GT(LibraryChangeCount(), count);
+    count = LibraryChangeCount();
+    MustAdd(MakeDisc("Nina", "Wild", 4, 1));
+    EXPECT_GT(LibraryChangeCount(), count);
+    count = LibraryChangeCount();
+    ASSERT_TRUE(LibraryDeleteDisc(renamed, n));
+    EXPECT_GT(LibraryChangeCount(), count);
+    count = LibraryChangeCount();
+    Reopen();
+    EXPECT_GT(LibraryChangeCount(), count);
+}

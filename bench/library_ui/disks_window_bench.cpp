@@ -1,0 +1,209 @@
+// The disks window over large libraries: a paint at the top, the middle and the end of the list,
+// opening the window (made and painted once) and a scroll by one page. Each must stay well inside a
+// frame (16 ms) or a click's answer (50 ms) whatever the library's size:
+//   build/bench/library_ui_bench
+// The libraries (20,000 and 100,000 discs) are made once per run in a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "library_ui/disks_window.h"
+#include "library_ui/disks_window_host.h"
+#include "store/library/library.h"
+
+namespace {
+
+QApplication& Application() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "library_ui_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the windows and libraries of the run outlive main().
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+class BenchHost : public DisksWindowHost {
+  public:
+    BenchHost() { area_.resize(470, 420); }
+    QWidget* Area() override { return &area_; }
+    void ReturnFocus() override {}
+    int16_t SortOrder() const override { return 2; }
+    int32_t LibraryRecordCount() const override { return count; }
+    bool HasDisc() const override { return false; }
+    void SetReloadPending() override {}
+    void DiscDeleted() override {}
+    int32_t count = 0;
+
+  private:
+    QWidget area_;
+};
+
+// A disc of 12 songs whose times and texts follow from `n`, so that every disc is its own.
+DiscRecord MakeDisc(int n) {
+    DiscRecord record;
+    record.artist = "Artist " + std::to_string(n * 7919 % 100003);
+    record.title = "Title " + std::to_string(n);
+    record.category = n % 5 == 0 ? "Jazz" : "Rock";
+    record.purchaseNote = "Shop " + std::to_string(n % 13);
+    record.cost = 5.0 + n % 17;
+    record.songCount = 12;
+    int start = 150;
+    for (int k = 0; k < 12; ++k) {
+        const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
+        TrackTimes& t = record.songTable[k].times;
+        t.startMin = static_cast<int16_t>(start / 4500);
+        t.startSec = static_cast<int16_t>(start / 75 % 60);
+        t.startFrame = static_cast<int16_t>(start % 75);
+        t.lengthMin = static_cast<int16_t>(length / 4500);
+        t.lengthSec = static_cast<int16_t>(length / 75 % 60);
+        t.lengthFrame = static_cast<int16_t>(length % 75);
+        record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
+        start += length;
+    }
+    return record;
+}
+
+// The library of `discs` discs, open; made on first use and kept for the run.
+void UseLibrary(int discs) {
+    static auto& folders = *new std::map<int, std::unique_ptr<QTemporaryDir>>;
+    static bool started = false;
+    if (!started) {
+        LibraryStartup();
+        started = true;
+    }
+    auto& folder = folders[discs];
+    const bool fresh = !folder;
+    if (fresh) {
+        folder = std::make_unique<QTemporaryDir>();
+    }
+    const std::string path = folder->filePath("PLAVONA").toStdString();
+    LibraryClose();
+    LibraryOpenOrCreate(path);
+    if (fresh) {
+        LibraryMessagesHeld quiet;
+        LibraryCommitsHeld batch;
+        for (int n = 1; n <= discs; ++n) {
+            const DiscRecord record = MakeDisc(n);
+            LibraryAddDisc(record, TrackTableOf(record));
+        }
+        LibraryCommit();
+    }
+}
+
+void Paint(DisksWindow& window) {
+    static QImage& image = *new QImage(DisksWindow::kWidth, DisksWindow::kMaxHeightWithoutDisc,
+                                       QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// Arguments: the library's size, and where the window is scrolled (0 top, 1 middle, 2 end).
+void BM_Paint(benchmark::State& state) {
+    Application();
+    const int discs = static_cast<int>(state.range(0));
+    UseLibrary(discs);
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    DisksWindow window(host, {}, 8);
+    const int where = static_cast<int>(state.range(1));
+    window.ScrollTo(where == 0   ? 0
+                    : where == 1 ? window.VerticalRange() / 2
+                                 : window.VerticalRange());
+    Paint(window);
+    for (auto _ : state) {
+        Paint(window);
+    }
+    state.SetLabel(where == 0 ? "top" : where == 1 ? "middle" : "end");
+}
+BENCHMARK(BM_Paint)->ArgsProduct({{20000, 100000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// The window made and painted for the first time over a library it has not listed yet.
+void BM_Open(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    for (auto _ : state) {
+        DisksWindow window(host, {}, 8);
+        Paint(window);
+    }
+}
+BENCHMARK(BM_Open)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Page Down and the paint that follows, from the top to the end and round again.
+void BM_PageScroll(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    DisksWindow window(host, {}, 8);
+    Paint(window);
+    for (auto _ : state) {
+        if (window.VerticalPosition() == window.VerticalRange()) {
+            window.ScrollTo(0);
+        }
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &pageDown);
+        Paint(window);
+    }
+}
+BENCHMARK(BM_PageScroll)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The worst single step: a window just opened sent to its last row with Ctrl+Page Down, which
+// walks the whole index once.
+void BM_OpenAndJumpToEnd(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    for (auto _ : state) {
+        DisksWindow window(host, {}, 8);
+        Paint(window);
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&window, &end);
+        Paint(window);
+    }
+}
+BENCHMARK(BM_OpenAndJumpToEnd)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The pick lists, read from every disc when a dialog first needs them.
+void BM_PickLists(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PickLists lists;
+        BuildPickLists(lists);
+        benchmark::DoNotOptimize(lists.costList.Entries().data());
+    }
+}
+BENCHMARK(BM_PickLists)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A filtered window (one disc in five) opened and painted at its end.
+void BM_OpenFiltered(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    BenchHost host;
+    CategoryFilterState filter;
+    filter.categoryFilterOn = true;
+    filter.filter.category = "Jazz";
+    filter.filteredCount = CountInCategory("Jazz");
+    for (auto _ : state) {
+        DisksWindow window(host, filter, 8);
+        window.ScrollTo(window.VerticalRange());
+        Paint(window);
+    }
+}
+BENCHMARK(BM_OpenFiltered)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

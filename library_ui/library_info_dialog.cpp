@@ -1,0 +1,60 @@
+#include "library_ui/library_info_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "resources/plavona_resources.h"
+#include "store/library/library.h"
+#include "store/library/library_text.h"
+#include "tools/dialog_look.h"
+#include "ui_dbinfo.h"
+
+namespace {
+
+// Numbers are written with a point whatever the user's locale.
+QString Fixed(double value, int decimals) {
+    return QString::number(value, 'f', decimals).trimmed();
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(TrimBlanks(text));
+}
+
+}  // namespace
+
+LibraryInfoDialog::LibraryInfoDialog(QWidget* parent) : QDialog(parent) {
+    EnsurePlavonaResources();
+    Ui::DBINFO ui;
+    ui.setupUi(this);
+    LibraryStatistics s;
+    ComputeLibraryStatistics(s);
+    ui.discsValue->setText(QString::number(s.totalDiscs));
+    ui.songsValue->setText(Fixed(s.totalSongs, 0));
+    ui.costValue->setText(QStringLiteral("$") + Fixed(s.totalCost, 2));
+    ui.hoursValue->setText(Fixed(s.totalHours, 0));
+    ui.minutesValue->setText(QString::fromStdString(TwoDigits(s.totalMinutes)));
+    ui.secondsValue->setText(QString::fromStdString(TwoDigits(s.totalSeconds)));
+    ui.avgDiscValue->setText(Text(s.averageDiscLength));
+    ui.avgSongValue->setText(Text(s.averageSongLength));
+    ui.shortestDiscValue->setText(Text(s.shortestDisc));
+    ui.longestDiscValue->setText(Text(s.longestDisc));
+    ui.shortestSongValue->setText(Text(s.shortestSong));
+    ui.longestSongValue->setText(Text(s.longestSong));
+    for (QLabel* value : findChildren<QLabel*>()) {
+        if (value->objectName().endsWith(QStringLiteral("Value"))) {
+            value->setText(value->text().left(20));
+        }
+    }
+    connect(ui.okButton, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyDialogLook(this, DialogFill::Outlined, DialogColouring::StaticOnly);
+}
+
+QLabel* LibraryInfoDialog::Value(const QString& label) const {
+    for (QLabel* value : findChildren<QLabel*>()) {
+        if (value->objectName().endsWith(QStringLiteral("Value")) &&
+            value->accessibleName() == label) {
+            return value;
+        }
+    }
+    return nullptr;
+}

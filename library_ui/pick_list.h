@@ -1,0 +1,54 @@
+#pragma once
+// The distinct categories, purchase notes and costs of the library, offered in the disk edit
+// dialog's drop-down lists and in the category filter. Texts are Windows-1252 bytes, compared
+// exactly by character code (a prefix first), so case matters.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PickList {
+  public:
+    // Every text given to an operation is first cut to `width` characters.
+    explicit PickList(std::size_t width) : width_(width) {}
+
+    void AppendEntry(const std::string& text);
+    // Keeps a sorted list sorted: the text goes in front of the first entry not smaller than it,
+    // unless an equal one is there already. An entry smaller than the first one becomes the first.
+    void InsertSorted(const std::string& text);
+    bool ContainsEntry(const std::string& text) const;
+    // 1-based position of the first equal entry; 0 when there is none.
+    int IndexOfEntry(const std::string& text) const;
+    void ClearList() { entries_.clear(); }
+
+    bool Empty() const { return entries_.empty(); }
+    std::size_t Width() const { return width_; }
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+  private:
+    std::string Cut(const std::string& text) const { return text.substr(0, width_); }
+
+    std::size_t width_;
+    std::vector<std::string> entries_;
+};
+
+// The first entry of each list stands for "none".
+inline const std::string kNoCategory = "(No Category)";
+inline const std::string kNoPurchaseNote = "(No Info)";
+inline const std::string kNoCost = "(0.00)";
+
+struct PickLists {
+    PickList categoryList{15};
+    PickList purchaseNoteList{20};
+    PickList costList{6};
+};
+
+// Fills the three empty lists from every disc of the open library, walking the category index:
+// the categories come in its order (by the category in capitals), as stored, so two that differ
+// only in case are two entries; purchase notes and costs are inserted sorted. A cost of zero adds
+// nothing (it is "(0.00)"). A walk that fails keeps what it gathered.
+void BuildPickLists(PickLists& lists);
+
+// The discs whose category, in capitals and without blanks at its ends, equals `category` (cut to
+// 15 characters) in capitals: the count ignores case, unlike the disks window's filter.
+int32_t CountInCategory(const std::string& category);

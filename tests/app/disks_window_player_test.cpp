@@ -1,0 +1,69 @@
+// The disks window in the player: a disc edited there while it is in the drive is loaded again,
+// and a deleted disc leaves the window (closed with the last one). These need "&Disk Libray" to
+// reach the player's disks window through the menu's routing.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "library_ui/disk_edit_dialog.h"
+#include "library_ui/disks_window.h"
+#include "platform/menu_commands.h"
+#include "player_fixture.h"
+#include "support/modal_driver.h"
+
+namespace {
+
+class DisksInPlayer : public PlayerScenario {
+  protected:
+    // The disc in the drive saved to the library, and the disks window opened over it.
+    DisksWindow* SaveAndOpenLibrary() {
+        StartWithFields("0:20.00,0:35.00");
+        Poll();
+        pane_->artist = "Miles Davis";
+        pane_->title = "Kind of Blue";
+        window().RunCommand(kSaveDiskInfoItem);
+        EXPECT_EQ(state().libraryRecordCount, 1);
+        window().RunCommand(kDiskLibraryItem);
+        auto* disks = window().findChild<DisksWindow*>();
+        EXPECT_NE(disks, nullptr);
+        if (disks != nullptr) {
+            EXPECT_FALSE(disks->isHidden());
+            EXPECT_EQ(disks->y(), DisksWindow::kYWithDisc);
+            disks->grab();
+        }
+        return disks;
+    }
+};
+
+TEST_F(DisksInPlayer, ADiscEditedWhileInTheDriveShowsItsNewTextsOnTheNextTick) {
+    DisksWindow* disks = SaveAndOpenLibrary();
+    ASSERT_NE(disks, nullptr);
+    disks->OpenAt({100, 26 + 5});
+    DiskEditDialog* dialog = disks->EditDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->ArtistEdit()->setText("Miles Davis Sextet");
+    dialog->SongList()->item(0)->setText("00:20-So What");
+    dialog->findChild<QPushButton*>("saveButton")->click();
+    EXPECT_TRUE(state().reloadPending);
+    Ticks(1);
+    EXPECT_FALSE(state().reloadPending);
+    EXPECT_EQ(pane_->artist, "Miles Davis Sextet");
+    EXPECT_EQ(songs_->titles[0], "So What");
+    EXPECT_EQ(window().Record().artist, "Miles Davis Sextet");
+}
+
+TEST_F(DisksInPlayer, DeletingTheLastDiscClosesTheWindow) {
+    DisksWindow* disks = SaveAndOpenLibrary();
+    ASSERT_NE(disks, nullptr);
+    disks->OpenAt({100, 26 + 5});
+    ASSERT_NE(disks->EditDialog(), nullptr);
+    ModalDriver yes([](QWidget* modal) { modal->findChild<QPushButton*>("yesButton")->click(); });
+    disks->EditDialog()->Delete();
+    EXPECT_EQ(state().libraryRecordCount, 0);
+    EXPECT_TRUE(state().recountPending);
+    Ticks(1);
+    EXPECT_EQ(window().findChild<DisksWindow*>(), nullptr);
+    EXPECT_FALSE(state().recountPending);
+}
+
+}  // namespace

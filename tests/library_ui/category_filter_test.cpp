@@ -1,0 +1,142 @@
+// The category filter command and its dialog, over the player's disks window: what each choice
+// lists, what rebuilds the window, and what Cancel keeps.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "disks_fixture.h"
+#include "library_ui/category_filter_dialog.h"
+#include "library_ui/pick_list.h"
+#include "library_ui/program_disks_window.h"
+#include "support/modal_driver.h"
+#include "support/template_checks.h"
+
+namespace {
+
+class CategoryFilterTest : public LibraryDisksTest {
+  protected:
+    void SetUp() override {
+        LibraryDisksTest::SetUp();
+        Add({"A", "One", "Jazz"});
+        Add({"B", "Two", ""});
+        Add({"C", "Three", "   "});
+        Add({"D", "Four", "Rock"});
+        Add({"E", "Five", "jazz"});
+        auto owned = std::make_unique<DisksHost>();
+        owned->recordCount = host.recordCount;
+        player = owned.get();
+        disks = std::make_unique<ProgramDisksWindow>(std::move(owned));
+    }
+
+    // Runs the command, choosing `item` in the dialog (or cancelling when it is empty); true
+    // when the window must be rebuilt.
+    bool Choose(const QString& item) {
+        bool rebuild = false;
+        ModalDriver driver([&](QWidget* modal) {
+            if (item.isEmpty()) {
+                modal->findChild<QPushButton*>("cancelButton")->click();
+                return;
+            }
+            auto* combo = modal->findChild<QComboBox*>();
+            combo->setCurrentIndex(combo->findText(item));
+            modal->findChild<QPushButton*>("okButton")->click();
+        });
+        rebuild = disks->ChooseCategoryFilter();
+        EXPECT_TRUE(driver.acted());
+        return rebuild;
+    }
+
+    // What the player does to rebuild, and the artists the new window lists.
+    std::vector<std::string> Rebuilt() {
+        disks->Close();
+        disks->Create(8);
+        disks->Window()->grab();
+        std::vector<std::string> artists;
+        for (int j = 1; j <= DisksWindow::kRowTableSize; ++j) {
+            if (const int32_t n = disks->Window()->RowTable()[j].recordNumber) {
+                artists.push_back(Read(n).artist);
+            }
+        }
+        return artists;
+    }
+
+    DisksHost* player = nullptr;
+    std::unique_ptr<ProgramDisksWindow> disks;
+};
+
+TEST_F(CategoryFilterTest, TheDialogOffersAllCategoriesFirstThenThePickList) {
+    PickList categories(15);
+    for (const char* c : {"(No Category)", "Jazz", "Rock"}) {
+        categories.AppendEntry(c);
+    }
+    CategoryFilterState state;
+    state.filter = {1, "left over"};
+    CategoryFilterDialog dialog(nullptr, state, categories);
+    EXPECT_EQ(dialog.windowTitle(), "Choose Category Filter");
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(state.filter.chosen, 0);
+    EXPECT_TRUE(state.filter.category.empty());
+    QStringList items;
+    for (int i = 0; i < dialog.CategoryList()->count(); ++i) {
+        items << dialog.CategoryList()->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{"(All Categorys)", "(No Category)", "Jazz", "Rock"}));
+    EXPECT_EQ(dialog.CategoryList()->currentIndex(), 0);
+    ExpectReachableByName(dialog);
+}
+
+TEST_F(CategoryFilterTest, WithTheWindowClosedTheCommandDoesNothing) {
+    ModalDriver driver([](QWidget* modal) { modal->close(); });
+    EXPECT_FALSE(disks->ChooseCategoryFilter());
+    EXPECT_FALSE(driver.acted());
+    EXPECT_FALSE(disks->Filter().categoryFilterOn);
+}
+
+TEST_F(CategoryFilterTest, ACategoryListsItsDiscsAndNoCategoryTheBlankOnes) {
+    disks->Create(8);
+    EXPECT_TRUE(Choose("Jazz"));
+    EXPECT_TRUE(disks->Filter().categoryFilterOn);
+    EXPECT_EQ(disks->Filter().filter.category, "Jazz");
+    EXPECT_EQ(disks->Filter().filter.chosen, 1);
+    EXPECT_EQ(disks->Filter().filteredCount, 2);  // jazz counts, without regard to case
+    EXPECT_EQ(Rebuilt(), std::vector<std::string>{"A"});
+    EXPECT_EQ(disks->Window()->RowCount(), 2);
+
+    EXPECT_TRUE(Choose("(No Category)"));
+    EXPECT_EQ(disks->Filter().filter.category, "");
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"B", "C"}));
+
+    EXPECT_TRUE(Choose("(All Categorys)"));
+    EXPECT_FALSE(disks->Filter().categoryFilterOn);
+    EXPECT_FALSE(disks->Filter().allCategoriesChosen);
+    EXPECT_EQ(Rebuilt().size(), 5u);
+}
+
+TEST_F(CategoryFilterTest, AllCategoriesWithoutAFilterChangesNothing) {
+    disks->Create(8);
+    EXPECT_FALSE(Choose("(All Categorys)"));
+    EXPECT_FALSE(disks->Filter().categoryFilterOn);
+    EXPECT_FALSE(disks->Filter().allCategoriesChosen);
+}
+
+TEST_F(CategoryFilterTest, CancelKeepsTheFilterInForce) {
+    disks->Create(8);
+    ASSERT_TRUE(Choose("Rock"));
+    EXPECT_FALSE(Choose(""));
+    EXPECT_TRUE(disks->Filter().categoryFilterOn);
+    EXPECT_EQ(disks->Filter().filter.category, "Rock");
+    EXPECT_EQ(disks->Filter().filteredCount, 1);
+    EXPECT_EQ(Rebuilt(), std::vector<std::string>{"D"});
+}
+
+TEST_F(CategoryFilterTest, TheFilterOutlivesTheWindow) {
+    disks->Create(8);
+    ASSERT_TRUE(Choose("Rock"));
+    disks->Close();
+    EXPECT_FALSE(disks->Exists());
+    disks->Create(6);
+    EXPECT_EQ(disks->Window()->RowCount(), 1);
+}
+
+}  // namespace

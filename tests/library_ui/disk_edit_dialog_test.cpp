@@ -1,0 +1,347 @@
+// The disk edit dialog: what it shows of a disc, what Save, Cancel and Delete write, the "New"
+// buttons and the song titles.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "disks_fixture.h"
+#include "library_ui/disk_edit_dialog.h"
+#include "library_ui/pick_list.h"
+#include "list_host.h"
+#include "support/modal_driver.h"
+#include "support/template_checks.h"
+
+namespace {
+
+class DiskEditTest : public LibraryDisksTest {
+  protected:
+    std::unique_ptr<DiskEditDialog> Open(int32_t recordNumber) {
+        lists = std::make_unique<PickLists>();
+        BuildPickLists(*lists);
+        auto dialog = std::make_unique<DiskEditDialog>(nullptr, buffer, recordNumber, *lists, host);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        return dialog;
+    }
+
+    static void Pick(QComboBox* combo, const QString& text) {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+    }
+
+    // Runs `press` while the modal dialog that it opens is answered by `act`.
+    static void Answering(const std::function<void(QWidget*)>& act,
+                          const std::function<void()>& press) {
+        ModalDriver driver(act);
+        press();
+        EXPECT_TRUE(driver.acted());
+    }
+
+    // A click on song `row`: the song title dialog opens once the list is done selecting.
+    static void SelectSong(DiskEditDialog* dialog, int row) {
+        dialog->SongList()->setCurrentRow(row);
+        QCoreApplication::processEvents();
+    }
+
+    static void Click(QWidget* dialog, const char* button) {
+        dialog->findChild<QPushButton*>(button)->click();
+    }
+
+    DiskEditBuffer buffer;
+    std::unique_ptr<PickLists> lists;
+};
+
+TEST_F(DiskEditTest, ShowsTheDiscWithItsPickListValuesSelected) {
+    Add({"Other", "Disc", "Blues", "Amazon", 4.5});
+    const int32_t n = Add({"Miles", "Kind of Blue", "Jazz", "Shop", 9.99, 5, 547});
+    auto dialog = Open(n);
+    EXPECT_EQ(dialog->windowTitle(), "Edit Disk Information");
+    EXPECT_EQ(dialog->ArtistEdit()->text(), "Miles");
+    EXPECT_EQ(dialog->ArtistEdit()->maxLength(), 30);
+    EXPECT_EQ(dialog->TitleEdit()->text(), "Kind of Blue");
+    EXPECT_EQ(dialog->CategoryList()->currentText(), "Jazz");
+    EXPECT_EQ(dialog->PurchaseList()->currentText(), "Shop");
+    EXPECT_EQ(dialog->CostList()->currentText(), "9.99");
+    // The lists are sorted without regard to case, the "none" entries first.
+    EXPECT_EQ(dialog->CategoryList()->itemText(0), "(No Category)");
+    EXPECT_EQ(dialog->CategoryList()->count(), 3);
+    EXPECT_EQ(dialog->CostList()->itemText(0), "(0.00)");
+    ASSERT_EQ(dialog->SongList()->count(), 5);
+    EXPECT_EQ(dialog->SongList()->item(0)->text().left(6), "09:07-");
+    EXPECT_EQ(dialog->SongList()->item(0)->text().mid(6), "Song 1");
+    EXPECT_EQ(dialog->SongCountText()->text(), "5");
+    EXPECT_EQ(dialog->LengthText()->text(), "45:35");
+    EXPECT_EQ(buffer.recordNumber, n);
+    EXPECT_EQ(buffer.costText, "9.99");
+    ExpectReachableByName(*dialog);
+}
+
+TEST_F(DiskEditTest, SavingWithoutAChangeWritesNothing) {
+    const int32_t n = Add({"  Miles ", "Blue", "Jazz", "Shop", 9.99});
+    const int32_t free = Add({"Free", "Disc", "", "", 0.0});
+    for (int32_t disc : {n, free}) {
+        auto dialog = Open(disc);
+        const uint64_t before = LibraryChangeCount();
+        Click(dialog.get(), "saveButton");
+        EXPECT_EQ(LibraryChangeCount(), before);
+        EXPECT_FALSE(host.reloadPending);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(DiskEditTest, BlanksAtTheEndsAreNoChange) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 2});
+    auto dialog = Open(n);
+    dialog->ArtistEdit()->setText("  Miles  ");
+    dialog->TitleEdit()->setText(" Blue");
+    dialog->SongList()->item(1)->setText(dialog->SongList()->item(1)->text() + "   ");
+    const uint64_t before = LibraryChangeCount();
+    Click(dialog.get(), "saveButton");
+    EXPECT_EQ(LibraryChangeCount(), before);
+    EXPECT_FALSE(host.reloadPending);
+}
+
+TEST_F(DiskEditTest, SavedChangesAreWrittenTrimmed) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 2});
+    Add({"Other", "Disc", "Blues", "Amazon", 4.5});
+    auto dialog = Open(n);
+    dialog->ArtistEdit()->setText("  Miles Davis ");
+    Pick(dialog->CategoryList(), "Blues");
+    Pick(dialog->PurchaseList(), "Amazon");
+    Pick(dialog->CostList(), "4.50");
+    Click(dialog.get(), "saveButton");
+    EXPECT_TRUE(host.reloadPending);
+    const DiscRecord saved = Read(n);
+    EXPECT_EQ(saved.artist, "Miles Davis");
+    EXPECT_EQ(saved.category, "Blues");
+    EXPECT_EQ(saved.purchaseNote, "Amazon");
+    EXPECT_DOUBLE_EQ(saved.cost, Read(added[1]).cost);
+    EXPECT_EQ(buffer.artist, "  Miles Davis ");  // as in the edit
+    // The disc is named for the player as it was opened.
+    EXPECT_EQ(buffer.openedArtist, "Miles");
+}
+
+TEST_F(DiskEditTest, TheNoneEntriesSaveAnEmptyCategoryNoteAndZeroCost) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99});
+    auto dialog = Open(n);
+    Pick(dialog->CategoryList(), "(No Category)");
+    Pick(dialog->PurchaseList(), "(No Info)");
+    Pick(dialog->CostList(), "(0.00)");
+    Click(dialog.get(), "saveButton");
+    const DiscRecord saved = Read(n);
+    EXPECT_EQ(saved.category, "");
+    EXPECT_EQ(saved.purchaseNote, "");
+    EXPECT_EQ(saved.cost, 0.0);
+}
+
+TEST_F(DiskEditTest, ACategoryNotInTheListOpensUnselectedAndIsKept) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99});
+    lists = std::make_unique<PickLists>();
+    BuildPickLists(*lists);
+    lists->categoryList.ClearList();
+    lists->categoryList.AppendEntry("(No Category)");
+    auto other = std::make_unique<DiskEditDialog>(nullptr, buffer, n, *lists, host);
+    other->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(other->CategoryList()->currentIndex(), -1);
+    const uint64_t before = LibraryChangeCount();
+    Click(other.get(), "saveButton");
+    EXPECT_EQ(LibraryChangeCount(), before);
+    EXPECT_EQ(Read(n).category, "Jazz");
+}
+
+TEST_F(DiskEditTest, CategoriesDifferingInCaseSelectTheirOwnItem) {
+    Add({"A", "One", "rock"});
+    const int32_t n = Add({"B", "Two", "Rock"});
+    Add({"C", "Three", "Pop"});
+    auto dialog = Open(n);
+    EXPECT_EQ(dialog->CategoryList()->currentText(), "Rock");
+    Pick(dialog->CategoryList(), "rock");
+    Click(dialog.get(), "saveButton");
+    EXPECT_EQ(Read(n).category, "rock");
+}
+
+TEST_F(DiskEditTest, CancelAfterAChangeAsksAndNoLeavesTheLibraryAlone) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99});
+    for (const char* answer : {"noButton", "yesButton"}) {
+        auto dialog = Open(n);
+        dialog->TitleEdit()->setText("Green");
+        QString asked;
+        const uint64_t before = LibraryChangeCount();
+        Answering(
+            [&](QWidget* modal) {
+                asked = modal->findChild<QLabel*>("question")->text();
+                modal->findChild<QPushButton*>(answer)->click();
+            },
+            [&] { Click(dialog.get(), "cancelButton"); });
+        EXPECT_EQ(asked, "Save the changed Disk Information?");
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->RecordChanged());
+        if (std::string(answer) == "noButton") {
+            EXPECT_EQ(LibraryChangeCount(), before);
+            EXPECT_EQ(Read(n).title, "Blue");
+            EXPECT_FALSE(host.reloadPending);
+        } else {
+            EXPECT_EQ(Read(n).title, "Green");
+            EXPECT_TRUE(host.reloadPending);
+        }
+    }
+}
+
+TEST_F(DiskEditTest, CancelWithoutAChangeAsksNothing) {
+    const int32_t n = Add({"Miles", "Blue"});
+    auto dialog = Open(n);
+    ModalDriver driver([](QWidget* modal) { modal->close(); });
+    dialog->reject();
+    EXPECT_FALSE(driver.acted());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(DiskEditTest, DeleteAsksAndYesRemovesTheDisc) {
+    const int32_t n = Add({"Miles", "Blue"});
+    Add({"Other", "Disc"});
+    auto dialog = Open(n);
+    QString asked;
+    Answering([&](QWidget* modal) { modal->findChild<QPushButton*>("noButton")->click(); },
+              [&] { Click(dialog.get(), "deleteButton"); });
+    EXPECT_EQ(LibraryRecordCount(), 2);
+    EXPECT_FALSE(host.recountPending);
+    Answering(
+        [&](QWidget* modal) {
+            asked = modal->findChild<QLabel*>("question")->text();
+            modal->findChild<QPushButton*>("yesButton")->click();
+        },
+        [&] { Click(dialog.get(), "deleteButton"); });
+    EXPECT_EQ(asked, "Are you sure you want to delete this disk?");
+    EXPECT_EQ(LibraryRecordCount(), 1);
+    EXPECT_TRUE(host.recountPending);
+    EXPECT_EQ(host.recordCount, 1);
+    EXPECT_EQ(dialog->result(), 0) << "the dialog stays open until the player rebuilds";
+}
+
+TEST_F(DiskEditTest, NewValuesJoinThePickListAndAreSelected) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99});
+    auto dialog = Open(n);
+    Answering(
+        [](QWidget* modal) {
+            modal->findChild<QLineEdit*>()->setText("blues");
+            modal->findChild<QPushButton*>("okButton")->click();
+        },
+        [&] { dialog->NewCategory(); });
+    EXPECT_EQ(dialog->CategoryList()->currentText(), "blues");
+    EXPECT_EQ(lists->categoryList.IndexOfEntry("blues"), 3);  // after "Jazz" by code
+    Answering(
+        [](QWidget* modal) {
+            modal->findChild<QLineEdit*>()->setText("12.5");
+            modal->findChild<QPushButton*>("okButton")->click();
+        },
+        [&] { dialog->NewCost(); });
+    EXPECT_EQ(dialog->CostList()->currentText(), "12.50");
+    Answering([](QWidget* modal) { modal->findChild<QPushButton*>("cancelButton")->click(); },
+              [&] { dialog->NewPurchaseNote(); });
+    EXPECT_EQ(dialog->PurchaseList()->currentText(), "Shop");
+    Click(dialog.get(), "saveButton");
+    EXPECT_EQ(Read(n).category, "blues");
+    EXPECT_DOUBLE_EQ(Read(n).cost, 12.5);
+}
+
+TEST_F(DiskEditTest, ASongPickedInTheListIsRetitledThere) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 3});
+    auto dialog = Open(n);
+    QString offered;
+    Answering(
+        [&](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            offered = edit->text();
+            edit->setText("So What");
+            modal->findChild<QPushButton*>("okButton")->click();
+        },
+        [&] { SelectSong(dialog.get(), 1); });
+    EXPECT_EQ(offered, "Song 2");
+    EXPECT_EQ(dialog->SongList()->item(1)->text(), "03:20-So What");
+    EXPECT_EQ(dialog->SongList()->currentRow(), 1);
+    // The song already selected opens nothing.
+    ModalDriver none([](QWidget* modal) { modal->close(); });
+    SelectSong(dialog.get(), 1);
+    EXPECT_FALSE(none.acted());
+    Click(dialog.get(), "saveButton");
+    EXPECT_EQ(Read(n).songTable[1].songTitle, "So What");
+    EXPECT_EQ(Read(n).songTable[0].songTitle, "Song 1");
+}
+
+TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndArrowKeysOpenEachSongReached) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 3});
+    DiscRecord record = Read(n);
+    DiscRecord longTitle = record;
+    longTitle.songTable[0].songTitle = std::string(48, 'x') + "yz";
+    ASSERT_TRUE(LibraryUpdateDisc(longTitle, record, n).stored);
+    auto dialog = Open(n);
+    ASSERT_EQ(dialog->SongList()->item(0)->text().size(), 56);
+    std::vector<QString> offered;
+    auto retitle = [&](const QString& title) {
+        return [&offered, title](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            offered.push_back(edit->text());
+            edit->setText(title);
+            modal->findChild<QPushButton*>("okButton")->click();
+        };
+    };
+    Answering(retitle("Short"), [&] { SelectSong(dialog.get(), 0); });
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], QString(48, 'x') + "yz");
+    EXPECT_EQ(dialog->SongList()->item(0)->text(), "03:20-Short");
+    Answering(retitle("Second"), [&] {
+        PressKey(dialog->SongList(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+    });
+    Answering(retitle("Third"), [&] {
+        PressKey(dialog->SongList(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(offered, (std::vector<QString>{QString(48, 'x') + "yz", "Song 2", "Song 3"}));
+    EXPECT_EQ(dialog->SongList()->item(2)->text(), "03:20-Third");
+}
+
+// The player may close the disks window while one of the dialog's questions is up (a disc arrives
+// and the window is rebuilt): the dialog and its question go, and nothing is written or deleted.
+TEST_F(DiskEditTest, ClosedUnderItsOwnQuestionTheDialogGoesQuietly) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 2});
+    lists = std::make_unique<PickLists>();
+    BuildPickLists(*lists);
+    using Press = std::function<void(DiskEditDialog*)>;
+    const Press presses[] = {
+        [](DiskEditDialog* d) { d->Delete(); },
+        [](DiskEditDialog* d) {
+            d->TitleEdit()->setText("Green");
+            d->reject();
+        },
+        [](DiskEditDialog* d) { d->NewCategory(); },
+        [](DiskEditDialog* d) { SelectSong(d, 1); },
+    };
+    for (const Press& press : presses) {
+        auto* window = new QWidget;
+        QPointer<DiskEditDialog> dialog = new DiskEditDialog(window, buffer, n, *lists, host);
+        const uint64_t before = LibraryChangeCount();
+        Answering([&](QWidget*) { delete window; }, [&] { press(dialog.data()); });
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_EQ(LibraryChangeCount(), before);
+        EXPECT_FALSE(host.recountPending);
+        EXPECT_FALSE(host.reloadPending);
+    }
+    EXPECT_EQ(Read(n).title, "Blue");
+}
+
+TEST_F(DiskEditTest, ADiscWithoutSongsShowsNoneAndNoLength) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 1.0, 0});
+    auto dialog = Open(n);
+    EXPECT_EQ(dialog->SongCountText()->text(), "0");
+    EXPECT_EQ(dialog->LengthText()->text(), "0:0");
+    EXPECT_EQ(dialog->SongList()->count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// A library of the test's own discs, open for the test, and a player stand-in for the disks
+// window: a middle area, the sort order and disc count it keeps, and what the window marked.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library_ui/disks_window_host.h"
+#include "store/library/library.h"
+
+class DisksHost : public DisksWindowHost {
+  public:
+    DisksHost() : area_(std::make_unique<QWidget>()) { area_->resize(470, 420); }
+
+    QWidget* Area() override { return area_.get(); }
+    void ReturnFocus() override {}
+    int16_t SortOrder() const override { return sortOrder; }
+    int32_t LibraryRecordCount() const override { return recordCount; }
+    bool HasDisc() const override { return hasDisc; }
+    void SetReloadPending() override { reloadPending = true; }
+    void DiscDeleted() override {
+        recountPending = true;
+        --recordCount;
+    }
+
+    int16_t sortOrder = 2;
+    int32_t recordCount = 0;
+    bool hasDisc = false;
+    bool reloadPending = false;
+    bool recountPending = false;
+
+  private:
+    std::unique_ptr<QWidget> area_;
+};
+
+struct DiscSpec {
+    std::string artist;
+    std::string title;
+    std::string category = "Rock";
+    std::string purchaseNote = "Shop";
+    double cost = 10.0;
+    int songs = 3;
+    int songSeconds = 200;  // each song's length
+};
+
+class LibraryDisksTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(LibraryStartup());
+        const LibraryOpenResult opened =
+            LibraryOpenOrCreate(folder.filePath("PLAVONA").toStdString());
+        ASSERT_EQ(opened.outcome, LibraryOpenOutcome::created);
+    }
+    void TearDown() override { LibraryShutdown(); }
+
+    // Adds the disc (its times made unique by the order of adding); returns its record number.
+    int32_t Add(const DiscSpec& spec) {
+        DiscRecord record;
+        record.artist = spec.artist;
+        record.title = spec.title;
+        record.category = spec.category;
+        record.purchaseNote = spec.purchaseNote;
+        record.cost = spec.cost;
+        record.songCount = static_cast<uint8_t>(spec.songs);
+        const int seed = static_cast<int>(added.size());
+        int start = 150 + 11 * seed;
+        for (int k = 0; k < spec.songs; ++k) {
+            const int length = 75 * spec.songSeconds + (k == 0 ? seed % 75 : 0);
+            TrackTimes& t = record.songTable[k].times;
+            t.startMin = static_cast<int16_t>(start / 4500);
+            t.startSec = static_cast<int16_t>(start / 75 % 60);
+            t.startFrame = static_cast<int16_t>(start % 75);
+            t.lengthMin = static_cast<int16_t>(length / 4500);
+            t.lengthSec = static_cast<int16_t>(length / 75 % 60);
+            t.lengthFrame = static_cast<int16_t>(length % 75);
+            record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
+            start += length;
+        }
+        const LibraryAddResult result = LibraryAddDisc(record, TrackTableOf(record));
+        EXPECT_TRUE(result.stored) << spec.artist;
+        added.push_back(result.recordNumber);
+        host.recordCount = LibraryRecordCount();
+        return result.recordNumber;
+    }
+
+    DiscRecord Read(int32_t recordNumber) {
+        DiscRecord record;
+        EXPECT_TRUE(LibraryReadDisc(recordNumber, record));
+        return record;
+    }
+
+    QTemporaryDir folder;
+    DisksHost host;
+    std::vector<int32_t> added;
+};
