@@ -68,16 +68,13 @@ void PlayerWindow::DiscArrival() {
             } else if (LibraryIsOpen()) {
                 state_.libraryOpen = true;
                 state_.libraryRecordCount = LibraryRecordCount();
-                if (!state_.libraryMenu) {
-                    InstallLibraryMenu();
-                    state_.libraryMenu = true;
-                }
+                InstallLibraryMenu();
             }
         }
     }
     LoadDiscRecord();
     RebuildDisksWindow();
-    windows_.displays->RebuildDisplays();
+    RebuildDisplays();
 
     if (!songs_.Exists()) {
         CreateSongList();
@@ -134,7 +131,7 @@ void PlayerWindow::DiscRemoval() {
         menu_.CheckItem(kSongListItem, false);
         menu_.GrayItem(kSongListItem);
         RebuildDisksWindow();
-        windows_.displays->RebuildDisplays();
+        RebuildDisplays();
         for (int id : {kFastForwardItem, kSegmentPlayItem, kProgramTracksItem, kRestartTrackItem,
                        kTrackRepeatItem, kDiskRepeatItem}) {
             menu_.GrayItem(id);
