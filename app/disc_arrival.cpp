@@ -69,6 +69,8 @@ void PlayerWindow::DiscArrival() {
                 state_.libraryOpen = true;
                 state_.libraryRecordCount = LibraryRecordCount();
                 InstallLibraryMenu();
+            } else {
+                LibraryShutdown();  // its files are gone: the next arrival starts afresh
             }
         }
     }
@@ -88,7 +90,8 @@ void PlayerWindow::CreateSongList() {
     }
     songs_.Create(fields);
     state_.songListHidden = false;
-    if (disks_.Showing()) {
+    // One window at a time in the middle area: a display or the disks window keeps it.
+    if (disks_.Showing() || windows_.displays->AnyDisplayExists()) {
         songs_.HideSongList();
         state_.songListHidden = true;
     }

@@ -144,7 +144,12 @@ void PlayerWindow::OpenLibrary() {
     }
     {
         WaitCursor wait;
-        if (!LibraryStartup() || !LibraryOpen(libraryPath_) || !LibraryIsOpen()) {
+        if (!LibraryStartup()) {
+            return;
+        }
+        if (!LibraryOpen(libraryPath_) || !LibraryIsOpen()) {
+            // Stopped again, the store can be started by the next attempt.
+            LibraryShutdown();
             return;
         }
         state_.libraryOpen = true;
