@@ -1,11 +1,13 @@
 // Every command number of the two menus reaches its operation, or the window that carries it out;
 // F1 on an open menu asks for the item's help instead; closing and opening the library switches
 // the menus and carries their states across; the middle area shows one window at a time.
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
+#include "library_ui/song_list_window.h"
 #include "playback/program_dialog.h"
 #include "playback/segment_play_dialog.h"
 #include "print/print_dialog.h"
@@ -205,6 +207,26 @@ TEST_F(MenuHelpKey, F1OnPlayGivesTheControlTopicAndDoesNotPlay) {
     QTest::keyClick(&window(), Qt::Key_F1);
     ASSERT_EQ(help_.calls.size(), 1u);
     EXPECT_EQ(help_.calls[0].command, unsigned{HELP_INDEX});
+}
+
+}  // namespace
+
+namespace {
+
+using PlayerFocus = PlayerScenario;
+
+// The focus given to the player goes on to the song list while it shows.
+TEST_F(PlayerFocus, FocusOnThePlayerMovesToTheSongList) {
+    Start();
+    Poll();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().setFocus();
+    EXPECT_NE(dynamic_cast<SongListWindow*>(QApplication::focusWidget()), nullptr);
+
+    window().RunCommand(kStarItem);
+    window().setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), &window());
 }
 
 }  // namespace
