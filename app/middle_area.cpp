@@ -148,6 +148,15 @@ void PlayerWindow::RebuildDisksWindow() {
     ShowDisksWindow(!state_.disksWindowHidden, false);
 }
 
+// The library's last disc is gone: the window goes, and the Library popup with it.
+void PlayerWindow::CloseDisksWindow() {
+    if (disks_.Showing()) {
+        SetLibraryPopup(MenuItemState::Grayed);
+        menu_.CheckItem(kDiskLibraryItem, false);
+    }
+    disks_.Close();
+}
+
 // 920 to 922 list the disks by artist (2), title (3) or category (4).
 void PlayerWindow::SortOrderCommand(int command) {
     const auto order = static_cast<int16_t>(command - kSortByArtistItem + 2);

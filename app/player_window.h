@@ -167,6 +167,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void OpenDisksWindow();
     void ShowDisksWindow(bool show, bool makeRoom);
     void RebuildDisksWindow();
+    void CloseDisksWindow();
     void HideSongList();
     void HideDisksWindow();
     void ShowSongList();

@@ -87,4 +87,22 @@ TEST_F(MiddleArea, ADiscArrivingRebuildsTheDisplayShown) {
     EXPECT_EQ(CheckedWindowItems(), std::vector<int>{kLinesItem});
 }
 
+// The last disc deleted from the library: the disks window closes at the next tick, its item
+// unchecked and the Library popup grayed.
+TEST_F(MiddleArea, TheLibrarysLastDiscGoneTakesTheDisksWindowAndItsPopup) {
+    StartReady();
+    ShowDisksWindow();
+    ASSERT_TRUE(LibraryPopupEnabled());
+    const LibraryFindResult found = LibraryFindDisc(state().trackTable, state().tracksOnDisc);
+    ASSERT_TRUE(found.found);
+    DiscRecord record;
+    ASSERT_TRUE(LibraryReadDisc(found.recordNumber, record));
+    ASSERT_TRUE(LibraryDeleteDisc(record, found.recordNumber));
+    state().recountPending = true;
+    Ticks(1);
+    EXPECT_FALSE(disks_->Exists());
+    EXPECT_FALSE(LibraryPopupEnabled());
+    EXPECT_FALSE(Checked(kDiskLibraryItem));
+}
+
 }  // namespace
