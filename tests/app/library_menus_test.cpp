@@ -93,6 +93,9 @@ TEST_F(LibraryMenus, TheDisplayShownStaysCheckedAcrossTheSwitch) {
     window().RunCommand(kStarItem);
     window().RunCommand(kOpenDatabaseItem);
     EXPECT_EQ(CheckedWindowItems(), std::vector<int>{kStarItem});
+    // Left closed, the player ends with its library already shut.
+    window().RunCommand(kCloseDatabaseItem);
+    EXPECT_EQ(CheckedWindowItems(), std::vector<int>{kStarItem});
 }
 
 TEST_F(LibraryMenus, ClosingDuringProgramModeKeepsTheProgramItems) {
