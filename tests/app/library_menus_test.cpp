@@ -131,6 +131,23 @@ TEST_F(LibraryMenus, ClosingDuringProgramModeKeepsTheProgramItems) {
     EXPECT_FALSE(Menu().Contains(kReviewProgramItem));
 }
 
+// The kept menu was left with a disc in the drive; opened again without one, the disc's items
+// are grayed.
+TEST_F(LibraryMenus, OpeningWithoutADiscGraysTheDiscsItems) {
+    StartReady();
+    ASSERT_FALSE(Grayed(kSaveDiskInfoItem));
+    window().RunCommand(kCloseDatabaseItem);
+    drive().Eject();
+    Poll();
+    window().RunCommand(kOpenDatabaseItem);
+    ASSERT_EQ(Menu().name(), "CDPLAYER");
+    EXPECT_TRUE(Grayed(kSaveDiskInfoItem));
+    EXPECT_TRUE(Grayed(kLoadProgramItem));
+    EXPECT_TRUE(Grayed(kSaveProgramItem));
+    EXPECT_TRUE(Grayed(kSongListItem));
+    EXPECT_TRUE(CheckedWindowItems().empty());
+}
+
 // A disc's arrival opens a closed library by itself and brings its menu back.
 TEST_F(LibraryMenus, ADiscArrivingOpensTheLibraryAndItsMenu) {
     StartReady();
