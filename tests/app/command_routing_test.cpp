@@ -116,6 +116,37 @@ TEST_F(CommandRouting, DialogCommandsRunTheirDialogs) {
     EXPECT_FALSE(state().programMode);
 }
 
+// The Disk and Tools items that the player carries out itself, each with what it changed.
+TEST_F(CommandRouting, PlayerItemsChangeThePlayer) {
+    StartReady();
+    pane_->artist = "Artist";
+    const struct {
+        int command;
+        std::function<bool()> changed;
+    } cases[] = {
+        {kCdPollingItem, [this] { return !state().pollingOn; }},
+        {kCdPollingItem, [this] { return state().pollingOn; }},
+        {kTrackRepeatItem, [this] { return state().trackRepeat && Grayed(kDiskRepeatItem); }},
+        {kTrackRepeatItem, [this] { return !state().trackRepeat; }},
+        {kDiskRepeatItem, [this] { return state().diskRepeat && Checked(kDiskRepeatItem); }},
+        {kSaveDiskInfoItem, [] { return LibraryRecordCount() == 1; }},
+        // Exit asks the close query: a changed artist is offered for saving; Cancel stays.
+        {kExitItem,
+         [this] {
+             return boxes_.shown.size() == 1 &&
+                    boxes_.shown[0].text == "Save changed Artist and Title information?";
+         }},
+    };
+    boxes_.answer = [](const RecordedMessageBox&) { return IDCANCEL; };
+    for (const auto& c : cases) {
+        if (c.command == kExitItem) {
+            pane_->artist = "Changed";
+        }
+        EXPECT_TRUE(window().RunCommand(c.command)) << c.command;
+        EXPECT_TRUE(c.changed()) << c.command;
+    }
+}
+
 // F1 on any item of both menus gives the help of its popup and carries nothing out; numbers no
 // item has are not answered.
 TEST_F(CommandRouting, F1OnEveryMenuItemGivesItsHelpInstead) {
