@@ -68,16 +68,15 @@ void PlayerWindow::DiscArrival() {
             } else if (LibraryIsOpen()) {
                 state_.libraryOpen = true;
                 state_.libraryRecordCount = LibraryRecordCount();
-                if (!state_.libraryMenu) {
-                    InstallLibraryMenu();
-                    state_.libraryMenu = true;
-                }
+                InstallLibraryMenu();
+            } else {
+                LibraryShutdown();  // its files are gone: the next arrival starts afresh
             }
         }
     }
     LoadDiscRecord();
     RebuildDisksWindow();
-    windows_.displays->RebuildDisplays();
+    RebuildDisplays();
 
     if (!songs_.Exists()) {
         CreateSongList();
@@ -91,7 +90,8 @@ void PlayerWindow::CreateSongList() {
     }
     songs_.Create(fields);
     state_.songListHidden = false;
-    if (disks_.Showing()) {
+    // One window at a time in the middle area: a display or the disks window keeps it.
+    if (disks_.Showing() || windows_.displays->AnyDisplayExists()) {
         songs_.HideSongList();
         state_.songListHidden = true;
     }
@@ -134,7 +134,7 @@ void PlayerWindow::DiscRemoval() {
         menu_.CheckItem(kSongListItem, false);
         menu_.GrayItem(kSongListItem);
         RebuildDisksWindow();
-        windows_.displays->RebuildDisplays();
+        RebuildDisplays();
         for (int id : {kFastForwardItem, kSegmentPlayItem, kProgramTracksItem, kRestartTrackItem,
                        kTrackRepeatItem, kDiskRepeatItem}) {
             menu_.GrayItem(id);

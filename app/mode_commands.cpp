@@ -1,5 +1,5 @@
 // Restart, the repeat modes, CD polling, saving the disc's description, leaving program mode, and
-// where the focus goes after a command.
+// where the focus goes after a command. The routing of commands is in command_routing.cpp.
 #include <algorithm>
 
 #include "app/player_window.h"
@@ -120,71 +120,4 @@ void PlayerWindow::FocusAfterCommand() {
     } else {
         setFocus();
     }
-}
-
-bool PlayerWindow::RunCommand(int id) {
-    switch (id) {
-        case kPlayButton:
-        case kPlayItem:
-            PlayCommand();
-            break;
-        case kStopButton:
-        case kStopItem:
-            StopCommand();
-            break;
-        case kPauseButton:
-        case kPauseItem:
-        case kResumeItem:
-            PauseCommand();
-            break;
-        case kSkipBackButton:
-        case kSkipPrevItem:
-            SkipBackCommand();
-            break;
-        case kSkipForwardButton:
-        case kSkipNextItem:
-            SkipForwardCommand();
-            break;
-        case kEjectButton:
-        case kEjectItem:
-            EjectCommand();
-            break;
-        case kCdPollingItem:
-            PollingCommand();
-            break;
-        case kRestartTrackItem:
-            RestartTrackCommand();
-            break;
-        case kTrackRepeatItem:
-            TrackRepeatCommand();
-            break;
-        case kDiskRepeatItem:
-            DiskRepeatCommand();
-            break;
-        case kSaveDiskInfoItem:
-            SaveDiskCommand();
-            return true;
-        case kContinuousPlayItem:
-            LeaveProgramMode();
-            break;
-        case kProgramTracksItem:
-            ProgramTracksCommand();
-            break;
-        case kReviewProgramItem:
-            ReviewProgramCommand();
-            break;
-        case kLoadProgramItem:
-            LoadProgramCommand();
-            return true;
-        case kSaveProgramItem:
-            SaveProgramCommand();
-            return true;
-        case kExitItem:
-            close();
-            return true;
-        default:
-            return false;
-    }
-    FocusAfterCommand();
-    return true;
 }

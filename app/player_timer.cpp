@@ -219,7 +219,7 @@ void PlayerWindow::QuietTick() {
         if (LibraryRecordCount() > 0) {
             RebuildDisksWindow();
         } else {
-            disks_.Close();
+            CloseDisksWindow();
         }
     }
     state_.recountPending = false;

@@ -82,6 +82,7 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     setWindowTitle(QStringLiteral("Plavona"));
     menuBarView_ = new MenuBarView(menuBar(), [this](int command) { RunCommand(command); });
     menuBarView_->Show(libraryMenuModel_.get());
+    menuBarView_->SetHelpHandler([this](int command) { MenuHelp(command); });
     state_.libraryMenu = true;
     move(placement_.x, placement_.y);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -101,12 +102,6 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
 
 PlayerWindow::~PlayerWindow() {
     Shutdown();
-}
-
-// The library opened after it was closed: its menu, kept since construction, comes back.
-void PlayerWindow::InstallLibraryMenu() {
-    menu_.SetModel(libraryMenuModel_.get());
-    menuBarView_->Show(libraryMenuModel_.get());
 }
 
 void PlayerWindow::DriverCheck(const QStringList& arguments) {

@@ -20,10 +20,12 @@
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
 #include "library_ui/song_list_host.h"
+#include "platform/menu_item.h"
 #include "platform/window_timers.h"
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
 #include "store/library/disc_record.h"
+#include "visuals/displays.h"
 
 class MenuBarView;
 class MenuModel;
@@ -71,8 +73,15 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void LoadProgramCommand();
     void SaveProgramCommand();
     void FocusAfterCommand();
-    // Runs a command by button id or menu command number, then moves the focus.
+    // Runs a command by button id or menu command number, then moves the focus; false for a
+    // number nothing answers to. After F1 on a menu it gives that item's help instead.
     bool RunCommand(int id);
+    // F1 pressed on an open menu with item `command` highlighted (0: a popup or nothing).
+    void MenuHelp(int command);
+
+    // Closing and opening the disc library from the Disk menu's Options (926, 927).
+    void CloseLibrary();
+    void OpenLibrary();
 
     // Close query: false when the user cancels.
     bool CanClose();
@@ -112,6 +121,7 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
   protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     // Timer and polling (player_timer.cpp).
@@ -143,11 +153,32 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // Moves the song list's mark and the fast forward window to `newTrack`; nothing unless both
     // tracks are real and no row is being shown by hand.
     void FollowTrack(int16_t oldTrack, int16_t newTrack);
+    // The two menus (library_menus.cpp).
     void InstallLibraryMenu();
+    void CopyMenuState(MenuModel& from, MenuModel& to);
+    void SetLibraryPopup(MenuItemState state);
+    void InstallMenu(MenuModel* model);
+    // Help (command_routing.cpp).
+    void HelpCommand(unsigned command, unsigned long context);
+    void AboutCommand();
+    void PrintCommand();
     // The middle area's windows (middle_area.cpp).
     void UncheckWindowItems();
+    void OpenDisksWindow();
     void ShowDisksWindow(bool show, bool makeRoom);
     void RebuildDisksWindow();
+    void CloseDisksWindow();
+    void HideSongList();
+    void HideDisksWindow();
+    void ShowSongList();
+    void ShowDisplay(DisplayKind kind);
+    void CloseDisplay(DisplayKind kind);
+    void RebuildDisplay(DisplayKind kind);
+    void RebuildDisplays();
+    void SortOrderCommand(int command);
+    // The seek windows of the Tools menu (seek_commands.cpp).
+    void OpenSeekWindow();
+    void SegmentPlayCommand();
     // The two skips (transport_commands.cpp): +1 forward, -1 back.
     void Skip(int step);
     int16_t ProgramSkipWhilePlaying(int step);
@@ -181,6 +212,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     PanelDisplay display_;
     PanelButtons* buttons_;
     std::unique_ptr<MenuModel> libraryMenuModel_;
+    // The closed-library menu, loaded afresh at each closing of the library.
+    std::unique_ptr<MenuModel> noLibraryMenuModel_;
     ModelPlayerMenu menu_;
     MenuBarView* menuBarView_ = nullptr;
     LibraryMessageBox libraryMessages_;
@@ -194,6 +227,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     int discReadCount_ = 0;
     int captionSetCount_ = 0;
     bool shutDown_ = false;
+    // F1 was pressed on an open menu: the command that follows asks for its help instead.
+    bool helpRequested_ = false;
     // A poll is running: a message box it shows runs the timer inside, and the poll must not start
     // the same work again there.
     bool polling_ = false;

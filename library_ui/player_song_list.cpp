@@ -33,6 +33,12 @@ void PlayerSongList::HideSongList() {
     }
 }
 
+void PlayerSongList::ShowSongList() {
+    if (window_) {
+        window_->show();
+    }
+}
+
 void PlayerSongList::SetTrackButtonsEnabled(int16_t /*tracks*/, bool enabled) {
     if (window_) {
         window_->SetTrackButtonsEnabled(enabled);

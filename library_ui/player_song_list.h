@@ -20,6 +20,7 @@ class PlayerSongList : public SongList {
     std::string SongTitle(int track) const override;
     void ClearFields() override;
     void HideSongList() override;
+    void ShowSongList() override;
     void SetTrackButtonsEnabled(int16_t tracks, bool enabled) override;
     void FollowTrack(int16_t oldTrack, int16_t newTrack) override;
     void KeepInView(int16_t currentTrack, int16_t rowToShow) override;

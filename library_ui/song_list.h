@@ -26,6 +26,8 @@ class SongList {
     virtual std::string SongTitle(int track) const = 0;
     virtual void ClearFields() = 0;
     virtual void HideSongList() = 0;
+    // Shows it again after HideSongList, as it was.
+    virtual void ShowSongList() = 0;
     virtual void SetTrackButtonsEnabled(int16_t tracks, bool enabled) = 0;
     // Moves the current-track mark from one row to the other.
     virtual void FollowTrack(int16_t oldTrack, int16_t newTrack) = 0;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -24,6 +25,20 @@ class HighlightGrayedItemsStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// "&Index\tF1": the text before the tab is the item's, the rest names its shortcut key.
+QString Label(const QString& text) {
+    return text.section(QLatin1Char('\t'), 0, 0);
+}
+
+QKeySequence Shortcut(const QString& text) {
+    return QKeySequence::fromString(text.section(QLatin1Char('\t'), 1), QKeySequence::PortableText);
+}
+
+bool IsF1(const QEvent* event) {
+    return (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+           static_cast<const QKeyEvent*>(event)->key() == Qt::Key_F1;
+}
 
 }  // namespace
 
@@ -122,7 +137,7 @@ bool MenuBarView::UpdateInPlace(QMenu* menu, const std::vector<MenuItem>& items)
                 break;
             case MenuItem::Kind::Command:
                 if (action->isSeparator() || action->menu() != nullptr ||
-                    action->data().toInt() != item.command || action->text() != item.text) {
+                    action->data().toInt() != item.command || action->text() != Label(item.text)) {
                     return false;
                 }
                 ShowState(action, item);
@@ -174,7 +189,8 @@ void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
                 break;
             }
             case MenuItem::Kind::Command: {
-                QAction* action = menu->addAction(item.text);
+                QAction* action = menu->addAction(Label(item.text));
+                action->setShortcut(Shortcut(item.text));
                 action->setData(item.command);
                 ShowState(action, item);
                 const int command = item.command;
@@ -193,9 +209,13 @@ void MenuBarView::Fill(QMenu* menu, const std::vector<MenuItem>& items) {
 }
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !onHelp_ ||
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+    if (!onHelp_ || !IsF1(event)) {
         return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // F1 on an open menu asks about the item; it must not reach F1's own item as a shortcut.
+        event->accept();
+        return true;
     }
     const auto* menu = qobject_cast<QMenu*>(watched);
     const QAction* active = menu != nullptr ? menu->activeAction() : nullptr;

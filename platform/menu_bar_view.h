@@ -2,6 +2,8 @@
 // Shows a MenuModel in a window's QMenuBar and reports chosen items by command number. The bar
 // itself is kept and only its contents are rebuilt (QMainWindow::setMenuBar would delete the old
 // bar and every menu in it), so switching between the two menus is Show() with the other model.
+// An item's text after a tab ("&Index\tF1") becomes the action's shortcut, shown at the right
+// and working anywhere in the window; the action's own text is what comes before the tab.
 #include <QObject>
 #include <QPointer>
 #include <functional>

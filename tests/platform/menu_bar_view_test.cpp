@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 
 #include "platform/menu_resources.h"
 
@@ -45,7 +46,8 @@ TEST_F(MenuBarOfWindow, ShowsPopupsWithMnemonicsAndItemStates) {
     EXPECT_TRUE(view.Action(915)->isChecked());
     EXPECT_FALSE(view.Action(926)->isChecked());
     EXPECT_EQ(view.Action(904)->text(), "&Disk Libray");
-    EXPECT_EQ(view.Action(913)->text(), "&Index\tF1");
+    EXPECT_EQ(view.Action(913)->text(), "&Index");
+    EXPECT_EQ(view.Action(913)->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(view.Action(927), nullptr);
 }
 
@@ -146,6 +148,33 @@ TEST(MenuBarViewHelp, F1OnHighlightedItemReportsItAndClosesTheMenus) {
     }
     EXPECT_EQ(helped, (std::vector<int>{906, 914, 24340, 0}));
     EXPECT_TRUE(chosen.empty());
+}
+
+// F1 is also "&Index"'s shortcut: typed on the window it chooses the index, typed on an open menu
+// (through the shortcut machinery, as a real key is) it asks about the highlighted item only.
+TEST(MenuBarViewHelp, F1IsTheIndexShortcutOutsideMenusOnly) {
+    QMainWindow window;
+    auto menu = LoadMenuResource("CDPLAYER");
+    std::vector<int> chosen;
+    std::vector<int> helped;
+    MenuBarView view(window.menuBar(), [&](int command) { chosen.push_back(command); });
+    view.SetHelpHandler([&](int command) { helped.push_back(command); });
+    view.Show(menu.get());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(chosen, (std::vector<int>{913}));
+
+    for (int command : {913, 906}) {
+        QMenu* popup = view.PopupMenu(command == 913 ? 5 : 2);
+        popup->popup(QPoint(10, 10));
+        popup->setActiveAction(view.Action(command));
+        QTest::keyClick(popup, Qt::Key_F1);
+        EXPECT_FALSE(popup->isVisible());
+    }
+    EXPECT_EQ(helped, (std::vector<int>{913, 906}));
+    EXPECT_EQ(chosen, (std::vector<int>{913}));
 }
 
 TEST(MenuBarViewHelp, F1InASubmenuReportsTheSubmenusItem) {
