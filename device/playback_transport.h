@@ -5,7 +5,7 @@
 #include "device/cd_drive.h"
 
 class PlaybackTransport {
-public:
+  public:
     virtual ~PlaybackTransport() = default;
     // The audio of the disc now in the drive; null when the drive is empty. Stops any play.
     virtual void Load(std::unique_ptr<DiscAudioSource> source) = 0;
