@@ -1,11 +1,14 @@
-// Thousands of random transport, skip, repeat, eject and insert actions on the virtual drive and
-// the manual clock: the player never crashes (the sanitizer build runs this too), answers every
-// box, and its heap does not grow with the number of actions.
+// Thousands of random transport, skip, repeat, program, eject and insert actions on the virtual
+// drive and the manual clock: the player never crashes (the sanitizer build runs this too), answers
+// every box, and its heap does not grow with the number of actions.
 #include <malloc.h>
 
+#include <QPixmapCache>
+#include <QPushButton>
 #include <random>
 
 #include "player_fixture.h"
+#include "support/modal_driver.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -36,19 +39,53 @@ std::int64_t HeapInUse() {
 #endif
 }
 
-using PlayerSoak = PlayerScenario;
+class PlayerSoak : public PlayerScenario {
+  protected:
+    // Qt's pixmap cache keeps up to 10 MB of the style's pictures, new ones for each dialog's
+    // palette: kept tiny, the heap shows only what the player itself holds on to.
+    void SetUp() override { QPixmapCache::setCacheLimit(1); }
+    void TearDown() override {
+        PlayerScenario::TearDown();
+        QPixmapCache::setCacheLimit(kQtDefaultPixmapCacheKb);
+    }
+
+    // Program Tracks with a shuffled program, wherever the player offers the dialog.
+    void ProgramShuffled() {
+        ModalDriver driver([](QWidget* modal) {
+            if (auto* shuffle = modal->findChild<QPushButton*>("shuffleButton")) {
+                shuffle->click();
+            }
+            if (auto* ok = modal->findChild<QPushButton*>("okButton")) {
+                ok->click();
+            }
+        });
+        window().RunCommand(kProgramTracksItem);
+    }
+
+    static constexpr int kQtDefaultPixmapCacheKb = 10240;
+};
 
 TEST_F(PlayerSoak, ThousandsOfRandomActionsLeaveNoCrashAndAFlatHeap) {
     Start("0:20.00,0:35.00,0:12.40,1:05.10");
     const std::filesystem::path other = drive().MakeImage("OTHER.cue", "0:08.00,0:09.50");
-    const int commands[] = {kPlayButton,        kStopButton,       kPauseButton, kSkipBackButton,
-                            kSkipForwardButton, kPauseItem,        kResumeItem,  kTrackRepeatItem,
-                            kDiskRepeatItem,    kRestartTrackItem, kPlayItem,    kStopItem,
-                            kSkipPrevItem,      kSkipNextItem};
+    const int commands[] = {kPlayButton,        kStopButton,        kPauseButton,
+                            kSkipBackButton,    kSkipForwardButton, kPauseItem,
+                            kResumeItem,        kTrackRepeatItem,   kDiskRepeatItem,
+                            kRestartTrackItem,  kPlayItem,          kStopItem,
+                            kSkipPrevItem,      kSkipNextItem,      kContinuousPlayItem,
+                            kReviewProgramItem, kLoadProgramItem,   kSaveProgramItem};
+    // Each dialog and window once first, so that what Qt builds on first use is not counted.
+    Poll();
+    ProgramShuffled();
+    window().RunCommand(kReviewProgramItem);
+    window().RunCommand(kPlayButton);
+    Poll();
+    window().RunCommand(kStopButton);
     std::mt19937 random(22);
     std::int64_t heapAfterWarmUp = 0;
+    int actionsInProgramMode = 0;
     for (int action = 1; action <= kActions; ++action) {
-        switch (random() % 8) {
+        switch (random() % 9) {
             case 0:
             case 1:
             case 2:
@@ -59,6 +96,8 @@ TEST_F(PlayerSoak, ThousandsOfRandomActionsLeaveNoCrashAndAFlatHeap) {
                 break;
             case 4:
                 Ticks(1 + static_cast<int>(random() % 40));
+                timers_.Tick(&window(), PlayerWindow::kProgramTimer,
+                             static_cast<int>(random() % 3));
                 break;
             case 5:
                 if (random() % 4 == 0) {
@@ -70,16 +109,21 @@ TEST_F(PlayerSoak, ThousandsOfRandomActionsLeaveNoCrashAndAFlatHeap) {
                     drive().Insert(random() % 2 ? drive().image() : other);
                 }
                 break;
+            case 7:
+                ProgramShuffled();
+                break;
             default:
                 Poll();
                 break;
         }
+        actionsInProgramMode += state().programMode ? 1 : 0;
         if (action == kActions / 3) {
             heapAfterWarmUp = HeapInUse();
         }
     }
     Poll();
     EXPECT_LE(HeapInUse() - heapAfterWarmUp, kHeapSlack);
+    EXPECT_GT(actionsInProgramMode, kActions / 100) << "the soak hardly ran a program";
     // The player still answers: a disc put in plays.
     drive().Insert(drive().image());
     Poll();
