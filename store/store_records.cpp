@@ -94,7 +94,11 @@ void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,
         FailStore(kStoreWriteRecordZero);
         return;
     }
-    if (!HoldsRecord(*store, record.size()) || !ValidRecordNumber(*store, recordNumber)) {
+    // Marked before the write: the caller's index changes that go with the new record follow it,
+    // and a crash in between must send the next open to a repair, not leave a store that opens
+    // clean with index keys of the old record.
+    if (!HoldsRecord(*store, record.size()) || !ValidRecordNumber(*store, recordNumber) ||
+        !MarkChangesPending(*store)) {
         return;
     }
     store->dataFile.WriteAt(store->SlotPosition(0, recordNumber),
