@@ -137,6 +137,11 @@ std::int16_t StoreIndexCount(RecordStore* store);
 // removing a record whose first four bytes are not 0 (already removed) is refused with
 // kStoreFreeListDamaged rather than looping the free list. Record numbers beyond the highest ever
 // handed out, or negative, are refused with kStoreReadPastEnd.
+//
+// After a crash between commits (the store then opens as kStoreNotClosedProperly and is rebuilt
+// from its records) a record inserted since the last commit is there whole or not at all. A record
+// rewritten in place by StoreWriteRecord is not guarded so: a process killed in the middle of the
+// write can leave it part old, part new.
 std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t> record);
 void StoreRemoveRecord(RecordStore* store, std::int32_t recordNumber);
 void StoreReadRecord(RecordStore* store, std::int32_t recordNumber, std::span<std::uint8_t> buffer);

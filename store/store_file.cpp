@@ -152,6 +152,10 @@ bool StoreFile::WriteAt(std::int64_t offset, std::size_t count, const void* buff
         return false;
     }
     if (const int planned = FileFaultInjection::NextWriteError(); planned != 0) {
+        const std::size_t cut = std::min(count, FileFaultInjection::BytesBeforeFailure());
+        if (cut > 0 && ::pwrite(fd_, buffer, cut, offset) < 0) {
+            return Fail(errno, FileCall::kOther);
+        }
         return Fail(planned, FileCall::kOther);
     }
     const auto* in = static_cast<const unsigned char*>(buffer);

@@ -1,4 +1,7 @@
 // The record operations: fixed-length records written and read straight in the data file.
+#include <vector>
+
+#include "store/little_endian.h"
 #include "store/record_store.h"
 #include "store/record_store_internal.h"
 #include "store/slot_allocator.h"
@@ -6,6 +9,9 @@
 #include "store/store_subsystem.h"
 
 namespace {
+// The first bytes of a slot: 0 in a live record, the free-list link in a removed one.
+constexpr std::size_t kRecordMarkSize = 4;
+
 bool HoldsRecord(RecordStore& store, std::size_t bytes) {
     if (bytes < static_cast<std::size_t>(store.RecordLength())) {
         FailStore(kStoreSystemError);
@@ -23,6 +29,21 @@ bool ValidRecordNumber(RecordStore& store, std::int32_t n) {
     }
     return true;
 }
+
+// Puts a new record in slot n so that it only becomes live once it is whole. The kernel may cut a
+// write that spans a page boundary short when the process is killed, and a repair counts every
+// slot whose first four bytes are 0 as a live record: written in one go, a cut record would come
+// back as the removed record it replaced with a new head, or as a part-record padded with zeros.
+// So the record goes in first under a removed mark (the slot's own free-list link, or -1 for a
+// slot past the end), and its first four bytes follow in a write of their own.
+bool WriteNewRecord(RecordStore& store, std::int32_t n, std::span<const std::uint8_t> record,
+                    std::int32_t removedMark) {
+    const std::int64_t position = store.SlotPosition(0, n);
+    std::vector<std::uint8_t> staged(record.begin(), record.begin() + store.RecordLength());
+    StoreInt32(staged.data(), removedMark);
+    return store.dataFile.WriteAt(position, staged.size(), staged.data()) &&
+           store.dataFile.WriteAt(position, kRecordMarkSize, record.data());
+}
 }  // namespace
 
 std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t> record) {
@@ -36,13 +57,17 @@ std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t>
     if (n == 0) {
         return 0;
     }
-    if (!store->dataFile.WriteAt(store->SlotPosition(0, n),
-                                 static_cast<std::size_t>(store->RecordLength()), record.data())) {
+    // A slot from the free list keeps its link until the record is whole, so that a failed write
+    // leaves the list as it was.
+    const std::int32_t removedMark = records.lastFromFreeList ? records.freeHead : -1;
+    if (!WriteNewRecord(*store, n, record, removedMark)) {
         if (records.lastFromFreeList) {
             records.freeHead = oldFreeHead;
             ++records.freeCount;
         } else {
             --records.slotsUsed;
+            // A whole record past the count would make the next open take the header for wrong.
+            store->dataFile.TruncateAt(store->SlotPosition(0, n));
         }
         return 0;
     }
@@ -94,7 +119,11 @@ void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,
         FailStore(kStoreWriteRecordZero);
         return;
     }
-    if (!HoldsRecord(*store, record.size()) || !ValidRecordNumber(*store, recordNumber)) {
+    // Marked before the write: the caller's index changes that go with the new record follow it,
+    // and a crash in between must send the next open to a repair, not leave a store that opens
+    // clean with index keys of the old record.
+    if (!HoldsRecord(*store, record.size()) || !ValidRecordNumber(*store, recordNumber) ||
+        !MarkChangesPending(*store)) {
         return;
     }
     store->dataFile.WriteAt(store->SlotPosition(0, recordNumber),

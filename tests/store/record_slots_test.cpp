@@ -121,6 +121,22 @@ TEST_F(RecordSlots, FailedWriteLeavesCountsAndFreeListAsTheyWere) {
     EXPECT_EQ(Insert(7), 3);
 }
 
+TEST_F(RecordSlots, InsertFailingAtItsLastWriteLeavesNoRecordPastTheCount) {
+    Insert(1);
+    {
+        ScopedFileFaults faults;
+        FileFaultInjection::FailNthWrite(2);  // the record is in the file; its live mark is not
+        EXPECT_EQ(Insert(2), 0);
+        ExpectError(kStoreDiskFull, "insert on a full disk (past the end)");
+    }
+    EXPECT_EQ(ReadWholeFile(File("LIB.DAT")).size(), 2u * kLibraryRecordLength);
+    StoreClose(store_);
+    store_ = StoreOpen(Name("LIB"));
+    ExpectOk("open after the failed insert");
+    EXPECT_EQ(StoreLiveRecords(store_), 1);
+    EXPECT_EQ(Insert(3), 2);
+}
+
 TEST_F(StoreTest, FreeListHeadBeyondTheRecordsIsRefusedAtOpen) {
     CreateLibraryStore();
     RecordStore* store = StoreOpen(Name("LIB"));

@@ -90,19 +90,51 @@ TEST_F(StoreOpening, MissingFilesGiveTheirCodes) {
     ExpectError(kStoreNotClosedProperly, "no index file");
 }
 
+// Every kind of change, made after a commit: its first write must already leave the store marked,
+// or a crash before its commit would leave a store that opens clean with the record and its index
+// entries out of step (a record rewritten under the keys of its old contents).
 TEST_F(StoreOpening, ChangeWithoutCommitIsRefusedAtNextOpen) {
-    CreateLibraryStore();
-    RecordStore* store = StoreOpen(Name("LIB"));
-    StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 1));
-    ExpectOk("insert");
-    // The program "ends" here: the files keep what a killed process leaves.
-    const std::vector<std::uint8_t> data = ReadWholeFile(File("LIB.DAT"));
-    const std::vector<std::uint8_t> index = ReadWholeFile(File("LIB.IXC"));
-    StoreClose(store);
-    WriteWholeFile(File("LIB.DAT"), data);
-    WriteWholeFile(File("LIB.IXC"), index);
-    EXPECT_EQ(StoreOpen(Name("LIB")), nullptr);
-    ExpectError(kStoreNotClosedProperly, "open after a crash");
+    struct Case {
+        const char* what;
+        void (*change)(RecordStore* store, std::int32_t n);
+    };
+    const Case cases[] = {
+        {"insert record",
+         [](RecordStore* store, std::int32_t) {
+             StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 2));
+         }},
+        {"write record",
+         [](RecordStore* store, std::int32_t n) {
+             StoreWriteRecord(store, n, MakeRecord(kLibraryRecordLength, 3));
+         }},
+        {"remove record", [](RecordStore* store, std::int32_t n) { StoreRemoveRecord(store, n); }},
+        {"insert entry",
+         [](RecordStore* store, std::int32_t n) { StoreInsertEntry(store, 2, n, "ARTIST"); }},
+        {"remove entry",
+         [](RecordStore* store, std::int32_t n) { StoreRemoveEntry(store, 1, n, "IDENTITY"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateLibraryStore();
+        RecordStore* store = StoreOpen(Name("LIB"));
+        const std::int32_t n = StoreInsertRecord(store, MakeRecord(kLibraryRecordLength, 1));
+        StoreInsertEntry(store, 1, n, "IDENTITY");
+        StoreCommit(store);
+        ExpectOk("commit");
+        c.change(store, n);
+        ExpectOk(c.what);
+        // The program "ends" here: the files keep what a killed process leaves.
+        const std::vector<std::uint8_t> data = ReadWholeFile(File("LIB.DAT"));
+        const std::vector<std::uint8_t> index = ReadWholeFile(File("LIB.IXC"));
+        StoreClose(store);
+        WriteWholeFile(File("LIB.DAT"), data);
+        WriteWholeFile(File("LIB.IXC"), index);
+        RecordStore* reopened = StoreOpen(Name("LIB"));
+        ExpectError(kStoreNotClosedProperly, "open after a crash");
+        if (reopened != nullptr) {
+            StoreClose(reopened);  // so that the next case starts from closed files
+        }
+    }
 }
 
 TEST_F(StoreOpening, CommittedChangesOpenNormally) {
