@@ -96,10 +96,9 @@ class MprisScenario : public PlayerScenario {
 
     // A method of the Player interface called directly, past playerctl, which itself leaves out
     // what the Can... properties say the player cannot do.
-    void Call(const QString& method) {
+    void Call(const QString& method, const QString& interface = "org.mpris.MediaPlayer2.Player") {
         QDBusMessage message = QDBusMessage::createMethodCall(
-            "org.mpris.MediaPlayer2.plavona", "/org/mpris/MediaPlayer2",
-            "org.mpris.MediaPlayer2.Player", method);
+            "org.mpris.MediaPlayer2.plavona", "/org/mpris/MediaPlayer2", interface, method);
         QDBusPendingCall call = watcher_->asyncCall(message);
         QDBusPendingCallWatcher finished(call);
         QEventLoop loop;
@@ -110,11 +109,12 @@ class MprisScenario : public PlayerScenario {
     }
 
     // A property of the Player interface as the bus gives it now.
-    QVariant Property(const QString& name) {
+    QVariant Property(const QString& name,
+                      const QString& interface = "org.mpris.MediaPlayer2.Player") {
         QDBusMessage message = QDBusMessage::createMethodCall(
             "org.mpris.MediaPlayer2.plavona", "/org/mpris/MediaPlayer2",
             "org.freedesktop.DBus.Properties", "Get");
-        message << QString("org.mpris.MediaPlayer2.Player") << name;
+        message << interface << name;
         QDBusPendingCall call = watcher_->asyncCall(message);
         QDBusPendingCallWatcher finished(call);
         QEventLoop loop;
@@ -373,6 +373,31 @@ TEST(MprisWithoutABus, RegistersNothingAndSaysNothing) {
     QDBusConnection::disconnectFromBus("none");
     qInstallMessageHandler(previous);
     EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+}
+
+TEST_F(Mpris, TheRootInterfaceNamesThePlayerAndQuitAsksFirst) {
+    StartOnBus();
+    const QString root = "org.mpris.MediaPlayer2";
+    EXPECT_EQ(Property("Identity", root).toString(), "Plavona");
+    EXPECT_EQ(Property("DesktopEntry", root).toString(), "plavona");
+    EXPECT_TRUE(Property("CanQuit", root).toBool());
+    EXPECT_TRUE(Property("CanRaise", root).toBool());
+
+    window().show();
+    Call("Raise", root);
+    EXPECT_TRUE(window().isVisible());
+
+    // Unsaved texts: Quit asks as the close box does, and Cancel keeps the player.
+    pane_->artist = "Unsaved Artist";
+    boxes_.answer = [](const RecordedMessageBox&) { return IDCANCEL; };
+    Call("Quit", root);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].caption, "Save CD Info");
+    EXPECT_TRUE(window().isVisible());
+
+    boxes_.answer = [](const RecordedMessageBox&) { return IDNO; };
+    Call("Quit", root);
+    EXPECT_FALSE(window().isVisible());
 }
 
 }  // namespace
