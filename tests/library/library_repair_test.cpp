@@ -117,7 +117,7 @@ class LibraryRepairing : public LibraryTest {
 };
 
 TEST_F(LibraryRepairing, EachDamageIsRefusedAndRepairBringsBackEveryDisc) {
-    FillAndClose(400);
+    FillAndClose(3000);
     const Damage damages[] = {
         {"not closed properly", [](Bytes& data, Bytes&) { data[20] = 1; }, kStoreNotClosedProperly},
         {"index file missing", [](Bytes&, Bytes& index) { index.clear(); },
