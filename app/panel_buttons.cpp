@@ -8,18 +8,20 @@ namespace {
 struct ButtonPlace {
     int id;
     const char* title;
+    // What a screen reader says: the word the button's picture shows.
+    const char* spoken;
     int x;
     const char* on;
     const char* off;
 };
 
 constexpr ButtonPlace kPlaces[PanelButtons::kCount] = {
-    {kPlayButton, "PlayBn", 3, "PLAY_ON", "PLAY_OFF"},
-    {kStopButton, "StopBn", 67, "STOP_ON", "STOP_OFF"},
-    {kPauseButton, "PauseBn", 131, "PAWS_ON", "PAWS_OFF"},
-    {kSkipBackButton, "SkipLBn", 195, "SKIPLON", "SKIPLOFF"},
-    {kSkipForwardButton, "SkipRBn", 259, "SKIPRON", "SKIPROFF"},
-    {kEjectButton, "EjectBn", 323, "EJECTON", "EJECTOFF"},
+    {kPlayButton, "PlayBn", "Play", 3, "PLAY_ON", "PLAY_OFF"},
+    {kStopButton, "StopBn", "Stop", 67, "STOP_ON", "STOP_OFF"},
+    {kPauseButton, "PauseBn", "Pause", 131, "PAWS_ON", "PAWS_OFF"},
+    {kSkipBackButton, "SkipLBn", "Prev", 195, "SKIPLON", "SKIPLOFF"},
+    {kSkipForwardButton, "SkipRBn", "Next", 259, "SKIPRON", "SKIPROFF"},
+    {kEjectButton, "EjectBn", "Eject", 323, "EJECTON", "EJECTOFF"},
 };
 
 }  // namespace
@@ -31,6 +33,7 @@ PanelButtons::PanelButtons(QWidget* parent) : QObject(parent) {
             new BitmapButton(parent, place.id, QString::fromLatin1(place.title), place.x, kTop,
                              kSize, kSize, LoadBitmapResource(QString::fromLatin1(place.on)),
                              LoadBitmapResource(QString::fromLatin1(place.off)));
+        button->setAccessibleName(QString::fromLatin1(place.spoken));
         button->Disable();
         connect(button, &BitmapButton::buttonClicked, this, &PanelButtons::buttonClicked);
         buttons_[i] = button;

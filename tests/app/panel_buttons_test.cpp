@@ -6,25 +6,27 @@
 #include "app/panel_buttons.h"
 #include "app/panel_pixels.h"
 
-TEST(PanelButtons, SixDisabledButtonsInTheirPlacesShowingTheirOffPictures) {
+TEST(PanelButtons, SixDisabledButtonsInTheirPlacesShowingTheirOffPicturesNamedAsTheyRead) {
     QWidget parent;
     parent.resize(470, 400);
     PanelButtons buttons(&parent);
     struct Place {
         int id, x;
         const char* title;
+        const char* spoken;
         const char* off;
     };
     const Place places[] = {
-        {201, 3, "PlayBn", "PLAY_OFF"},    {202, 67, "StopBn", "STOP_OFF"},
-        {203, 131, "PauseBn", "PAWS_OFF"}, {204, 195, "SkipLBn", "SKIPLOFF"},
-        {205, 259, "SkipRBn", "SKIPROFF"}, {206, 323, "EjectBn", "EJECTOFF"},
+        {201, 3, "PlayBn", "Play", "PLAY_OFF"},     {202, 67, "StopBn", "Stop", "STOP_OFF"},
+        {203, 131, "PauseBn", "Pause", "PAWS_OFF"}, {204, 195, "SkipLBn", "Prev", "SKIPLOFF"},
+        {205, 259, "SkipRBn", "Next", "SKIPROFF"},  {206, 323, "EjectBn", "Eject", "EJECTOFF"},
     };
     for (const Place& p : places) {
         BitmapButton* button = buttons.Button(p.id);
         ASSERT_NE(button, nullptr) << p.id;
         EXPECT_EQ(button->geometry(), QRect(p.x, 4, 64, 64)) << p.id;
         EXPECT_EQ(button->objectName(), p.title);
+        EXPECT_EQ(button->accessibleName(), p.spoken);
         EXPECT_FALSE(buttons.IsEnabled(p.id)) << p.id;
         QImage off(64, 64, QImage::Format_RGB32);
         QPainter painter(&off);
