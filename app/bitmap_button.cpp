@@ -1,5 +1,6 @@
 #include "app/bitmap_button.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/bitmap_button_accessible.h"
 #include "platform/cursors.h"
 
 namespace {
@@ -41,13 +43,19 @@ BitmapButton::BitmapButton(QWidget* parent, int id, const QString& title, int x,
       fingerCursor_(LoadResourceCursor("FINGER")),
       pressedCursor_(LoadResourceCursor("FINGERPR")),
       noCursor_(LoadResourceCursor("NO")) {
+    // Before the first change that a screen reader hears of makes Qt's own view of the button.
+    InstallBitmapButtonAccessibility();
     setObjectName(title);
     setText(title);
     setGeometry(bounds_);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(fingerCursor_);
-    connect(this, &QAbstractButton::clicked, this, [this] { emit buttonClicked(id_); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (enabled_) {
+            emit buttonClicked(id_);
+        }
+    });
 }
 
 int BitmapButton::DialogBaseUnitX() {
@@ -78,6 +86,12 @@ void BitmapButton::Disable() {
 }
 
 void BitmapButton::Switch(Paint how) {
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     setCursor(enabled_ ? fingerCursor_ : noCursor_);
     nextPaint_ = how;
     repaint();

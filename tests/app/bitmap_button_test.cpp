@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <memory>
@@ -55,6 +56,32 @@ class BitmapButtonTest : public ::testing::Test {
     BitmapButton* button = nullptr;
     std::vector<int> clickedIds;
 };
+
+// A screen reader hears the button as it looks: unavailable while it shows its off picture, and
+// its Press does nothing then.
+TEST_F(BitmapButtonTest, AScreenReaderSeesTheButtonsOwnStateAndPressesOnlyWhileItIsOn) {
+    button->setAccessibleName("Play");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(reader, nullptr);
+    auto* actions = reader->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Play");
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+
+    EXPECT_FALSE(reader->state().disabled);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clickedIds, std::vector<int>{201});
+
+    button->Disable();
+    EXPECT_TRUE(reader->state().disabled);
+    EXPECT_TRUE(actions->actionNames().isEmpty());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    button->click();  // nor does a click that reaches the widget some other way
+    EXPECT_EQ(clickedIds, std::vector<int>{201});
+
+    button->Enable();
+    EXPECT_FALSE(reader->state().disabled);
+}
 
 }  // namespace
 
