@@ -46,18 +46,6 @@ void StartProgramItems(const MenuModel& from, MenuModel& to) {
                     MenuItemState::Grayed);
 }
 
-// The Tools popup without the user's tools, "&Add a Tool..." back in front of "&Delete a
-// Tool...", so that filling it again cannot list a tool twice.
-void ClearToolItems(MenuModel& menu) {
-    for (int command = kFirstToolItem; command <= kLastToolItem; ++command) {
-        while (menu.Delete(command)) {
-        }
-    }
-    if (!menu.Contains(kAddToolItem)) {
-        menu.InsertBefore(kDeleteToolItem, kAddToolItem, QStringLiteral("&Add a Tool..."));
-    }
-}
-
 }  // namespace
 
 void PlayerWindow::CopyMenuState(MenuModel& from, MenuModel& to) {
@@ -99,7 +87,6 @@ void PlayerWindow::SetLibraryPopup(MenuItemState state) {
 void PlayerWindow::InstallMenu(MenuModel* model) {
     menu_.SetModel(model);
     menuBarView_->Show(model);
-    ClearToolItems(*model);
     windows_.tools->FillToolsMenu(*model);
 }
 

@@ -13,6 +13,15 @@ struct TrackTimes {
     int16_t lengthMin = 0, lengthSec = 0, lengthFrame = 0;
 };
 
+// A track starting at frame `start` (absolute) and `length` frames long.
+constexpr TrackTimes TrackTimesOfFrames(DiscFrame start, DiscFrame length) {
+    const Msf at = FrameToMsf(start);
+    const Msf span = FrameToMsf(length);
+    return {static_cast<int16_t>(at.minutes),   static_cast<int16_t>(at.seconds),
+            static_cast<int16_t>(at.frames),    static_cast<int16_t>(span.minutes),
+            static_cast<int16_t>(span.seconds), static_cast<int16_t>(span.frames)};
+}
+
 // Track k (1..50) is entry k; entry 0 is unused so that track numbers index it directly.
 using TrackTable = std::array<TrackTimes, kMaxTracks + 1>;
 

@@ -54,12 +54,8 @@ DiscRecord Disc(int i) {
     record.songCount = static_cast<std::uint8_t>(1 + i % 7);
     int start = 150 + i;
     for (int k = 0; k < record.songCount; ++k) {
-        TrackTimes& t = record.songTable[static_cast<std::size_t>(k)].times;
         const int length = 75 * (170 + 7 * k + i);
-        t = {
-            static_cast<std::int16_t>(start / 4500),     static_cast<std::int16_t>(start / 75 % 60),
-            static_cast<std::int16_t>(start % 75),       static_cast<std::int16_t>(length / 4500),
-            static_cast<std::int16_t>(length / 75 % 60), static_cast<std::int16_t>(length % 75)};
+        record.songTable[static_cast<std::size_t>(k)].times = TrackTimesOfFrames(start, length);
         start += length;
     }
     return record;

@@ -17,13 +17,14 @@
 #include "platform/message_box.h"
 #include "resources/resource_pictures.h"
 #include "store/library/library.h"
+#include "tools/dialog_look.h"
 
 namespace {
 
-const QColor kGray(128, 128, 128);
-const QColor kSilver(192, 192, 192);
-const QColor kGreen(0, 255, 0);
-const QColor kNavy(0, 0, 128);
+using dialog_look::kGray;
+using dialog_look::kGreen;
+using dialog_look::kNavy;
+using dialog_look::kSilver;
 
 constexpr int kPageRows = 4;
 constexpr int kPageUnits = 4;
@@ -60,20 +61,6 @@ Columns ColumnsFor(int sortOrder) {
         default:
             return {67, 310, 553};
     }
-}
-
-// A line from `from` up to, not including, `to`, one pixel wide, as the platform drew them. Only
-// horizontal and vertical lines are drawn here.
-void LineTo(QPainter& painter, QPoint from, QPoint to, const QColor& colour) {
-    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
-                      (to.y() > from.y()) - (to.y() < from.y()));
-    if (step.isNull()) {
-        return;
-    }
-    const QPoint last = to - step;
-    painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
-                           QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
-                     colour);
 }
 
 // Text with its top-left corner at (x, y), as the platform placed it.

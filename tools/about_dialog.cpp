@@ -28,20 +28,6 @@ QString FreeResourcesText() {
     return QStringLiteral("%1%").arg(percent);
 }
 
-// A line from `from` up to, not including, `to`, as the platform's dialogs drew their frames.
-// Only horizontal and vertical lines are needed.
-void LineTo(QPainter& painter, QPoint from, QPoint to, const QColor& colour) {
-    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
-                      (to.y() > from.y()) - (to.y() < from.y()));
-    if (step.isNull()) {
-        return;
-    }
-    const QPoint last = to - step;
-    painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
-                           QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
-                     colour);
-}
-
 }  // namespace
 
 // No caption and no system menu: a border only.

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -230,4 +231,16 @@ void ApplyDialogLook(QWidget* dialog, DialogFill fill, DialogColouring colouring
         look = new DialogLook(dialog, fill, colouring);
     }
     look->Set(fill, colouring);
+}
+
+void LineTo(QPainter& painter, QPoint from, QPoint to, const QColor& colour) {
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    if (step.isNull()) {
+        return;
+    }
+    const QPoint last = to - step;
+    painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                           QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                     colour);
 }

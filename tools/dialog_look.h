@@ -20,6 +20,8 @@
 //   (yes/no, About) and outlined + static-only (information and printing boxes).
 #include <QColor>
 
+class QPainter;
+class QPoint;
 class QWidget;
 
 // The background painted over the client area.
@@ -53,3 +55,7 @@ inline const QColor kBlack(0, 0, 0);
 // Gives `dialog` the fill and the colouring for the rest of its life (the look is a child object
 // of the dialog). Calling it again replaces the fill and colours the controls once more.
 void ApplyDialogLook(QWidget* dialog, DialogFill fill, DialogColouring colouring);
+
+// A one-pixel line from `from` up to, not including, `to`, as the platform drew the frames of its
+// dialogs and lists. Only horizontal and vertical lines are drawn.
+void LineTo(QPainter& painter, QPoint from, QPoint to, const QColor& colour);

@@ -7,7 +7,8 @@ class ToolsMenu {
   public:
     virtual ~ToolsMenu() = default;
 
-    // Puts the user's tools into `menu`'s Tools popup (at start-up and into each new menu).
+    // Puts the user's tools into `menu`'s Tools popup, in place of any it held, with "&Add a
+    // Tool..." there while a slot is free (at start-up and into each menu installed).
     virtual void FillToolsMenu(MenuModel& menu) = 0;
     // "&Add a Tool..." (936) and "&Delete a Tool..." (942), changing `menu`.
     virtual void AddTool(MenuModel& menu) = 0;

@@ -45,11 +45,12 @@ class RecordingDisks : public DiskList {
     Calls& calls_;
 };
 
-// Puts one tool into every menu it fills, as the user's tools would be.
+// Puts one tool into every menu it fills, in place of any it held, as the user's tools would be.
 class RecordingTools : public ToolsMenu {
   public:
     explicit RecordingTools(Calls& calls) : calls_(calls) {}
     void FillToolsMenu(MenuModel& menu) override {
+        menu.Delete(kFirstToolItem);
         menu.InsertBefore(kAddToolItem, kFirstToolItem, "MY TOOL");
         calls_.push_back("tools fill " + menu.name().toStdString());
     }

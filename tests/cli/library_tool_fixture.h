@@ -48,13 +48,7 @@ inline DiscRecord Disc(const std::string& artist, const std::string& title,
     int start = 150 + seed;
     for (int k = 0; k < songs; ++k) {
         const int length = 75 * (200 + 11 * k + seed) + 3 * k;
-        TrackTimes& t = record.songTable[k].times;
-        t.startMin = static_cast<int16_t>(start / 4500);
-        t.startSec = static_cast<int16_t>(start / 75 % 60);
-        t.startFrame = static_cast<int16_t>(start % 75);
-        t.lengthMin = static_cast<int16_t>(length / 4500);
-        t.lengthSec = static_cast<int16_t>(length / 75 % 60);
-        t.lengthFrame = static_cast<int16_t>(length % 75);
+        record.songTable[k].times = TrackTimesOfFrames(start, length);
         record.songTable[k].songTitle = "Track, number " + std::to_string(k + 1);
         start += length;
     }

@@ -71,13 +71,7 @@ class LibraryDisksTest : public ::testing::Test {
         int start = 150 + 11 * seed;
         for (int k = 0; k < spec.songs; ++k) {
             const int length = 75 * spec.songSeconds + (k == 0 ? seed % 75 : 0);
-            TrackTimes& t = record.songTable[k].times;
-            t.startMin = static_cast<int16_t>(start / 4500);
-            t.startSec = static_cast<int16_t>(start / 75 % 60);
-            t.startFrame = static_cast<int16_t>(start % 75);
-            t.lengthMin = static_cast<int16_t>(length / 4500);
-            t.lengthSec = static_cast<int16_t>(length / 75 % 60);
-            t.lengthFrame = static_cast<int16_t>(length % 75);
+            record.songTable[k].times = TrackTimesOfFrames(start, length);
             record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
             start += length;
         }
