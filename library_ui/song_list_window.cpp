@@ -53,6 +53,7 @@ SongListWindow::SongListWindow(SongListHost& host, const SongListTransfer& trans
     scrollBar_->setSingleStep(1);
     scrollBar_->setPageStep(kVisibleRows);
     scrollBar_->setFocusPolicy(Qt::NoFocus);
+    scrollBar_->setAccessibleName(QStringLiteral("Song rows"));
     const int barWidth = range > 0 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     scrollBar_->setGeometry(width() - 1 - barWidth, 1, barWidth, height() - 2);
     scrollBar_->setVisible(range > 0);

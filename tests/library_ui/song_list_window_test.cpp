@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "library_ui/song_list_window.h"
@@ -45,6 +46,8 @@ TEST(SongListWindow, HeightAndScrollRangeFollowTheTrackCount) {
         EXPECT_EQ(m.list->Button(c.tracks)->text(), QString::number(c.tracks));
         EXPECT_EQ(m.list->Button(c.tracks + 1), nullptr);
         EXPECT_EQ(m.list->Edit(c.tracks)->geometry(), QRect(45, 25 * c.tracks - 19, 283, 24));
+        ASSERT_NE(m.list->findChild<QScrollBar*>(), nullptr);
+        EXPECT_EQ(m.list->findChild<QScrollBar*>()->accessibleName(), "Song rows");
     }
 }
 
