@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/btree_search.h"
+#include "store/index_change_undo.h"
 #include "store/record_store.h"
 #include "store/record_store_internal.h"
 #include "store/slot_allocator.h"
@@ -14,8 +15,14 @@ enum class Shift { kDone, kNotDone, kFailed };
 
 class EntryInserter {
   public:
-    EntryInserter(RecordStore& store, int index, std::int32_t record, std::string_view key)
-        : store_(store), index_(index), space_(store.Index(index)), record_(record), key_(key) {}
+    EntryInserter(RecordStore& store, int index, std::int32_t record, std::string_view key,
+                  IndexChangeUndo& undo)
+        : store_(store),
+          index_(index),
+          space_(store.Index(index)),
+          record_(record),
+          key_(key),
+          undo_(undo) {}
 
     // False on a file error or damage (StoreStatus set).
     bool Run() {
@@ -91,6 +98,7 @@ class EntryInserter {
         }
         IndexPage& pg = page->page;
         if (pg.count < kMaxEntriesPerPage) {
+            // The last change of an insertion: nothing after it can fail, so no copy is kept.
             for (int i = pg.count; i > after; --i) {
                 pg.entry[i + 1] = pg.entry[i];
             }
@@ -116,10 +124,12 @@ class EntryInserter {
         if (fresh == nullptr) {
             return false;
         }
+        undo_.Allocated(*fresh);
         CachedPage* page = Fetch(p);
         if (page == nullptr) {
             return false;
         }
+        undo_.Save(*page);
         Merged(page->page, after, merged_);
         IndexPage& left = page->page;
         IndexPage& right = fresh->page;
@@ -172,6 +182,9 @@ class EntryInserter {
         if (page == nullptr || parent == nullptr || sibling == nullptr) {
             return Shift::kFailed;
         }
+        undo_.Save(*page);
+        undo_.Save(*parent);
+        undo_.Save(*sibling);
         IndexPage& leftPage = siblingOnRight ? page->page : sibling->page;
         IndexPage& rightPage = siblingOnRight ? sibling->page : page->page;
         const std::int32_t rightNumber = siblingOnRight ? siblingNumber : p;
@@ -223,6 +236,7 @@ class EntryInserter {
     SlotSpace& space_;
     std::int32_t record_;
     std::string_view key_;
+    IndexChangeUndo& undo_;
     bool inserted_ = true;
     bool grow_ = false;
     PageEntry carried_;
@@ -247,8 +261,10 @@ void StoreInsertEntry(RecordStore* store, int index, std::int32_t recordNumber,
         return;
     }
     space.cursor.valid = false;
-    EntryInserter inserter(*store, index, recordNumber, key);
+    IndexChangeUndo undo(*store, index);
+    EntryInserter inserter(*store, index, recordNumber, key, undo);
     if (!inserter.Run()) {
+        undo.Restore();
         return;
     }
     if (!inserter.Inserted()) {

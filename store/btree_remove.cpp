@@ -1,6 +1,7 @@
 // Removing an entry from an index. A page left with 30 entries borrows from a sibling or merges
 // with it, so every page but the root keeps 31..62 entries.
 #include "store/btree_search.h"
+#include "store/index_change_undo.h"
 #include "store/record_store.h"
 #include "store/record_store_internal.h"
 #include "store/slot_allocator.h"
@@ -12,8 +13,14 @@ constexpr int kUnderfull = kMinEntriesPerPage - 1;
 
 class EntryRemover {
   public:
-    EntryRemover(RecordStore& store, int index, std::int32_t record, std::string_view key)
-        : store_(store), index_(index), space_(store.Index(index)), record_(record), key_(key) {}
+    EntryRemover(RecordStore& store, int index, std::int32_t record, std::string_view key,
+                 IndexChangeUndo& undo)
+        : store_(store),
+          index_(index),
+          space_(store.Index(index)),
+          record_(record),
+          key_(key),
+          undo_(undo) {}
 
     bool Run() {
         if (!Remove(space_.root)) {
@@ -25,6 +32,7 @@ class EntryRemover {
                 return false;
             }
             if (root->page.count == 0) {
+                undo_.Save(*root);
                 const std::int32_t newRoot = root->page.leftmostChild;
                 if (!Cache().Free(*root)) {
                     return false;
@@ -61,6 +69,7 @@ class EntryRemover {
         const std::int32_t q = page->page.ChildBefore(s.hi);
         if (s.Found()) {
             if (q == 0) {
+                undo_.Save(*page);
                 IndexPage& pg = page->page;
                 for (int i = s.mid; i < pg.count; ++i) {
                     pg.entry[i] = pg.entry[i + 1];
@@ -105,6 +114,8 @@ class EntryRemover {
         if (upper == nullptr || page == nullptr) {
             return false;
         }
+        undo_.Save(*upper);
+        undo_.Save(*page);
         PageEntry last = page->page.entry[count];
         last.child = upper->page.entry[mid].child;
         upper->page.entry[mid] = last;
@@ -139,6 +150,9 @@ class EntryRemover {
         if (child->page.count != kUnderfull || sibling->page.count < kMinEntriesPerPage || b == 0) {
             return Damaged();
         }
+        undo_.Save(*parent);
+        undo_.Save(*child);
+        undo_.Save(*sibling);
         const bool ok = hasRight ? FromRight(*parent, *child, *sibling, s + 1)
                                  : FromLeft(*parent, *child, *sibling, s);
         if (ok) {
@@ -228,6 +242,7 @@ class EntryRemover {
     SlotSpace& space_;
     std::int32_t record_;
     std::string_view key_;
+    IndexChangeUndo& undo_;
     bool deleted_ = true;
     bool underflow_ = false;
     int depth_ = 0;
@@ -245,8 +260,10 @@ void StoreRemoveEntry(RecordStore* store, int index, std::int32_t recordNumber,
     }
     SlotSpace& space = store->Index(index);
     space.cursor.valid = false;
-    EntryRemover remover(*store, index, recordNumber, key);
+    IndexChangeUndo undo(*store, index);
+    EntryRemover remover(*store, index, recordNumber, key, undo);
     if (!remover.Run()) {
+        undo.Restore();
         return;
     }
     if (!remover.Deleted()) {

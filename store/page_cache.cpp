@@ -149,6 +149,30 @@ CachedPage* PageCache::New(RecordStore& store, int index) {
     return slots_[static_cast<std::size_t>(slot)].get();
 }
 
+CachedPage* PageCache::Place(RecordStore& store, int index, std::int32_t pageNumber) {
+    if (const auto found = where_.find(Key{&store, index, pageNumber}); found != where_.end()) {
+        Touch(found->second);
+        return slots_[static_cast<std::size_t>(found->second)].get();
+    }
+    const int slot = Victim();
+    if (!Evict(slot)) {
+        return nullptr;
+    }
+    Claim(slot, store, index, pageNumber);
+    Touch(slot);
+    return slots_[static_cast<std::size_t>(slot)].get();
+}
+
+bool PageCache::Discard(RecordStore& store, int index, std::int32_t pageNumber) {
+    const auto found = where_.find(Key{&store, index, pageNumber});
+    if (found == where_.end()) {
+        return false;
+    }
+    Release(found->second);
+    MoveFreeSlotsToOldEnd();
+    return true;
+}
+
 bool PageCache::Free(CachedPage& page) {
     if (!ReleaseSlot(*page.owner, page.indexNumber, page.pageNumber)) {
         return false;

@@ -45,6 +45,12 @@ class PageCache {
     static void MarkDirty(CachedPage& page) { page.dirty = true; }
     // Returns the page to its index's free list and empties the buffer.
     bool Free(CachedPage& page);
+    // The buffer of a page, without reading it: the cached one, or a buffer claimed for it whose
+    // contents the caller sets (for putting back a page as it was). nullptr when no buffer could
+    // be freed (StoreStatus set unless already set).
+    CachedPage* Place(RecordStore& store, int index, std::int32_t pageNumber);
+    // Empties the page's buffer without writing it; false when the page was not cached.
+    bool Discard(RecordStore& store, int index, std::int32_t pageNumber);
     bool WriteBack(RecordStore& store, bool drop);
     void Forget(RecordStore& store);
 

@@ -48,6 +48,9 @@ struct RecordStore {
     std::int32_t rowsInIndexFile = 0;
     std::vector<SlotSpace> spaces;
     bool changesPending = false;
+    // An index change failed and could not be taken back whole (index_change_undo.h): the
+    // not-closed mark stays set and the indexes refuse further calls.
+    bool needsRepair = false;
 
     SlotSpace& Records() { return spaces[0]; }
     SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }

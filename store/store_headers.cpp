@@ -12,7 +12,9 @@ bool WriteDataHeader(RecordStore& store) {
     header.slotsUsed = s.slotsUsed;
     header.recordLength = s.slotSize;
     header.indexCount = store.indexCount;
-    header.inUse = 0;
+    // A store whose index could not be put back after a failed change is left marked, so that the
+    // next open offers the repair instead of trusting the index.
+    header.inUse = store.needsRepair ? 1 : 0;
     const auto bytes = EncodeDataHeader(header);
     return store.dataFile.WriteAt(0, bytes.size(), bytes.data());
 }

@@ -68,5 +68,9 @@ bool EnterIndexCall(RecordStore* store, int index) {
         FailStore(kStoreBadIndexNumber);
         return false;
     }
+    if (store->needsRepair) {
+        FailStore(kStoreDamaged);
+        return false;
+    }
     return true;
 }
