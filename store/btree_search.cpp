@@ -47,6 +47,9 @@ bool Locate(RecordStore& store, int index, std::string_view key, std::int32_t& r
     IndexCursor& cursor = space.cursor;
     cursor.valid = false;
     cursor.depth = 0;
+    cursor.fromStart = false;
+    cursor.hasLast = false;
+    cursor.leafDepth = 0;
     bool found = false;
     std::int32_t p = space.root;
     while (p != 0 && !found) {
@@ -80,11 +83,58 @@ bool Locate(RecordStore& store, int index, std::string_view key, std::int32_t& r
 }
 
 namespace {
-bool EndOfIndex(IndexCursor& cursor) {
+bool Damaged() {
+    FailStore(kStorePageDamaged);
+    return false;
+}
+
+bool EndOfIndex(const SlotSpace& space, IndexCursor& cursor) {
+    // A walk from the first entry that met fewer or more entries than the header counts has passed
+    // a lost subtree or a page linked twice.
+    if (cursor.fromStart && cursor.steps != space.entryCount) {
+        return Damaged();
+    }
+    // The cursor rewinds: the next step starts a new walk.
     cursor.depth = 0;
     cursor.valid = true;
+    cursor.fromStart = true;
+    cursor.hasLast = false;
+    cursor.leafDepth = 0;
+    cursor.steps = 0;
     FailStore(kStoreEndOfIndex);
     return false;
+}
+
+// A page a walk may go through: entries on it (31..62 but on the root), and children on every
+// entry of an inner page and on none of a leaf.
+bool FitsTheTree(const IndexPage& page, bool isRoot) {
+    if (page.count == 0 || (!isRoot && page.count < kMinEntriesPerPage)) {
+        return false;
+    }
+    const bool leaf = page.leftmostChild == 0;
+    for (int i = 1; i <= page.count; ++i) {
+        if ((page.entry[i].child == 0) != leaf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry a step returns must come after the one before it: a key out of order, or an entry
+// met again (a page linked twice), means the tree is damaged.
+bool FollowsTheLast(const SlotSpace& space, IndexCursor& cursor, const PageEntry& e) {
+    if (cursor.hasLast &&
+        CompareEntries(e.Key(),
+                       {reinterpret_cast<const char*>(cursor.lastKey), cursor.lastKeyLength},
+                       e.record, cursor.lastRecord, space.allowDuplicates) <= 0) {
+        return false;
+    }
+    cursor.hasLast = true;
+    cursor.lastRecord = e.record;
+    cursor.lastKeyLength = e.keyLength;
+    std::memcpy(cursor.lastKey, e.key, e.keyLength);
+    ++cursor.steps;
+    return true;
 }
 }  // namespace
 
@@ -123,10 +173,20 @@ bool StepCursor(RecordStore& store, int index, std::string& key, std::int32_t& r
         if (page == nullptr) {
             return false;
         }
+        if (!FitsTheTree(page->page, p == space.root)) {
+            return Damaged();
+        }
         p = page->page.leftmostChild;
+        if (p == 0) {
+            if (cursor.leafDepth == 0) {
+                cursor.leafDepth = cursor.depth;
+            } else if (cursor.leafDepth != cursor.depth) {
+                return Damaged();  // all leaves lie at one depth
+            }
+        }
     }
     if (cursor.depth == 0) {
-        return EndOfIndex(cursor);
+        return EndOfIndex(space, cursor);
     }
     const CachedPage* page = Cache().Fetch(store, index, cursor.levels[cursor.depth].page);
     while (page != nullptr && cursor.depth > 1 &&
@@ -139,10 +199,13 @@ bool StepCursor(RecordStore& store, int index, std::string& key, std::int32_t& r
     }
     IndexCursor::Level& top = cursor.levels[cursor.depth];
     if (top.index >= page->page.count) {
-        return EndOfIndex(cursor);
+        return EndOfIndex(space, cursor);
     }
     ++top.index;
     const PageEntry& e = page->page.entry[top.index];
+    if (!FollowsTheLast(space, cursor, e)) {
+        return Damaged();
+    }
     key.assign(e.Key());
     record = e.record;
     cursor.valid = true;
@@ -185,6 +248,10 @@ void StoreRewindIndex(RecordStore* store, int index) {
     IndexCursor& cursor = store->Index(index).cursor;
     cursor.depth = 0;
     cursor.valid = true;
+    cursor.fromStart = true;
+    cursor.hasLast = false;
+    cursor.leafDepth = 0;
+    cursor.steps = 0;
 }
 
 void StoreNextEntry(RecordStore* store, int index, std::string& key, std::int32_t& recordNumber) {

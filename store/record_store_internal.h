@@ -19,6 +19,16 @@ struct IndexCursor {
     Level levels[kMaxTreeDepth + 1];  // levels[1..depth]
     int depth = 0;                    // 0: before the first entry
     bool valid = false;
+    // What a walk has seen, so that a damaged tree stops it instead of answering wrongly: the
+    // entry returned last (the next must be greater), the depth of the leaves, and, for a walk
+    // from the first entry, how many entries it returned (at the end, the header's count).
+    bool fromStart = false;
+    bool hasLast = false;
+    int leafDepth = 0;  // 0: no leaf reached yet
+    std::int32_t steps = 0;
+    std::int32_t lastRecord = 0;
+    std::uint8_t lastKeyLength = 0;
+    std::uint8_t lastKey[128] = {};
 };
 
 struct SlotSpace {
