@@ -1,5 +1,6 @@
 #include "cli/library/library_commands.h"
 
+#include <filesystem>
 #include <map>
 #include <ostream>
 
@@ -7,6 +8,7 @@
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
 #include "store/library/library_check.h"
+#include "store/library/library_disc_walk.h"
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
 #include "store/library/library_text.h"
@@ -44,43 +46,44 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     return Windows1252ToUtf8(line);
 }
 
-// The identity key of every record, read in one walk: looking each one up would make a list of
-// thousands of discs walk the index thousands of times.
-std::map<int32_t, std::string> IdentitiesByRecord() {
-    std::map<int32_t, std::string> identities;
-    LibraryWalkIndex(kIdentityIndex, [&identities](const std::string& key, int32_t n) {
-        identities.emplace(n, key);
-        return true;
-    });
-    return identities;
+// Says where the library is damaged; nothing of a damaged walk is shown as an answer.
+int ReportFailedWalk(const LibraryDiscWalk& walk, std::ostream& err) {
+    if (walk.damaged) {
+        err << "plavona-library: the library is damaged (" << walk.damage << "); "
+            << kLibraryRepairAdvice << "\n";
+    } else {
+        err << "plavona-library: the library cannot be read (store error " << walk.errorCode
+            << ")\n";
+    }
+    return kToolFailed;
 }
 
 }  // namespace
 
 int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
-    std::vector<int32_t> recordNumbers;
-    if (!LibraryWalkIndex(IndexOf(order), [&](const std::string&, int32_t n) {
-            recordNumbers.push_back(n);
+    // The identity key of every record, read in one walk: looking each one up would make a list
+    // of thousands of discs walk the index thousands of times.
+    std::map<int32_t, std::string> identities;
+    const LibraryDiscWalk identityWalk = WalkLibraryDiscs(
+        kIdentityIndex, [&identities](const std::string& key, int32_t n, const DiscRecord&) {
+            identities.emplace(n, key);
             return true;
-        })) {
-        err << "plavona-library: the library's index cannot be read (store error "
-            << LibraryLastErrorCode() << ")\n";
-        return kToolFailed;
+        });
+    if (!identityWalk.complete) {
+        return ReportFailedWalk(identityWalk, err);
     }
-    const std::map<int32_t, std::string> identities = IdentitiesByRecord();
-    int status = kToolOk;
-    for (int32_t n : recordNumbers) {
-        DiscRecord record;
-        if (!LibraryReadDisc(n, record)) {
-            err << "plavona-library: record " << n << " cannot be read (store error "
-                << LibraryLastErrorCode() << ")\n";
-            status = kToolFailed;
-            continue;
-        }
-        const auto identity = identities.find(n);
-        out << ListLine(record, identity != identities.end() ? identity->second : "") << "\n";
+    std::string lines;
+    const LibraryDiscWalk walk = WalkLibraryDiscs(
+        IndexOf(order), [&](const std::string&, int32_t n, const DiscRecord& record) {
+            const auto identity = identities.find(n);
+            lines += ListLine(record, identity != identities.end() ? identity->second : "") + "\n";
+            return true;
+        });
+    if (!walk.complete) {
+        return ReportFailedWalk(walk, err);
     }
-    return status;
+    out << lines;
+    return kToolOk;
 }
 
 int CheckLibrary(std::ostream& out, std::ostream& err) {
@@ -95,13 +98,21 @@ int CheckLibrary(std::ostream& out, std::ostream& err) {
     return kToolOk;
 }
 
-int ExportLibrary(const std::string& file, std::ostream& out, std::ostream& err) {
+int ExportLibrary(const std::string& file, bool replace, std::ostream& out, std::ostream& err) {
+    std::error_code ignored;
+    if (!replace && std::filesystem::symlink_status(file, ignored).type() !=
+                        std::filesystem::file_type::not_found) {
+        err << "plavona-library: " << file
+            << " already exists; give --force to replace it. Nothing was written.\n";
+        return kToolFailed;
+    }
     std::string error;
-    if (!ExportLibraryText(file, error)) {
+    int32_t written = 0;
+    if (!ExportLibraryText(file, error, &written)) {
         err << "plavona-library: export failed: " << error << "\n";
         return kToolFailed;
     }
-    out << "exported " << LibraryRecordCount() << " discs to " << file << "\n";
+    out << "exported " << written << " discs to " << file << "\n";
     return kToolOk;
 }
 

@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "usage: plavona-library [--library PATH] COMMAND\n"
     "  list [--sort artist|title|category]  one line a disc (tab-separated)\n"
     "  check                                 verify the library files; exit 1 on faults\n"
-    "  export FILE                           write the library as text\n"
+    "  export [--force] FILE                 write the library as text (--force replaces an\n"
+    "                                        existing FILE)\n"
     "  import FILE                           add or update the discs of an exported text\n"
     "  repair                                rebuild the indexes from the records (copies of\n"
     "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
@@ -31,6 +32,7 @@ struct Command {
     std::string name;
     std::string file;
     ListOrder order = ListOrder::artist;
+    bool force = false;
     std::optional<std::string> libraryPath;
 };
 
@@ -75,6 +77,8 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
             if (argument == "--sort") {
                 rest.push_back("--sort");  // only list takes it
             }
+        } else if (argument == "--force") {
+            command.force = true;
         } else if (argument == "-h" || argument == "--help") {
             problem = "";
             return std::nullopt;
@@ -90,6 +94,10 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
     const bool sorted = std::find(rest.begin(), rest.end(), "--sort") != rest.end();
     if (sorted && command.name != "list") {
         problem = "--sort belongs to list";
+        return std::nullopt;
+    }
+    if (command.force && command.name != "export") {
+        problem = "--force belongs to export";
         return std::nullopt;
     }
     const std::size_t operands = rest.size() - 1 - (sorted ? 1 : 0);
@@ -119,7 +127,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         return CheckLibrary(out, err);
     }
     if (command.name == "export") {
-        return ExportLibrary(command.file, out, err);
+        return ExportLibrary(command.file, command.force, out, err);
     }
     return ImportLibrary(command.file, out, err);
 }

@@ -5,6 +5,7 @@
 
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
+#include "store/library/library_disc_walk.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
 #include "store/store_check.h"
@@ -14,19 +15,6 @@ namespace {
 // A data file with more slots than this is not read record by record; the store's own check has
 // already said what is wrong with its header.
 constexpr int32_t kMostRecordsChecked = 10'000'000;
-
-const char* IndexName(int index) {
-    switch (index) {
-        case kIdentityIndex:
-            return "index 1 (identity)";
-        case kArtistIndex:
-            return "index 2 (artist, title)";
-        case kTitleIndex:
-            return "index 3 (title, artist)";
-        default:
-            return "index 4 (category, artist, title)";
-    }
-}
 
 std::string RecordName(int32_t recordNumber) {
     return "record " + std::to_string(recordNumber);
@@ -98,13 +86,13 @@ std::vector<std::string> CheckOpenLibrary() {
         int64_t stepsLeft = int64_t{kMostRecordsChecked} + 1;
         const bool walked = LibraryWalkIndex(index, [&](const std::string& key, int32_t n) {
             if (--stepsLeft < 0) {
-                faults.push_back(std::string(IndexName(index)) + ": the walk does not end");
+                faults.push_back(LibraryIndexName(index) + ": the walk does not end");
                 return false;
             }
             const auto it = live.find(n);
             if (it == live.end()) {
-                faults.push_back(std::string(IndexName(index)) + ": entry " + Shown(key) +
-                                 " points at " + RecordName(n) + ", which is not a live record");
+                faults.push_back(LibraryIndexName(index) + ": entry " + Shown(key) + " points at " +
+                                 RecordName(n) + ", which is not a live record");
                 return true;
             }
             ++entriesOf[n];
@@ -112,13 +100,13 @@ std::vector<std::string> CheckOpenLibrary() {
                                      ? it->second.identities.count(key) != 0
                                      : key == MakeSortKey(it->second.record, index);
             if (!keyFits) {
-                faults.push_back(std::string(IndexName(index)) + ": entry " + Shown(key) + " of " +
+                faults.push_back(LibraryIndexName(index) + ": entry " + Shown(key) + " of " +
                                  RecordName(n) + " is not the key made from the record");
             }
             return true;
         });
         if (!walked) {
-            faults.push_back(std::string(IndexName(index)) + ": cannot be walked (store error " +
+            faults.push_back(LibraryIndexName(index) + ": cannot be walked (store error " +
                              std::to_string(LibraryLastErrorCode()) + ")");
             continue;
         }
@@ -126,7 +114,7 @@ std::vector<std::string> CheckOpenLibrary() {
             const int entries = entriesOf.count(n) != 0 ? entriesOf.at(n) : 0;
             if (entries != 1) {
                 faults.push_back(RecordName(n) + ": " + std::to_string(entries) + " entries in " +
-                                 IndexName(index) + "; expected 1");
+                                 LibraryIndexName(index) + "; expected 1");
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/core/atomic_file.h"
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
+#include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
 #include "store/library/windows1252.h"
 
@@ -62,32 +63,34 @@ std::string ExportDiscText(const std::string& identityKey, const DiscRecord& rec
     return text;
 }
 
-bool ExportLibraryText(const std::filesystem::path& file, std::string& error) {
+bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
+                       int32_t* discsWritten) {
     if (!LibraryIsOpen()) {
         error = "the library is not open";
         return false;
     }
     std::string text;
-    bool readFailed = false;
-    const bool walked = LibraryWalkIndex(
-        kIdentityIndex, [&text, &readFailed](const std::string& key, int32_t recordNumber) {
-            DiscRecord record;
-            if (!LibraryReadDisc(recordNumber, record)) {
-                readFailed = true;
-                return false;
-            }
+    const LibraryDiscWalk walk = WalkLibraryDiscs(
+        kIdentityIndex, [&text](const std::string& key, int32_t, const DiscRecord& record) {
             text += Windows1252ToUtf8(ExportDiscText(key, record));
             return true;
         });
-    if (!walked || readFailed) {
-        error = "the library could not be read (store error " +
-                std::to_string(LibraryLastErrorCode()) + ")";
+    if (walk.damaged) {
+        error = "the library is damaged (" + walk.damage + "); " + kLibraryRepairAdvice;
+        return false;
+    }
+    if (!walk.complete) {
+        error =
+            "the library could not be read (store error " + std::to_string(walk.errorCode) + ")";
         return false;
     }
     // Written whole and then renamed, so a failed export leaves any earlier file as it was.
     if (!ReplaceFileAtomically(file, text)) {
         error = "cannot write " + file.string();
         return false;
+    }
+    if (discsWritten != nullptr) {
+        *discsWritten = walk.discs;
     }
     return true;
 }

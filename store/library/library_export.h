@@ -14,6 +14,9 @@ std::string ExportDiscText(const std::string& identityKey, const DiscRecord& rec
 // The cost as it appears in the file: two decimals in a field of 6, cut to 6, trimmed.
 std::string ExportCostText(double cost);
 
-// Writes the whole open library in identity order. False with `error` set when the library is
-// closed or the file cannot be written; a file that failed half-way is removed.
-bool ExportLibraryText(const std::filesystem::path& file, std::string& error);
+// Writes the whole open library in identity order; `discsWritten` (when given) receives how many
+// discs the file holds. False with `error` set when the library is closed or damaged (nothing is
+// written from a damaged index) or the file cannot be written; a file that failed half-way is
+// removed and an earlier file of that name is left as it was.
+bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
+                       int32_t* discsWritten = nullptr);

@@ -134,7 +134,7 @@ TEST_F(LibraryTool, ImportOfAnExportReproducesTheFile) {
     // Importing the same text again changes nothing but counts every disc as updated.
     const ToolRun again = RunOnLibrary({"import", first.string()});
     EXPECT_EQ(again.out, "added 0, updated 5, skipped 0\n");
-    ASSERT_EQ(RunOnLibrary({"export", second.string()}).exitCode, 0);
+    ASSERT_EQ(RunOnLibrary({"export", "--force", second.string()}).exitCode, 0);
     EXPECT_EQ(ReadFile(second), ReadFile(first));
 }
 
@@ -203,3 +203,25 @@ TEST_F(LibraryTool, LibraryOpenElsewhereIsLeftAlone) {
 }
 
 }  // namespace
+
+TEST_F(LibraryTool, ExportReplacesAnExistingFileOnlyWithForce) {
+    Fill({Disc("A", "One", "Pop", 2, 1)});
+    const fs::path file = root / "kept.txt";
+    WriteFile(file, "what was there\n");
+    const ToolRun refused = RunOnLibrary({"export", file.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "plavona-library: " + file.string() +
+                  " already exists; give --force to replace it. Nothing was written.\n");
+    EXPECT_EQ(ReadFile(file), "what was there\n");
+
+    const ToolRun forced = RunOnLibrary({"export", "--force", file.string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(forced.out, "exported 1 discs to " + file.string() + "\n");
+    EXPECT_NE(ReadFile(file).find("A,One"), std::string::npos);
+
+    const ToolRun misplaced = RunOnLibrary({"list", "--force"});
+    EXPECT_EQ(misplaced.exitCode, 2);
+    EXPECT_NE(misplaced.err.find("--force belongs to export"), std::string::npos);
+}
