@@ -116,15 +116,19 @@ int ExportLibrary(const std::string& file, bool replace, std::ostream& out, std:
     return kToolOk;
 }
 
-int ImportLibrary(const std::string& file, std::ostream& out, std::ostream& err) {
+int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out,
+                  std::ostream& err) {
     ImportSummary summary;
     std::string error;
-    if (!ImportLibraryText(file, summary, error)) {
+    if (!ImportLibraryText(input, summary, error)) {
         err << "plavona-library: import failed: " << error << "\n";
         return kToolFailed;
     }
     for (const ImportProblem& problem : summary.problems) {
         err << file << ":" << problem.lineNumber << ": " << problem.reason << "; disc skipped\n";
+    }
+    for (const ImportProblem& changed : summary.changedTexts) {
+        err << file << ":" << changed.lineNumber << ": " << changed.reason << "\n";
     }
     if (summary.stoppedBy != 0) {
         err << "plavona-library: import stopped";
@@ -136,6 +140,12 @@ int ImportLibrary(const std::string& file, std::ostream& out, std::ostream& err)
             << " discs were stored before it, the rest of the file was not imported\n";
     }
     out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
-        << summary.problems.size() << "\n";
-    return summary.problems.empty() && summary.stoppedBy == 0 ? kToolOk : kToolFailed;
+        << summary.problems.size();
+    if (!summary.changedTexts.empty()) {
+        out << ", texts changed " << summary.changedTexts.size();
+    }
+    out << "\n";
+    return summary.problems.empty() && summary.changedTexts.empty() && summary.stoppedBy == 0
+               ? kToolOk
+               : kToolFailed;
 }

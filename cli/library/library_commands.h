@@ -9,4 +9,8 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err);
 int CheckLibrary(std::ostream& out, std::ostream& err);
 // Refuses to replace an existing file unless `replace` (--force) is given.
 int ExportLibrary(const std::string& file, bool replace, std::ostream& out, std::ostream& err);
-int ImportLibrary(const std::string& file, std::ostream& out, std::ostream& err);
+class ImportInput;
+// Imports `input`, opened from `file` before the library was; exit 1 when a disc was skipped, the
+// import stopped, or a text could not be stored exactly.
+int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out,
+                  std::ostream& err);

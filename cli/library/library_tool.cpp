@@ -1,10 +1,12 @@
 #include "cli/library/library_tool.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "cli/library/library_commands.h"
+#include "store/library/import_input.h"
 #include "store/library/library.h"
 #include "store/library/library_location.h"
 #include "store/library/library_messages.h"
@@ -22,6 +24,7 @@ constexpr const char* kUsage =
     "  export [--force] FILE                 write the library as text (--force replaces an\n"
     "                                        existing FILE)\n"
     "  import FILE                           add or update the discs of an exported text\n"
+    "                                        (UTF-8, or Windows-1252; - reads standard input)\n"
     "  repair                                rebuild the indexes from the records (copies of\n"
     "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
@@ -119,7 +122,7 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
     return command;
 }
 
-int Run(const Command& command, std::ostream& out, std::ostream& err) {
+int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostream& err) {
     if (command.name == "list") {
         return ListDiscs(command.order, out, err);
     }
@@ -129,7 +132,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
     if (command.name == "export") {
         return ExportLibrary(command.file, command.force, out, err);
     }
-    return ImportLibrary(command.file, out, err);
+    return ImportLibrary(command.file, *input, out, err);
 }
 
 void ExplainOpenFailure(const Command& command, const std::string& path, int32_t code,
@@ -245,8 +248,17 @@ int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
         LibraryClose();
         LibraryShutdown();
     } else {
-        if (OpenForTool(*command, path, messages, err)) {
-            status = Run(*command, out, err);
+        // The text to import is opened before the library, so that an input that cannot be read
+        // (a pipe without a writer, a device) is refused before the library is taken.
+        std::unique_ptr<ImportInput> input;
+        std::string inputError;
+        if (command->name == "import") {
+            input = ImportInput::Open(command->file, inputError);
+        }
+        if (command->name == "import" && input == nullptr) {
+            err << "plavona-library: import failed: " << inputError << "; nothing was changed\n";
+        } else if (OpenForTool(*command, path, messages, err)) {
+            status = Run(*command, input.get(), out, err);
             messages.PrintTo(err);
             LibraryClose();
             if (LibraryLastErrorCode() != 0) {

@@ -5,10 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 
-#include "platform/core/atomic_file.h"
 #include "store/library/disc_keys.h"
+#include "store/library/import_input.h"
+#include "store/library/import_text_fidelity.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
 #include "store/library/windows1252.h"
@@ -18,23 +21,62 @@ namespace {
 
 constexpr int kLargestTimeValue = 32767;  // the 16-bit fields of a song's times
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
+// The lines of an import, one read ahead, so that a disc's reader can ask whether another follows
+// without holding more than two lines of the input.
+class LineSource {
+  public:
+    explicit LineSource(ImportInput& input) : input_(input) {}
+
+    bool More() {
+        ReadAhead();
+        return hasAhead_;
     }
-    return lines;
-}
+    bool AheadIsEmpty() {
+        ReadAhead();
+        return hasAhead_ && ahead_.empty();
+    }
+    // The number the next line has (past the end: the line after the last).
+    int NextLineNumber() {
+        ReadAhead();
+        return hasAhead_ ? aheadNumber_ : input_.LineNumber() + 1;
+    }
+    // The next line; More() must be true.
+    const std::string& Next() {
+        ReadAhead();
+        readAhead_ = false;
+        hasAhead_ = false;
+        last_.swap(ahead_);
+        lastTooLong_ = aheadTooLong_;
+        lastNumber_ = aheadNumber_;
+        return last_;
+    }
+    bool LastWasEmpty() const { return lastNumber_ > 0 && last_.empty(); }
+    bool LastWasTooLong() const { return lastTooLong_; }
+    bool Failed() const { return failed_; }
+
+  private:
+    void ReadAhead() {
+        if (readAhead_) {
+            return;
+        }
+        readAhead_ = true;
+        const ImportInput::Result result = input_.Next(ahead_, aheadTooLong_);
+        hasAhead_ = result == ImportInput::Result::line;
+        failed_ = result == ImportInput::Result::failed;
+        aheadNumber_ = input_.LineNumber();
+    }
+
+    ImportInput& input_;
+    bool readAhead_ = false;
+    bool hasAhead_ = false;
+    bool aheadTooLong_ = false;
+    bool failed_ = false;
+    int aheadNumber_ = 0;
+    std::string ahead_;
+    std::string last_;
+    bool lastTooLong_ = false;
+    int lastNumber_ = 0;
+};
 
 std::string TrimTrailingSpaces(std::string text) {
     while (!text.empty() && text.back() == ' ') {
@@ -72,13 +114,25 @@ bool ParseTime(const std::string& text, int16_t& minutes, int16_t& seconds, int1
     return true;
 }
 
-// Reads one disc starting at lines[at]; on success `at` is past its closing empty line.
+// Reads one disc from the next line on; on success the source is past its closing empty line.
 class BlockReader {
   public:
-    BlockReader(const std::vector<std::string>& lines, std::size_t& at) : lines_(lines), at_(at) {}
+    explicit BlockReader(LineSource& lines) : lines_(lines) {}
 
     // Empty when the block is sound; otherwise the reason, with problemLine set.
     std::optional<std::string> Read(ImportedDisc& disc) {
+        std::optional<std::string> fault = ReadFields(disc);
+        if (tooLongLine_ > 0) {
+            problemLine_ = tooLongLine_;
+            return "the line is longer than " + std::to_string(kLongestImportLine) + " bytes";
+        }
+        return fault;
+    }
+
+    int problemLine() const { return problemLine_; }
+
+  private:
+    std::optional<std::string> ReadFields(ImportedDisc& disc) {
         disc.lineNumber = LineNumber();
         DiscRecord& record = disc.record;
         disc.identityKey = TrimTrailingSpaces(Next());
@@ -141,14 +195,15 @@ class BlockReader {
         return std::nullopt;
     }
 
-    int problemLine() const { return problemLine_; }
-
-  private:
-    bool More() const { return at_ < lines_.size(); }
-    int LineNumber() const { return static_cast<int>(at_) + 1; }
+    bool More() { return lines_.More(); }
+    int LineNumber() { return lines_.NextLineNumber(); }
     const std::string& Next() {
         lastLine_ = LineNumber();
-        return lines_[at_++];
+        const std::string& line = lines_.Next();
+        if (lines_.LastWasTooLong() && tooLongLine_ == 0) {
+            tooLongLine_ = lastLine_;
+        }
+        return line;
     }
     // A fault of the line just read.
     std::string Fault(std::string reason) {
@@ -221,10 +276,10 @@ class BlockReader {
         return false;
     }
 
-    const std::vector<std::string>& lines_;
-    std::size_t& at_;
+    LineSource& lines_;
     int lastLine_ = 0;
     int problemLine_ = 0;
+    int tooLongLine_ = 0;
 };
 
 // Two different discs can fold to the same identity; only the same tracks make the same disc.
@@ -244,34 +299,48 @@ bool SameTracks(const DiscRecord& a, const DiscRecord& b) {
 
 }  // namespace
 
-ImportedText ParseExportText(const std::string& utf8Text) {
-    std::string text = utf8Text;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.erase(0, 3);
-    }
-    const std::vector<std::string> lines = SplitLines(Utf8ToWindows1252(text));
-    ImportedText result;
-    std::size_t at = 0;
-    while (at < lines.size()) {
-        if (lines[at].empty()) {
-            ++at;
+namespace {
+
+// Reads the discs of `input` one at a time: each sound one goes to `onDisc` (which returns false to
+// stop), each malformed one becomes a problem and is skipped. False when the input could not be
+// read to its end.
+bool ReadDiscs(ImportInput& input, std::vector<ImportProblem>& problems,
+               const std::function<bool(ImportedDisc&)>& onDisc) {
+    LineSource lines(input);
+    while (lines.More()) {
+        if (lines.AheadIsEmpty()) {
+            lines.Next();
             continue;
         }
         ImportedDisc disc;
-        BlockReader reader(lines, at);
+        BlockReader reader(lines);
         if (const auto fault = reader.Read(disc)) {
-            result.problems.push_back({reader.problemLine(), *fault});
+            problems.push_back({reader.problemLine(), *fault});
             // Skip the rest of the damaged disc up to its closing empty line, unless the fault was
             // that line itself (a disc shorter than it claims): the next disc starts right after.
-            const bool closedAlready = at > 0 && lines[at - 1].empty();
-            while (!closedAlready && at < lines.size() && !lines[at].empty()) {
-                ++at;
+            const bool closedAlready = lines.LastWasEmpty();
+            while (!closedAlready && lines.More() && !lines.AheadIsEmpty()) {
+                lines.Next();
             }
             continue;
         }
         disc.identityKey = PadWithBlanks(disc.identityKey, kIdentityKeyLength);
-        result.discs.push_back(std::move(disc));
+        if (!onDisc(disc)) {
+            return true;
+        }
     }
+    return !lines.Failed();
+}
+
+}  // namespace
+
+ImportedText ParseExportText(const std::string& bytes) {
+    ImportedText result;
+    const std::unique_ptr<ImportInput> input = ImportInput::FromBytes(bytes);
+    ReadDiscs(*input, result.problems, [&result](ImportedDisc& disc) {
+        result.discs.push_back(std::move(disc));
+        return true;
+    });
     return result;
 }
 
@@ -299,6 +368,14 @@ int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, int32_t& er
             return -1;
         }
         if (!SameTracks(candidate, disc.record)) {
+            continue;
+        }
+        // Every disc without tracks has the same identities: only its names tell it apart.
+        if (disc.record.songCount == 0) {
+            if (candidate.artist == disc.record.artist && candidate.title == disc.record.title) {
+                stored = candidate;
+                return found.recordNumber;
+            }
             continue;
         }
         if (key == disc.identityKey) {
@@ -332,21 +409,26 @@ std::string Refusal(const std::string& what, int32_t code) {
 
 bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary,
                        std::string& error) {
+    const std::unique_ptr<ImportInput> input = ImportInput::Open(file.string(), error);
+    return input != nullptr && ImportLibraryText(*input, summary, error);
+}
+
+bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& error) {
     if (!LibraryIsOpen()) {
         error = "the library is not open";
         return false;
     }
-    const FileContents contents = ReadWholeFile(file);
-    if (contents.status != FileReadStatus::Read) {
-        error = "cannot read " + file.string();
-        return false;
-    }
     LibraryMessagesHeld held;
     LibraryCommitsHeld batched;
-    ImportedText parsed = ParseExportText(contents.bytes);
-    summary.problems = std::move(parsed.problems);
     int sinceCommit = 0;
-    for (const ImportedDisc& disc : parsed.discs) {
+    auto stop = [&summary](int32_t code, int line) {
+        summary.stoppedBy = code;
+        summary.stoppedAtLine = line;
+        return false;
+    };
+    const bool readToEnd = ReadDiscs(input, summary.problems, [&](ImportedDisc& disc) {
+        std::vector<ImportProblem> changedTexts;
+        SettleUnstorableTexts(disc, changedTexts);
         DiscRecord old;
         int32_t readError = 0;
         const int32_t known = FindStoredDisc(disc, old, readError);
@@ -354,12 +436,7 @@ bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary
             summary.problems.push_back(
                 {disc.lineNumber,
                  Refusal("the library's copy of this disc cannot be read", readError)});
-            if (EndsTheImport(readError)) {
-                summary.stoppedBy = readError;
-                summary.stoppedAtLine = disc.lineNumber;
-                break;
-            }
-            continue;
+            return EndsTheImport(readError) ? stop(readError, disc.lineNumber) : true;
         }
         bool stored = false;
         if (known > 0) {
@@ -374,30 +451,34 @@ bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary
             summary.added += stored ? 1 : 0;
         }
         const int32_t code = stored ? 0 : LibraryLastErrorCode();
-        if (stored && ++sinceCommit == kImportCommitBatch) {
-            sinceCommit = 0;
-            if (!LibraryCommit()) {
-                summary.stoppedBy = LibraryLastErrorCode();
-                summary.stoppedAtLine = disc.lineNumber;
-                return true;
-            }
-        }
         if (stored) {
-            continue;
+            summary.changedTexts.insert(summary.changedTexts.end(), changedTexts.begin(),
+                                        changedTexts.end());
+            if (++sinceCommit == kImportCommitBatch) {
+                sinceCommit = 0;
+                if (!LibraryCommit()) {
+                    return stop(LibraryLastErrorCode(), disc.lineNumber);
+                }
+            }
+            return true;
         }
         if (EndsTheImport(code)) {
-            summary.stoppedBy = code;
-            summary.stoppedAtLine = disc.lineNumber;
-            break;
+            return stop(code, disc.lineNumber);
         }
         summary.problems.push_back(
             {disc.lineNumber,
              code == 0 ? "the library refused this disc: the four identities its tracks give are "
                          "all taken by other discs"
                        : Refusal("the library refused this disc", code)});
-    }
+        return true;
+    });
     if (!LibraryCommit() && summary.stoppedBy == 0) {
         summary.stoppedBy = LibraryLastErrorCode();
+    }
+    if (!readToEnd) {
+        error = "the text could not be read past line " + std::to_string(input.LineNumber()) +
+                "; the discs before it were imported";
+        return false;
     }
     return true;
 }

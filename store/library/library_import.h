@@ -24,13 +24,16 @@ struct ImportedText {
     std::vector<ImportProblem> problems;  // one per malformed block, which is skipped
 };
 
-// Parses UTF-8 export text (CR LF or LF line ends).
-ImportedText ParseExportText(const std::string& utf8Text);
+// Parses export text (CR LF or LF line ends) in the character set ImportInput decides for it.
+ImportedText ParseExportText(const std::string& bytes);
 
 struct ImportSummary {
     int added = 0;
     int updated = 0;
     std::vector<ImportProblem> problems;  // malformed blocks and discs the library refused
+    // Texts of stored discs that the record's character set could not hold exactly, by line and
+    // field (import_text_fidelity.h).
+    std::vector<ImportProblem> changedTexts;
     // The store failure that ended the import before the end of the text (a full disk, an I/O
     // error, a commit that failed); 0 when every disc was tried.
     int32_t stoppedBy = 0;
@@ -43,9 +46,15 @@ inline constexpr int kImportCommitBatch = 100;
 
 // Reads `file` and adds each disc to the open library, or updates it when the library holds it: a
 // disc with the same tracks (the table of contents) filed under the text's identity or, whatever
-// formula the text names, with the same artist and title; its saved track program is kept. Commits
+// formula the text names, with the same artist and title (a disc without tracks, whose identities
+// every such disc shares, by its artist and title alone); its saved track program is kept. The
+// text is read as a stream, one disc at a time (import_input.h). Commits
 // every kImportCommitBatch discs and at the end. Stops at the first failure that no later disc
 // could escape (a full disk, an I/O error), with what was stored before it committed. The library's
-// own messages are held back: each refusal is a problem.
+// own messages are held back: each refusal is a problem. False with `error` set when the file
+// cannot be opened (only a regular file is: ImportInput::Open) or read to its end.
 bool ImportLibraryText(const std::filesystem::path& file, ImportSummary& summary,
                        std::string& error);
+// The same from an input already open (standard input, or a file opened before the library).
+class ImportInput;
+bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& error);

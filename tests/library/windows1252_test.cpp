@@ -35,4 +35,29 @@ TEST(Windows1252, CharactersWithoutAByteAndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToWindows1252("\xFF\xFE"), "??");
 }
 
+TEST(Windows1252, MalformedUtf8IsNeverTakenAsAnotherCharacter) {
+    const struct {
+        const char* bytes;
+        const char* what;
+    } malformed[] = {
+        {"\xC0\xAF", "overlong slash in two bytes"},
+        {"\xC1\xBF", "overlong in two bytes"},
+        {"\xE0\x80\xAF", "overlong slash in three bytes"},
+        {"\xF0\x80\x80\xAF", "overlong slash in four bytes"},
+        {"\xED\xA0\x80", "a surrogate"},
+        {"\xF4\x90\x80\x80", "past U+10FFFF"},
+        {"\xF5\x80\x80\x80", "a lead byte that no character has"},
+        {"\x80", "a lone continuation byte"},
+        {"\xE2\x82", "cut short"},
+    };
+    for (const auto& m : malformed) {
+        EXPECT_FALSE(IsValidUtf8(m.bytes)) << m.what;
+        EXPECT_EQ(Utf8ToWindows1252(std::string("a") + m.bytes + "b"), "a?b") << m.what;
+    }
+    EXPECT_EQ(Utf8ToWindows1252("a\xC0\xAF" "b", '#'), "a#b");
+    for (const char* valid : {"", "plain", "caf\u00E9", "\u20AC\u4E2D", "\U0001F600", "\x7F"}) {
+        EXPECT_TRUE(IsValidUtf8(valid)) << valid;
+    }
+}
+
 }  // namespace
