@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -159,6 +160,47 @@ bool ImportInput::RawLine(std::string& raw, bool& tooLong) {
     const std::size_t unitSize = wide ? 2 : 1;
     std::size_t length = 0;
     bool any = false;
+    if (!wide) {
+        // Byte lines: whole stretches up to the line feed at a time, so that a line of hundreds of
+        // megabytes is skipped at the speed of the reads.
+        while (!pending_.empty() || at_ < end_ || Fill()) {
+            if (!pending_.empty()) {
+                const int b = Byte();
+                any = true;
+                if (b == '\n') {
+                    break;
+                }
+                if (++length > kLongestImportLine) {
+                    tooLong = true;
+                } else {
+                    raw += static_cast<char>(b);
+                }
+                continue;
+            }
+            any = true;
+            const char* start = buffer_.data() + at_;
+            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
+            const std::size_t stretch =
+                feed != nullptr ? static_cast<std::size_t>(feed - start) : end_ - at_;
+            const std::size_t room = length < kLongestImportLine ? kLongestImportLine - length : 0;
+            raw.append(start, std::min(stretch, room));
+            length += stretch;
+            tooLong = tooLong || length > kLongestImportLine;
+            at_ += stretch;
+            if (feed != nullptr) {
+                ++at_;
+                break;
+            }
+        }
+        if (!any) {
+            return false;
+        }
+        if (!raw.empty() && raw.back() == '\r' && !tooLong) {
+            raw.pop_back();
+        }
+        ++lineNumber_;
+        return true;
+    }
     while (true) {
         char unit[2] = {};
         bool complete = true;

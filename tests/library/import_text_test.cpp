@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/library/disc_keys.h"
+#include "store/library/import_text_fidelity.h"
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
 #include "store/library/windows1252.h"
@@ -105,3 +106,67 @@ TEST(ParseExportText, EmptyTextHasNoDiscs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of one disc in Windows-1252 bytes, its artist as given.
+std::string DiscText1252(const std::string& artist) {
+    DiscRecord disc = DiscNamed("A", 1);
+    std::string text =
+        ExportDiscText(MakeDiscIdentity(TrackTableOf(disc), disc.songCount, 2), disc);
+    text.replace(text.find("A,Live"), 1, artist);
+    return text;
+}
+
+// Latin-1 bytes as UTF-16 code units, little- or big-endian, after the byte-order mark.
+std::string Utf16(const std::string& latin1, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : latin1) {
+        const char units[2] = {c, '\0'};
+        out += littleEndian ? std::string(units, 2) : std::string({'\0', c});
+    }
+    return out;
+}
+
+std::string CyrillicArtistText() {
+    std::string text = Windows1252ToUtf8(DiscText1252("x"));
+    text.replace(text.find("x,Live"), 1, "\xD0\x96");  // Cyrillic Zhe
+    return text;
+}
+
+}  // namespace
+
+TEST(ParseExportText, ReadsEachCharacterSetAsWrittenAndNeverMisreadsMalformedUtf8) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string artist;  // as stored, in Windows-1252
+    } cases[] = {
+        {"UTF-8", Windows1252ToUtf8(DiscText1252("Caf\xE9")), "Caf\xE9"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + Windows1252ToUtf8(DiscText1252("\x80")),
+         "\x80"},
+        {"Windows-1252", DiscText1252("Caf\xE9 \x80\x9F"), "Caf\xE9 \x80\x9F"},
+        {"Windows-1252 whose one line looks like UTF-8",
+         DiscText1252("\xC3\xA9") + DiscText1252("\xE9"), "\xC3\xA9"},
+        {"an overlong slash: not UTF-8, so Windows-1252",
+         DiscText1252("a\xC0\xAF"
+                      "b"),
+         "a\xC0\xAF"
+         "b"},
+        {"a malformed sequence under a UTF-8 byte-order mark",
+         "\xEF\xBB\xBF" + DiscText1252("a\xC0\xAF"
+                                       "b"),
+         std::string("a") + kUnstorableCharacter + "b"},
+        {"UTF-16 little-endian", Utf16(DiscText1252("Caf\xE9"), true), "Caf\xE9"},
+        {"UTF-16 big-endian", Utf16(DiscText1252("Caf\xE9"), false), "Caf\xE9"},
+        {"a character Windows-1252 has no byte for", CyrillicArtistText(),
+         std::string(1, kUnstorableCharacter)},
+    };
+    for (const auto& c : cases) {
+        const ImportedText parsed = ParseExportText(c.bytes);
+        ASSERT_FALSE(parsed.discs.empty()) << c.what;
+        EXPECT_TRUE(parsed.problems.empty()) << c.what;
+        EXPECT_EQ(parsed.discs[0].record.artist, c.artist) << c.what;
+        EXPECT_EQ(parsed.discs[0].record.title, "Live, at last") << c.what;
+    }
+}

@@ -1,0 +1,125 @@
+// import as a person at a terminal meets it: inputs that are no file, over-long lines, texts the
+// records cannot hold, and discs without tracks.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "library_tool_fixture.h"
+#include "store/library/library_export.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+using LibraryToolImport = LibraryTool;
+
+std::string ExportText(const DiscRecord& disc) {
+    return Windows1252ToUtf8(
+        ExportDiscText(MakeDiscIdentity(TrackTableOf(disc), disc.songCount, 2), disc));
+}
+
+long LargestChildMemoryKiB() {
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST_F(LibraryToolImport, InputsThatAreNoFileAreRefusedBeforeTheLibraryIsTouched) {
+    const fs::path fifo = root / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(root / "folder");
+    const struct {
+        const char* what;
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {"an endless device", "/dev/zero", "is not a regular file"},
+        {"a pipe without a writer", fifo.string(), "is not a regular file"},
+        {"a folder", (root / "folder").string(), "is not a regular file"},
+        {"a missing file", (root / "missing.txt").string(), "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunOnLibrary({"import", c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(library + ".DAT")) << c.what << ": no library is made";
+    }
+}
+
+TEST_F(LibraryToolImport, StandardInputIsReadWhenGivenAsDash) {
+    const fs::path file = root / "in.txt";
+    WriteFile(file, ExportText(Disc("Piped", "In", "Pop", 2, 1)));
+    const std::string command = std::string(PLAVONA_LIBRARY_TOOL) + " --library '" + library +
+                                "' import - <'" + file.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_EQ(list.out.rfind("Piped\tIn\t", 0), 0u) << list.out;
+}
+
+TEST_F(LibraryToolImport, AnOverLongLineIsNamedItsDiscSkippedAndMemoryStaysSmall) {
+    // 200 MB of one line (a hole in the file: no disk space), then a sound disc.
+    const fs::path file = root / "long.txt";
+    const off_t lineLength = 200LL * 1024 * 1024;
+    {
+        const int fd = open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string rest = "\r\n\r\n" + ExportText(Disc("After", "Long", "Pop", 2, 1));
+        ASSERT_EQ(pwrite(fd, rest.data(), rest.size(), lineLength),
+                  static_cast<ssize_t>(rest.size()));
+        close(fd);
+    }
+    const ToolRun run = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "added 1, updated 0, skipped 1\n");
+    EXPECT_NE(run.err.find(file.string() + ":1: the line is longer than 4096 bytes; disc skipped"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(LargestChildMemoryKiB(), 100 * 1024) << "the import held the line in memory";
+}
+
+TEST_F(LibraryToolImport, TextsTheRecordCannotHoldAreNamedCountedAndFailTheImport) {
+    const DiscRecord plain = Disc("Plain", "Latin", "Pop", 2, 1);
+    std::string cyrillic = ExportText(Disc("x", "Kino", "Rock", 3, 2));
+    cyrillic.replace(cyrillic.find("x,Kino"), 1, "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
+    const std::size_t song = cyrillic.find("Track, number 2");
+    cyrillic.replace(song, 5, "\xE2\x99\xAB");  // a note: no Windows-1252 byte either
+    const fs::path file = root / "texts.txt";
+    WriteFile(file, ExportText(plain) + cyrillic);
+
+    const ToolRun run = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "added 2, updated 0, skipped 0, texts changed 2\n");
+    EXPECT_NE(run.err.find(file.string() +
+                           ":11: the artist could not be stored exactly: characters outside the "
+                           "record's character set (Windows-1252) became \"?\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(file.string() + ":15: the title of song 2 could not be stored exactly"),
+              std::string::npos)
+        << run.err;
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_NE(list.out.find("Plain\tLatin\tPop\t2\t"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("????\tKino\tRock\t3\t"), std::string::npos) << list.out;
+}
+
+TEST_F(LibraryToolImport, DiscsWithoutTracksAreToldApartByArtistAndTitle) {
+    std::string text;
+    for (const char* artist : {"One", "Two", "Three", "Four"}) {
+        text += ExportText(Disc(artist, "Untracked", "Pop", 0, 1));
+    }
+    const fs::path file = root / "trackless.txt";
+    WriteFile(file, text);
+    const ToolRun first = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "added 4, updated 0, skipped 0\n");
+    const ToolRun again = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(again.out, "added 0, updated 4, skipped 0\n");
+    const ToolRun list = RunOnLibrary({"list"});
+    for (const char* artist : {"Four\t", "One\t", "Three\t", "Two\t"}) {
+        EXPECT_NE(list.out.find(artist), std::string::npos) << artist << " in\n" << list.out;
+    }
+    EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0);
+}
