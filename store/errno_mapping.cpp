@@ -15,6 +15,7 @@ std::int16_t StoreCodeForErrno(int error, FileCall call) {
         case EACCES:
         case EPERM:
         case EROFS:
+            return kStoreNoPermission;
         case EWOULDBLOCK:  // the advisory lock of another opener
         case ETXTBSY:
             return kStoreAccessRefused;

@@ -35,6 +35,9 @@ inline constexpr std::int16_t kStorePathNotFound = 9900;  // creating a file in 
 inline constexpr std::int16_t kStoreTooManyOpenFiles = 9901;
 inline constexpr std::int16_t kStoreFileNotFound = 9903;  // opening or deleting
 inline constexpr std::int16_t kStoreInvalidHandle = 9904;
+// The system refused a file for want of permission: a read-only file, a folder that cannot be
+// written, a read-only file system. Never a lock (kStoreAccessRefused).
+inline constexpr std::int16_t kStoreNoPermission = 9905;
 inline constexpr std::int16_t kStoreAccessRefused = 9908;       // also: store in use elsewhere
 inline constexpr std::int16_t kStoreTooFewBuffers = 10000;      // StoreStartup
 inline constexpr std::int16_t kStoreNotClosedProperly = 10010;  // or the index file won't open
@@ -108,6 +111,12 @@ RecordStore* StoreOpen(std::string_view name);
 // duplicates); any other layout is kStoreDamaged.
 RecordStore* StoreOpenShaped(std::string_view name, std::int32_t recordLength,
                              std::span<const StoreIndexSpec> indexes);
+// StoreOpenShaped for reading only: the files are opened read-only (a read-only file or folder is
+// no obstacle) under a shared lock, so that readers exclude a writer and not each other. Every
+// change is refused with kStoreNoPermission; a store that needs a write before it can be read
+// (a leftover journal, a not-closed mark) is refused as StoreOpen refuses it.
+RecordStore* StoreOpenForReading(std::string_view name, std::int32_t recordLength,
+                                 std::span<const StoreIndexSpec> indexes);
 
 // Rebuilds a store whose headers or indexes cannot be trusted, from its data file alone, and
 // opens it with empty indexes for the caller to fill. First copies each file of the store beside

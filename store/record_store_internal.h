@@ -61,6 +61,7 @@ struct RecordStore {
     // An index change failed and could not be taken back whole (index_change_undo.h): the
     // not-closed mark stays set and the indexes refuse further calls.
     bool needsRepair = false;
+    bool readOnly = false;  // opened by StoreOpenForReading: every change is refused
 
     SlotSpace& Records() { return spaces[0]; }
     SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }

@@ -62,6 +62,10 @@ bool ReleaseSlot(RecordStore& store, int space, std::int32_t slot) {
 }
 
 bool MarkChangesPending(RecordStore& store) {
+    if (store.readOnly) {
+        FailStore(kStoreNoPermission);
+        return false;
+    }
     if (store.changesPending) {
         return true;
     }

@@ -14,8 +14,11 @@ std::string StoreErrorText(std::int16_t code) {
             return "the file does not exist";
         case kStoreInvalidHandle:
             return "invalid file handle";
+        case kStoreNoPermission:
+            return "permission denied: the file is read-only, or its folder or file system cannot "
+                   "be written";
         case kStoreAccessRefused:
-            return "access to the file refused, or the store is in use by another program";
+            return "the store is in use by another program";
         case kStoreTooFewBuffers:
             return "not enough memory for the page cache";
         case kStoreNotClosedProperly:

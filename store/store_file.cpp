@@ -74,6 +74,20 @@ bool StoreFile::OpenForReading() {
     return true;
 }
 
+bool StoreFile::OpenForSharedReading() {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Fail(errno, FileCall::kOpen);
+    }
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(error, FileCall::kOpen);
+    }
+    fd_ = fd;
+    return true;
+}
+
 bool StoreFile::IsLockedElsewhere() const {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -26,6 +26,9 @@ class StoreFile {
     bool Open(bool exclusive);
     // Opens for reading only, without a lock (for inspection tools).
     bool OpenForReading();
+    // Opens for reading only under a shared advisory lock: other readers may hold it too, a writer
+    // (Open(true)) may not (kStoreAccessRefused either way round).
+    bool OpenForSharedReading();
     bool Close();
     // Deletes the file at the path (the descriptor, if any, is not touched).
     bool Remove();

@@ -112,8 +112,8 @@ bool LoadIndexHeaders(RecordStore& store, const StoreLayout* layout, bool checkL
     return true;
 }
 
-bool OpenJournal(StoreFile& journal) {
-    if (journal.Open(false)) {
+bool OpenJournal(StoreFile& journal, bool readOnly) {
+    if (readOnly ? journal.OpenForReading() : journal.Open(false)) {
         return true;
     }
     if (StoreErrorCode() == kStoreFileNotFound) {
@@ -123,22 +123,31 @@ bool OpenJournal(StoreFile& journal) {
 }
 
 bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal,
-               const StoreLayout* layout, bool allowNotClosed) {
+               const StoreLayout* layout, bool allowNotClosed, bool readOnly) {
     const StoreBaseNames bases = SplitStoreName(name);
     store.dataFile = StoreFile(MakeStoreFileName(bases.data, kDataFileExtension));
     store.indexFile = StoreFile(MakeStoreFileName(bases.index, kIndexFileExtension));
     journal = StoreFile(MakeStoreFileName(bases.data, kJournalFileExtension));
-    if (!OpenJournal(journal) && StoreFailed()) {
+    if (!OpenJournal(journal, readOnly) && StoreFailed()) {
+        return false;
+    }
+    // A journal must be replayed, which a reader cannot do.
+    if (readOnly && journal.IsOpen()) {
+        FailStore(kStoreNotClosedProperly);
         return false;
     }
     const bool checkLength = !journal.IsOpen();
-    if (!store.dataFile.Open(true) || !LoadDataHeader(store, layout, checkLength, allowNotClosed)) {
+    const bool dataOpened =
+        readOnly ? store.dataFile.OpenForSharedReading() : store.dataFile.Open(true);
+    if (!dataOpened || !LoadDataHeader(store, layout, checkLength, allowNotClosed)) {
         return false;
     }
-    if (store.indexCount > 0 && !store.indexFile.Open(false)) {
+    const bool indexOpened = store.indexCount == 0 || (readOnly ? store.indexFile.OpenForReading()
+                                                                : store.indexFile.Open(false));
+    if (!indexOpened) {
         const std::int16_t code = StoreErrorCode();
         if (code != kStoreTooManyOpenFiles && code != kStoreDriveNotReady &&
-            code != kStoreIoError) {
+            code != kStoreIoError && code != kStoreNoPermission) {
             ReplaceStoreError(kStoreNotClosedProperly);
         }
         return false;
@@ -150,12 +159,14 @@ bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal,
 }
 }  // namespace
 
-RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool allowNotClosed) {
+RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool allowNotClosed,
+                       bool readOnly) {
     auto store = std::make_unique<RecordStore>();
     StoreFile journal;
-    if (!ReadStore(*store, name, journal, layout, allowNotClosed)) {
+    if (!ReadStore(*store, name, journal, layout, allowNotClosed, readOnly)) {
         return nullptr;  // the files close with their objects
     }
+    store->readOnly = readOnly;
     StoreSubsystem& subsystem = Subsystem();
     subsystem.openStores.push_back(store.get());
     if (journal.IsOpen()) {
@@ -188,4 +199,13 @@ RecordStore* StoreOpenShaped(std::string_view name, std::int32_t recordLength,
     }
     const StoreLayout layout{recordLength, indexes};
     return OpenStore(name, &layout, false);
+}
+
+RecordStore* StoreOpenForReading(std::string_view name, std::int32_t recordLength,
+                                 std::span<const StoreIndexSpec> indexes) {
+    if (!EnterStoreCall()) {
+        return nullptr;
+    }
+    const StoreLayout layout{recordLength, indexes};
+    return OpenStore(name, &layout, false, true);
 }

@@ -13,4 +13,5 @@ struct StoreLayout {
 };
 
 // Opens and registers the store (the entry checks already made); nullptr with the status set.
-RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool allowNotClosed);
+RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool allowNotClosed,
+                       bool readOnly = false);

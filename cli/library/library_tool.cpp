@@ -1,6 +1,10 @@
 #include "cli/library/library_tool.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -135,12 +139,41 @@ int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostr
     return ImportLibrary(command.file, *input, out, err);
 }
 
+// What the system refused, in a person's words: which file is read-only, or which folder.
+std::string PermissionProblem(const std::string& path) {
+    const std::filesystem::path base(path);
+    const std::filesystem::path folder =
+        base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
+    for (const char* extension : {".DAT", ".IXC"}) {
+        const std::string file = path + extension;
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK) != 0) {
+            return file + " cannot be read (permission denied)";
+        }
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
+            return file + (errno == EROFS ? " is on a read-only file system"
+                                          : " is read-only; list, check and export can "
+                                            "still read the library");
+        }
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "the folder " + folder.string() +
+               (errno == EROFS ? " is on a read-only file system" : " is not writable");
+    }
+    return "permission denied";
+}
+
 void ExplainOpenFailure(const Command& command, const std::string& path, int32_t code,
                         std::ostream& err) {
     if (code == kStoreAccessRefused) {
         err << "plavona-library: the library " << path
             << " is open in Plavona (or another program); close it there and try again. "
                "Nothing was changed.\n";
+        return;
+    }
+    if (code == kStoreNoPermission) {
+        err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
+            << " the library " << path << ": " << PermissionProblem(path) << " (store error "
+            << code << "). Nothing was changed.\n";
         return;
     }
     err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
@@ -192,7 +225,9 @@ bool OpenForTool(const Command& command, const std::string& path, CollectedMessa
         ExplainOpenFailure(command, path, opened.errorCode, err);
         return false;
     }
-    if (LibraryOpen(path) && LibraryIsOpen()) {
+    // list, check and export only read: a library whose files or folder cannot be written serves
+    // them as well as any.
+    if (LibraryOpenForReading(path)) {
         messages.texts.clear();
         return true;
     }

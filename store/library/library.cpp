@@ -169,6 +169,21 @@ bool OpenQuietly(const std::string& libraryPath) {
 }
 }  // namespace
 
+bool LibraryOpenForReading(const std::string& libraryPath) {
+    if (openLibrary != nullptr) {
+        Calls::SetLastError(0);
+        return true;
+    }
+    const auto indexes = LibraryIndexSpecs();
+    ++changeCount;
+    openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
+    if (RecordStatus()) {
+        return true;
+    }
+    openLibrary = nullptr;
+    return false;
+}
+
 bool LibraryOpen(const std::string& libraryPath) {
     if (OpenQuietly(libraryPath)) {
         return true;

@@ -48,6 +48,11 @@ void LibraryShutdown();
 // LibraryLastErrorCode() is then 9903.
 bool LibraryOpen(const std::string& libraryPath);
 
+// Opens the library for reading only (list, check and export of a library whose files or folder
+// cannot be written): nothing is shown; false with LibraryLastErrorCode() set when it cannot be
+// opened (9903 when its files are missing). Every change then fails with kStoreNoPermission.
+bool LibraryOpenForReading(const std::string& libraryPath);
+
 // Creates empty library files at `libraryPath` (records of 3361 bytes, the four indexes), leaving
 // them closed. False with LibraryLastErrorCode() set when they cannot be made; no message.
 bool LibraryCreate(const std::string& libraryPath);
