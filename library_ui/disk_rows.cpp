@@ -2,28 +2,58 @@
 
 #include <algorithm>
 
+#include "store/library/category_entries.h"
 #include "store/library/disc_keys.h"
+#include "store/library/disc_summaries.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
 
 namespace {
 
-// The discs of the filter category: the category index narrows them down without reading a
-// record (its keys hold the category in capitals), and only those are read for the exact test.
-std::unordered_set<int32_t> DiscsOfCategory(const std::string& category) {
-    const std::string capitals = UpperCase(category);
-    std::unordered_set<int32_t> discs;
-    LibraryWalkIndex(kCategoryIndex, [&](const std::string& key, int32_t recordNumber) {
-        if (TrimBlanks(key.substr(0, kCategoryWidth)) != capitals) {
-            return true;
+// The category index key's parts: category (15), artist (30), title (30), each in capitals and
+// blank-padded, exactly as the artist and title indexes build their keys.
+constexpr std::size_t kArtistStart = kCategoryWidth;
+constexpr std::size_t kTitleStart = kCategoryWidth + kArtistWidth;
+
+// The key that the index `sortIndex` holds for the disc of this category index entry.
+std::string SortKeyFromCategoryKey(const std::string& key, int sortIndex) {
+    if (sortIndex == kArtistIndex) {
+        return key.substr(kArtistStart, kArtistWidth + kTitleWidth);
+    }
+    if (sortIndex == kTitleIndex) {
+        return key.substr(kTitleStart, kTitleWidth) + key.substr(kArtistStart, kArtistWidth);
+    }
+    return key;
+}
+
+// The discs of the filter category in the order of `sortIndex`. The category index finds the
+// discs whose category matches in capitals; each is confirmed exactly in the library's table of
+// disc fields; their keys in the sort index follow from the category key, so no other index is
+// walked and no record is read.
+std::vector<int32_t> DiscsOfCategory(const std::string& category, int sortIndex) {
+    std::vector<IndexEntry> entries;
+    LibraryCategoryEntries(UpperCase(category), entries);
+    const DiscSummaries* summaries = LibraryDiscSummaries();
+    std::vector<std::pair<std::string, int32_t>> discs;
+    discs.reserve(entries.size());
+    for (IndexEntry& entry : entries) {
+        const DiscFields* fields =
+            summaries != nullptr ? summaries->Find(entry.recordNumber) : nullptr;
+        if (fields != nullptr && TrimBlanks(fields->category) == category &&
+            entry.key.size() >= kTitleStart + kTitleWidth) {
+            discs.emplace_back(SortKeyFromCategoryKey(entry.key, sortIndex), entry.recordNumber);
         }
-        DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record) && TrimBlanks(record.category) == category) {
-            discs.insert(recordNumber);
-        }
-        return true;
-    });
-    return discs;
+    }
+    // Equal keys in the order of record numbers, as the index keeps duplicates.
+    if (sortIndex != kCategoryIndex) {
+        std::sort(discs.begin(), discs.end());
+    }
+    std::vector<int32_t> rows;
+    rows.reserve(discs.size());
+    for (const auto& disc : discs) {
+        rows.push_back(disc.second);
+    }
+    return rows;
 }
 
 }  // namespace
@@ -38,9 +68,9 @@ const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<st
         sortIndex_ = sortIndex;
         filter_ = filter;
         rows_.clear();
-        discsOfCategory_.clear();
         if (filter) {
-            discsOfCategory_ = DiscsOfCategory(*filter);
+            rows_ = DiscsOfCategory(*filter, sortIndex);
+            complete_ = true;
         }
     }
     if (!complete_ && rows_.size() < needed) {
@@ -55,13 +85,11 @@ void DiskRows::Walk(std::size_t wanted) {
     rows_.clear();
     complete_ = true;
     LibraryWalkIndex(sortIndex_, [&](const std::string&, int32_t recordNumber) {
-        if (!filter_ || discsOfCategory_.count(recordNumber) != 0) {
-            if (rows_.size() == wanted) {
-                complete_ = false;
-                return false;
-            }
-            rows_.push_back(recordNumber);
+        if (rows_.size() == wanted) {
+            complete_ = false;
+            return false;
         }
+        rows_.push_back(recordNumber);
         return true;
     });
 }
