@@ -15,15 +15,14 @@ namespace {
 constexpr std::size_t kArtistStart = kCategoryWidth;
 constexpr std::size_t kTitleStart = kCategoryWidth + kArtistWidth;
 
-// The key that the index `sortIndex` holds for the disc of this category index entry.
-std::string SortKeyFromCategoryKey(const std::string& key, int sortIndex) {
-    if (sortIndex == kArtistIndex) {
-        return key.substr(kArtistStart, kArtistWidth + kTitleWidth);
-    }
+// The part of a category index key that the index `sortIndex` orders by.
+void AppendSortKey(std::string_view key, int sortIndex, std::string& to) {
     if (sortIndex == kTitleIndex) {
-        return key.substr(kTitleStart, kTitleWidth) + key.substr(kArtistStart, kArtistWidth);
+        to.append(key.substr(kTitleStart, kTitleWidth));
+        to.append(key.substr(kArtistStart, kArtistWidth));
+    } else {
+        to.append(key.substr(kArtistStart, kArtistWidth + kTitleWidth));
     }
-    return key;
 }
 
 // The discs of the filter category in the order of `sortIndex`. The category index finds the
@@ -31,29 +30,59 @@ std::string SortKeyFromCategoryKey(const std::string& key, int sortIndex) {
 // disc fields; their keys in the sort index follow from the category key, so no other index is
 // walked and no record is read.
 std::vector<int32_t> DiscsOfCategory(const std::string& category, int sortIndex) {
-    std::vector<IndexEntry> entries;
-    LibraryCategoryEntries(UpperCase(category), entries);
+    std::vector<int32_t> rows;
     const DiscSummaries* summaries = LibraryDiscSummaries();
-    std::vector<std::pair<std::string, int32_t>> discs;
-    discs.reserve(entries.size());
-    for (IndexEntry& entry : entries) {
-        const DiscFields* fields =
-            summaries != nullptr ? summaries->Find(entry.recordNumber) : nullptr;
-        if (fields != nullptr && TrimBlanks(fields->category) == category &&
-            entry.key.size() >= kTitleStart + kTitleWidth) {
-            discs.emplace_back(SortKeyFromCategoryKey(entry.key, sortIndex), entry.recordNumber);
-        }
+    if (summaries == nullptr) {
+        return rows;
+    }
+    // The category texts that pass the exact test, by their number in the table.
+    std::vector<bool> passes(summaries->CategoryTextCount());
+    for (uint32_t i = 0; i < passes.size(); ++i) {
+        passes[i] = TrimBlanks(summaries->CategoryText(i)) == category;
+    }
+    // The sort keys side by side, one every kSortKeyLength bytes, kept only while they may be
+    // needed: the category index's order is the artist index's order too as long as every disc
+    // listed has the same category prefix.
+    constexpr std::size_t kSortKeyLength = kArtistWidth + kTitleWidth;
+    std::string sortKeys;
+    std::string firstPrefix;
+    bool onePrefix = true;
+    LibraryVisitCategoryEntries(
+        UpperCase(category), [&](std::string_view key, int32_t recordNumber) {
+            const uint32_t held = summaries->CategoryOf(recordNumber);
+            if (held == DiscSummaries::kNone || !passes[held] ||
+                key.size() < kTitleStart + kTitleWidth) {
+                return;
+            }
+            if (rows.empty()) {
+                firstPrefix = key.substr(0, kCategoryWidth);
+            } else if (onePrefix && key.compare(0, kCategoryWidth, firstPrefix) != 0) {
+                onePrefix = false;
+            }
+            rows.push_back(recordNumber);
+            if (sortIndex != kCategoryIndex) {
+                AppendSortKey(key, sortIndex, sortKeys);
+            }
+        });
+    if (sortIndex == kCategoryIndex || (sortIndex == kArtistIndex && onePrefix)) {
+        return rows;
+    }
+    std::vector<uint32_t> order(rows.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
     }
     // Equal keys in the order of record numbers, as the index keeps duplicates.
-    if (sortIndex != kCategoryIndex) {
-        std::sort(discs.begin(), discs.end());
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = sortKeys.compare(a * kSortKeyLength, kSortKeyLength, sortKeys,
+                                       b * kSortKeyLength, kSortKeyLength);
+        return c != 0 ? c < 0 : rows[a] < rows[b];
+    });
+    std::vector<int32_t> sorted;
+    sorted.reserve(rows.size());
+    for (const uint32_t i : order) {
+        sorted.push_back(rows[i]);
     }
-    std::vector<int32_t> rows;
-    rows.reserve(discs.size());
-    for (const auto& disc : discs) {
-        rows.push_back(disc.second);
-    }
-    return rows;
+    return sorted;
 }
 
 }  // namespace

@@ -68,16 +68,16 @@ std::vector<std::string> CategoriesInIndexOrder(const DiscSummaries& summaries) 
     std::vector<std::string> ordered;
     for (auto& [capitals, categories] : byCapitals) {
         if (categories.size() > 1) {
-            std::vector<IndexEntry> entries;
-            LibraryCategoryEntries(TrimBlanks(capitals), entries);
             std::vector<std::string> seen;
-            for (const IndexEntry& entry : entries) {
-                const DiscFields* fields = summaries.Find(entry.recordNumber);
-                if (entry.key.compare(0, kCategoryWidth, capitals) == 0 && fields != nullptr &&
-                    std::find(seen.begin(), seen.end(), fields->category) == seen.end()) {
-                    seen.push_back(fields->category);
+            LibraryVisitCategoryEntries(TrimBlanks(capitals), [&](std::string_view key,
+                                                                  int32_t recordNumber) {
+                const uint32_t category = summaries.CategoryOf(recordNumber);
+                if (key.substr(0, kCategoryWidth) == capitals && category != DiscSummaries::kNone &&
+                    std::find(seen.begin(), seen.end(), summaries.CategoryText(category)) ==
+                        seen.end()) {
+                    seen.push_back(summaries.CategoryText(category));
                 }
-            }
+            });
             // Any the index did not show (it lacks their discs) follow in byte order.
             for (const std::string& category : categories) {
                 if (std::find(seen.begin(), seen.end(), category) == seen.end()) {
@@ -126,7 +126,7 @@ int32_t CountInCategory(const std::string& category) {
     if (wanted != TrimBlanks(wanted)) {
         return 0;  // compared with keys stripped of their blanks, it can never match
     }
-    std::vector<IndexEntry> entries;
-    LibraryCategoryEntries(wanted, entries);
-    return static_cast<int32_t>(entries.size());
+    int32_t count = 0;
+    LibraryVisitCategoryEntries(wanted, [&count](std::string_view, int32_t) { ++count; });
+    return count;
 }

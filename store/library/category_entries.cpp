@@ -3,106 +3,87 @@
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
+#include "store/store_visit_entries.h"
 
 namespace {
 
-// The keys of one category are not always side by side: a category stored with leading blanks
-// (or other characters of code 32 or less) sorts before every letter. So the entries are taken
-// from two runs: the keys whose first character is such a blank, and the keys that begin with
-// the category followed by such a character. Within a run, a stretch of keys of another category
-// is jumped over with one seek past its 15-character prefix.
-class CategoryRun {
-  public:
-    CategoryRun(RecordStore* store, const std::string& capitals, std::vector<IndexEntry>& entries)
-        : store_(store), capitals_(capitals), entries_(entries) {}
+constexpr std::size_t kCategoryKeyLength = 75;
 
-    // The entries whose key begins with a character of code 32 or less.
-    bool TakeBlankLed() {
-        StoreRewindIndex(store_, kCategoryIndex);
-        bool have = Next();
-        while (have && (key_.empty() || static_cast<unsigned char>(key_[0]) <= ' ')) {
-            have = Take();
-        }
-        return Ended();
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The key's category part without blanks at its ends equals `capitals`.
+bool OfCategory(std::string_view key, const std::string& capitals) {
+    std::string_view part = key.substr(0, kCategoryWidth);
+    while (!part.empty() && IsBlank(part.front())) {
+        part.remove_prefix(1);
     }
-
-    // The entries whose key begins with the category itself.
-    bool TakeLedByCategory() {
-        const std::size_t width = capitals_.size();
-        bool have = Seek(capitals_);
-        while (have && key_.compare(0, width, capitals_) == 0 &&
-               (width >= kCategoryWidth || static_cast<unsigned char>(key_[width]) <= ' ')) {
-            have = Take();
-        }
-        return Ended();
+    while (!part.empty() && IsBlank(part.back())) {
+        part.remove_suffix(1);
     }
+    return part == capitals;
+}
 
-  private:
-    // Keeps the entry under the cursor when it is of the category, else jumps past its prefix.
-    bool Take() {
-        if (key_.size() < kCategoryWidth) {
-            return Next();  // not a key of this index's shape: stepped over
-        }
-        const std::string prefix = key_.substr(0, kCategoryWidth);
-        if (TrimBlanks(prefix) == capitals_) {
-            entries_.push_back({key_, record_});
-            return Next();
-        }
-        // The greatest key with this prefix; entries with exactly that key are stepped over.
-        bool have = Seek(prefix + std::string(kMaxKeyLength - kCategoryWidth, '\xFF'));
-        while (have && key_.compare(0, kCategoryWidth, prefix) == 0) {
-            have = Next();
-        }
-        return have;
-    }
-
-    bool Next() {
-        StoreNextEntry(store_, kCategoryIndex, key_, record_);
-        return LastStoreStatus().ok;
-    }
-
-    // Puts the cursor on the first entry not below `key` and reads it.
-    bool Seek(const std::string& key) {
-        const int32_t found = StoreLocateEntry(store_, kCategoryIndex, key);
-        if (LastStoreStatus().ok) {
-            key_ = key;
-            record_ = found;
-            return true;
-        }
-        if (LastStoreStatus().errorCode != kStoreKeyNotFound) {
+// Visits one run of the index from `from` for as long as `inRun` holds, taking the entries of the
+// category. A stretch of keys of another category inside the run is jumped over with a new walk
+// from past its 15-character prefix.
+bool VisitRun(RecordStore* store, const std::string& capitals, std::string from,
+              const std::function<bool(std::string_view)>& inRun,
+              const CategoryEntryVisitor& visit) {
+    std::string jumpedPrefix;  // keys with exactly the greatest key of it are stepped over
+    while (true) {
+        std::string jumpPast;
+        const bool read = StoreVisitEntries(
+            store, kCategoryIndex, from, [&](std::string_view key, int32_t recordNumber) {
+                if (!inRun(key)) {
+                    return false;
+                }
+                if (OfCategory(key, capitals)) {
+                    visit(key, recordNumber);
+                    return true;
+                }
+                if (key.size() < kCategoryWidth ||
+                    key.compare(0, kCategoryWidth, jumpedPrefix) == 0) {
+                    return true;
+                }
+                jumpPast = key.substr(0, kCategoryWidth);
+                return false;
+            });
+        if (!read) {
             return false;
         }
-        key_ = key;  // where the step goes on from, should the cursor have to find its place
-        record_ = 0;
-        return Next();
+        if (jumpPast.empty()) {
+            return true;
+        }
+        jumpedPrefix = jumpPast;
+        from = jumpPast + std::string(kCategoryKeyLength - kCategoryWidth, '\xFF');
     }
-
-    // The run ended at the end of the index or at a key of another run, not at a failure.
-    bool Ended() const {
-        const StoreStatus& status = LastStoreStatus();
-        return status.ok || status.errorCode == kStoreEndOfIndex ||
-               status.errorCode == kStoreKeyNotFound;
-    }
-
-    static constexpr std::size_t kMaxKeyLength = 75;
-
-    RecordStore* store_;
-    const std::string& capitals_;
-    std::vector<IndexEntry>& entries_;
-    std::string key_;
-    int32_t record_ = 0;
-};
+}
 
 }  // namespace
 
-bool LibraryCategoryEntries(const std::string& capitals, std::vector<IndexEntry>& entries) {
+bool LibraryVisitCategoryEntries(const std::string& capitals, const CategoryEntryVisitor& visit) {
     RecordStore* store = LibraryStore();
     if (store == nullptr) {
         return false;
     }
-    CategoryRun run(store, capitals, entries);
-    if (!run.TakeBlankLed()) {
-        return false;
+    // A category's keys are not always side by side: one stored with leading blanks (or other
+    // characters of code 32 or less) sorts before every letter. So two runs are visited: the keys
+    // that begin with such a character, and those that begin with the category followed by one
+    // (or by nothing more, when it fills all 15 characters).
+    const bool blankLed = VisitRun(
+        store, capitals, "", [](std::string_view key) { return key.empty() || IsBlank(key[0]); },
+        visit);
+    if (!blankLed || capitals.empty()) {
+        return blankLed;
     }
-    return capitals.empty() || run.TakeLedByCategory();
+    const std::size_t width = capitals.size();
+    return VisitRun(
+        store, capitals, capitals,
+        [&capitals, width](std::string_view key) {
+            return key.substr(0, width) == capitals &&
+                   (width >= kCategoryWidth || key.size() == width || IsBlank(key[width]));
+        },
+        visit);
 }

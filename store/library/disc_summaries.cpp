@@ -18,14 +18,6 @@ namespace {
 // A record's fields end before its song table; only these bytes are read in the pass.
 constexpr std::size_t kFieldBytes = 110;
 
-void Change(std::map<std::string, int32_t>& counts, const std::string& value, int32_t delta) {
-    const auto [place, added] = counts.try_emplace(value, 0);
-    place->second += delta;
-    if (place->second <= 0) {
-        counts.erase(place);
-    }
-}
-
 struct Pass {
     std::shared_ptr<std::atomic<bool>> stop;
     std::future<std::optional<DiscSummaries>> result;
@@ -82,6 +74,26 @@ DiscFields DiscFieldsOf(const DiscRecord& record) {
                       record.cost != 0.0 ? ExportCostText(record.cost) : std::string()};
 }
 
+uint32_t DiscSummaries::Texts::Add(const std::string& text) {
+    const auto [place, added] = numbers.try_emplace(text, static_cast<uint32_t>(texts.size()));
+    if (added) {
+        texts.push_back(text);
+        counts.push_back(0);
+    }
+    ++counts[place->second];
+    return place->second;
+}
+
+std::map<std::string, int32_t> DiscSummaries::Texts::Counts() const {
+    std::map<std::string, int32_t> result;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (counts[i] > 0) {
+            result.emplace(texts[i], counts[i]);
+        }
+    }
+    return result;
+}
+
 void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
     if (recordNumber <= 0) {
         return;
@@ -92,29 +104,37 @@ void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
             return;
         }
         byRecord_.resize(n + 1);
+        categoryByRecord_.resize(n + 1, kNone);
     }
-    if (byRecord_[n]) {
-        Count(*byRecord_[n], -1);
-        byRecord_[n].reset();
+    Held& held = byRecord_[n];
+    uint32_t& category = categoryByRecord_[n];
+    if (category != kNone) {
+        categories_.Drop(category);
+        purchaseNotes_.Drop(held.purchaseNote);
+        costs_.Drop(held.cost);
+        held = Held{};
+        category = kNone;
     }
     if (fields != nullptr) {
-        byRecord_[n] = *fields;
-        Count(*fields, +1);
+        category = categories_.Add(fields->category);
+        held.purchaseNote = purchaseNotes_.Add(fields->purchaseNote);
+        held.cost = costs_.Add(fields->costText);
     }
 }
 
-const DiscFields* DiscSummaries::Find(int32_t recordNumber) const {
+uint32_t DiscSummaries::CategoryOf(int32_t recordNumber) const {
     const auto n = static_cast<std::size_t>(recordNumber);
-    if (recordNumber <= 0 || n >= byRecord_.size() || !byRecord_[n]) {
-        return nullptr;
-    }
-    return &*byRecord_[n];
+    return recordNumber <= 0 || n >= categoryByRecord_.size() ? kNone : categoryByRecord_[n];
 }
 
-void DiscSummaries::Count(const DiscFields& fields, int32_t delta) {
-    Change(categories_, fields.category, delta);
-    Change(purchaseNotes_, fields.purchaseNote, delta);
-    Change(costs_, fields.costText, delta);
+std::optional<DiscFields> DiscSummaries::Find(int32_t recordNumber) const {
+    const uint32_t category = CategoryOf(recordNumber);
+    if (category == kNone) {
+        return std::nullopt;
+    }
+    const Held& held = byRecord_[static_cast<std::size_t>(recordNumber)];
+    return DiscFields{categories_.texts[category], purchaseNotes_.texts[held.purchaseNote],
+                      costs_.texts[held.cost]};
 }
 
 void LibraryPrepareDiscSummaries() {

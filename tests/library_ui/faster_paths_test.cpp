@@ -120,7 +120,7 @@ class FasterPathsTest : public LibraryDisksTest, public ::testing::WithParamInte
 
 TEST_P(FasterPathsTest, RowsListsAndCountsMatchThePlainWalkThroughChanges) {
     // Several discs share artist and title, so that equal keys are ordered by record number.
-    const std::vector<DiscSpec> discs = {
+    std::vector<DiscSpec> discs = {
         {"Miles", "Blue", "Jazz", "Shop", 9.99},
         {"miles", "Blue", "jazz", "Market", 10.00},
         {"Coltrane", "Train", "JAZZ", "", 0.0},
@@ -137,6 +137,14 @@ TEST_P(FasterPathsTest, RowsListsAndCountsMatchThePlainWalkThroughChanges) {
         {"Named", "None", "(No Category)", "Shop", 5.0},
         {"Zappa", "Hot Rats", "rock", "Amazon", 15.0},
     };
+    // Enough more that each category's keys spread over several pages of a tree of two levels.
+    const std::vector<std::string> categories = {"Jazz", "jazz", " Jazz", "Rock", "", "Blues"};
+    for (int i = 0; i < 420; ++i) {
+        discs.push_back({"Filler " + std::to_string(i % 37), "Take " + std::to_string(i),
+                         categories[static_cast<std::size_t>(i) % categories.size()],
+                         "Note " + std::to_string(i % 11), 1.0 + i % 13});
+    }
+    LibraryCommitsHeld batch;
     if (GetParam() == TableRead::beforeChanges) {
         LibraryPrepareDiscSummaries();
         ASSERT_NE(LibraryDiscSummaries(), nullptr);
@@ -184,9 +192,8 @@ TEST_F(DiscSummariesTest, TheTableGoesWithTheLibraryAndComesBackWithItsReopening
     LibraryPrepareDiscSummaries();
     const DiscSummaries* table = LibraryDiscSummaries();
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(table->Find(n), nullptr);
-    EXPECT_EQ(*table->Find(n), (DiscFields{"Jazz", "Shop", "9.99"}));
-    EXPECT_EQ(table->Find(n + 1), nullptr);
+    EXPECT_EQ(table->Find(n), (DiscFields{"Jazz", "Shop", "9.99"}));
+    EXPECT_EQ(table->Find(n + 1), std::nullopt);
 
     const std::string path = folder.filePath("PLAVONA").toStdString();
     LibraryClose();
@@ -194,7 +201,7 @@ TEST_F(DiscSummariesTest, TheTableGoesWithTheLibraryAndComesBackWithItsReopening
     ASSERT_TRUE(LibraryOpen(path));
     table = LibraryDiscSummaries();
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(table->Find(n), nullptr);
+    ASSERT_TRUE(table->Find(n).has_value());
     EXPECT_EQ(table->Find(n)->category, "Jazz");
     EXPECT_EQ(table->Categories().at("Jazz"), 1);
 }
@@ -212,7 +219,9 @@ TEST(DiscSummaries, CountsFollowEachRecordsValuesAndDropAtZero) {
     table.Set(5, nullptr);
     EXPECT_EQ(table.Categories(), (std::map<std::string, int32_t>{{"Rock", 2}}));
     EXPECT_EQ(table.Costs(), (std::map<std::string, int32_t>{{"", 2}}));
-    EXPECT_EQ(table.Find(5), nullptr);
+    EXPECT_EQ(table.Find(5), std::nullopt);
+    EXPECT_EQ(table.CategoryOf(5), DiscSummaries::kNone);
+    EXPECT_EQ(table.CategoryText(table.CategoryOf(7)), "Rock");
     table.Set(9, nullptr);  // nothing there: nothing changes
     table.Set(0, &jazz);    // no record 0
     EXPECT_EQ(table.Categories(), (std::map<std::string, int32_t>{{"Rock", 2}}));
