@@ -2,28 +2,87 @@
 
 #include <algorithm>
 
+#include "store/library/category_entries.h"
 #include "store/library/disc_keys.h"
+#include "store/library/disc_summaries.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
 
 namespace {
 
-// The discs of the filter category: the category index narrows them down without reading a
-// record (its keys hold the category in capitals), and only those are read for the exact test.
-std::unordered_set<int32_t> DiscsOfCategory(const std::string& category) {
-    const std::string capitals = UpperCase(category);
-    std::unordered_set<int32_t> discs;
-    LibraryWalkIndex(kCategoryIndex, [&](const std::string& key, int32_t recordNumber) {
-        if (TrimBlanks(key.substr(0, kCategoryWidth)) != capitals) {
-            return true;
-        }
-        DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record) && TrimBlanks(record.category) == category) {
-            discs.insert(recordNumber);
-        }
-        return true;
+// The category index key's parts: category (15), artist (30), title (30), each in capitals and
+// blank-padded, exactly as the artist and title indexes build their keys.
+constexpr std::size_t kArtistStart = kCategoryWidth;
+constexpr std::size_t kTitleStart = kCategoryWidth + kArtistWidth;
+
+// The part of a category index key that the index `sortIndex` orders by.
+void AppendSortKey(std::string_view key, int sortIndex, std::string& to) {
+    if (sortIndex == kTitleIndex) {
+        to.append(key.substr(kTitleStart, kTitleWidth));
+        to.append(key.substr(kArtistStart, kArtistWidth));
+    } else {
+        to.append(key.substr(kArtistStart, kArtistWidth + kTitleWidth));
+    }
+}
+
+// The discs of the filter category in the order of `sortIndex`. The category index finds the
+// discs whose category matches in capitals; each is confirmed exactly in the library's table of
+// disc fields; their keys in the sort index follow from the category key, so no other index is
+// walked and no record is read.
+std::vector<int32_t> DiscsOfCategory(const std::string& category, int sortIndex) {
+    std::vector<int32_t> rows;
+    const DiscSummaries* summaries = LibraryDiscSummaries();
+    if (summaries == nullptr) {
+        return rows;
+    }
+    // The category texts that pass the exact test, by their number in the table.
+    std::vector<bool> passes(summaries->CategoryTextCount());
+    for (uint32_t i = 0; i < passes.size(); ++i) {
+        passes[i] = TrimBlanks(summaries->CategoryText(i)) == category;
+    }
+    // The sort keys side by side, one every kSortKeyLength bytes, kept only while they may be
+    // needed: the category index's order is the artist index's order too as long as every disc
+    // listed has the same category prefix.
+    constexpr std::size_t kSortKeyLength = kArtistWidth + kTitleWidth;
+    std::string sortKeys;
+    std::string firstPrefix;
+    bool onePrefix = true;
+    LibraryVisitCategoryEntries(
+        UpperCase(category), [&](std::string_view key, int32_t recordNumber) {
+            const uint32_t held = summaries->CategoryOf(recordNumber);
+            if (held == DiscSummaries::kNone || !passes[held] ||
+                key.size() < kTitleStart + kTitleWidth) {
+                return;
+            }
+            if (rows.empty()) {
+                firstPrefix = key.substr(0, kCategoryWidth);
+            } else if (onePrefix && key.compare(0, kCategoryWidth, firstPrefix) != 0) {
+                onePrefix = false;
+            }
+            rows.push_back(recordNumber);
+            if (sortIndex != kCategoryIndex) {
+                AppendSortKey(key, sortIndex, sortKeys);
+            }
+        });
+    if (sortIndex == kCategoryIndex || (sortIndex == kArtistIndex && onePrefix)) {
+        return rows;
+    }
+    std::vector<uint32_t> order(rows.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    // Equal keys in the order of record numbers, as the index keeps duplicates.
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = sortKeys.compare(a * kSortKeyLength, kSortKeyLength, sortKeys,
+                                       b * kSortKeyLength, kSortKeyLength);
+        return c != 0 ? c < 0 : rows[a] < rows[b];
     });
-    return discs;
+    std::vector<int32_t> sorted;
+    sorted.reserve(rows.size());
+    for (const uint32_t i : order) {
+        sorted.push_back(rows[i]);
+    }
+    return sorted;
 }
 
 }  // namespace
@@ -38,9 +97,9 @@ const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<st
         sortIndex_ = sortIndex;
         filter_ = filter;
         rows_.clear();
-        discsOfCategory_.clear();
         if (filter) {
-            discsOfCategory_ = DiscsOfCategory(*filter);
+            rows_ = DiscsOfCategory(*filter, sortIndex);
+            complete_ = true;
         }
     }
     if (!complete_ && rows_.size() < needed) {
@@ -55,13 +114,11 @@ void DiskRows::Walk(std::size_t wanted) {
     rows_.clear();
     complete_ = true;
     LibraryWalkIndex(sortIndex_, [&](const std::string&, int32_t recordNumber) {
-        if (!filter_ || discsOfCategory_.count(recordNumber) != 0) {
-            if (rows_.size() == wanted) {
-                complete_ = false;
-                return false;
-            }
-            rows_.push_back(recordNumber);
+        if (rows_.size() == wanted) {
+            complete_ = false;
+            return false;
         }
+        rows_.push_back(recordNumber);
         return true;
     });
 }

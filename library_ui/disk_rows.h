@@ -1,14 +1,14 @@
 #pragma once
 // The discs of the disks window in list order: the record numbers of one sort index, and with a
 // category filter only those whose category, without blanks at its ends, equals the filter's
-// exactly. The list is walked from the library once and kept while the library, the sort order and
-// the filter stay as they were, so that a paint reads only the records of the rows it shows,
-// wherever the window is scrolled. Only as much of the index is walked as the rows in view need,
-// so that a window opened at the top of a large library does not walk all of it.
+// exactly. The list is made once and kept while the library, the sort order and the filter stay as
+// they were, so that a paint reads only the records of the rows it shows, wherever the window is
+// scrolled. Unfiltered, only as much of the index is walked as the rows in view need, so that a
+// window opened at the top of a large library does not walk all of it; filtered, the category's
+// discs are found through the category index alone.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class DiskRows {
@@ -24,7 +24,6 @@ class DiskRows {
 
     bool valid_ = false;
     bool complete_ = false;  // the walk reached the end of the index
-    std::unordered_set<int32_t> discsOfCategory_;
     uint64_t changeCount_ = 0;
     int sortIndex_ = 0;
     std::optional<std::string> filter_;

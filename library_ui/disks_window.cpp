@@ -16,6 +16,7 @@
 #include "platform/cursors.h"
 #include "platform/message_box.h"
 #include "resources/resource_pictures.h"
+#include "store/library/disc_summaries.h"
 #include "store/library/library.h"
 #include "tools/dialog_look.h"
 
@@ -80,6 +81,9 @@ DisksWindow::DisksWindow(DisksWindowHost& host, const CategoryFilterState& filte
       vertical_(new QScrollBar(Qt::Vertical, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)) {
     ShowWaitCursor();
+    // The pick lists and the category filter draw on every disc's fields: read off this thread
+    // while the window is looked at, so that the first dialog finds them ready.
+    LibraryPrepareDiscSummaries();
     setObjectName(QStringLiteral("DisksWindow"));
     setAccessibleName(QStringLiteral("Disk Library"));
     setFocusPolicy(Qt::StrongFocus);

@@ -1,10 +1,13 @@
 #include "library_ui/pick_list.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
+#include "store/library/category_entries.h"
 #include "store/library/disc_keys.h"
+#include "store/library/disc_summaries.h"
 #include "store/library/library.h"
-#include "store/library/library_export.h"
 #include "store/library/library_text.h"
 
 void PickList::AppendEntry(const std::string& text) {
@@ -35,39 +38,95 @@ int PickList::IndexOfEntry(const std::string& text) const {
     return found == entries_.end() ? 0 : static_cast<int>(found - entries_.begin()) + 1;
 }
 
+void PickList::InsertSortedRun(const std::vector<std::string>& ascending) {
+    // The same list as InsertSorted of each text in turn: a sorted list stays sorted and takes
+    // each text once. Merged in one pass rather than searched once a text.
+    std::vector<std::string> cut;
+    cut.reserve(ascending.size());
+    for (const std::string& text : ascending) {
+        cut.push_back(Cut(text));
+    }
+    std::sort(cut.begin(), cut.end());  // cutting can reorder texts that share a beginning
+    std::vector<std::string> merged;
+    merged.reserve(entries_.size() + cut.size());
+    std::merge(entries_.begin(), entries_.end(), cut.begin(), cut.end(),
+               std::back_inserter(merged));
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    entries_ = std::move(merged);
+}
+
+namespace {
+
+// The categories in the order of their first disc in the category index. The index orders by the
+// category in capitals, blank-padded; categories that differ only in case share those capitals
+// and come in the order of their first disc within them, which only the index can tell.
+std::vector<std::string> CategoriesInIndexOrder(const DiscSummaries& summaries) {
+    std::map<std::string, std::vector<std::string>> byCapitals;
+    for (const auto& [category, count] : summaries.Categories()) {
+        byCapitals[UpperCase(PadWithBlanks(category, kCategoryWidth))].push_back(category);
+    }
+    std::vector<std::string> ordered;
+    for (auto& [capitals, categories] : byCapitals) {
+        if (categories.size() > 1) {
+            std::vector<std::string> seen;
+            LibraryVisitCategoryEntries(TrimBlanks(capitals), [&](std::string_view key,
+                                                                  int32_t recordNumber) {
+                const uint32_t category = summaries.CategoryOf(recordNumber);
+                if (key.substr(0, kCategoryWidth) == capitals && category != DiscSummaries::kNone &&
+                    std::find(seen.begin(), seen.end(), summaries.CategoryText(category)) ==
+                        seen.end()) {
+                    seen.push_back(summaries.CategoryText(category));
+                }
+            });
+            // Any the index did not show (it lacks their discs) follow in byte order.
+            for (const std::string& category : categories) {
+                if (std::find(seen.begin(), seen.end(), category) == seen.end()) {
+                    seen.push_back(category);
+                }
+            }
+            categories = std::move(seen);
+        }
+        ordered.insert(ordered.end(), categories.begin(), categories.end());
+    }
+    return ordered;
+}
+
+std::vector<std::string> KeysOf(const std::map<std::string, int32_t>& counts) {
+    std::vector<std::string> keys;
+    keys.reserve(counts.size());
+    for (const auto& [text, count] : counts) {
+        if (!text.empty()) {
+            keys.push_back(text);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
 void BuildPickLists(PickLists& lists) {
     lists.categoryList.AppendEntry(kNoCategory);
     lists.purchaseNoteList.InsertSorted(kNoPurchaseNote);
     lists.costList.InsertSorted(kNoCost);
-    LibraryWalkIndex(kCategoryIndex, [&lists](const std::string&, int32_t recordNumber) {
-        DiscRecord record;
-        if (!LibraryReadDisc(recordNumber, record)) {
-            return false;
+    const DiscSummaries* summaries = LibraryDiscSummaries();
+    if (summaries == nullptr) {
+        return;
+    }
+    for (const std::string& category : CategoriesInIndexOrder(*summaries)) {
+        if (!category.empty() && !lists.categoryList.ContainsEntry(category)) {
+            lists.categoryList.AppendEntry(category);
         }
-        if (!record.category.empty() && !lists.categoryList.ContainsEntry(record.category)) {
-            lists.categoryList.AppendEntry(record.category);
-        }
-        if (!record.purchaseNote.empty()) {
-            lists.purchaseNoteList.InsertSorted(record.purchaseNote);
-        }
-        if (record.cost != 0.0) {
-            const std::string cost = ExportCostText(record.cost);
-            if (!cost.empty()) {
-                lists.costList.InsertSorted(cost);
-            }
-        }
-        return true;
-    });
+    }
+    lists.purchaseNoteList.InsertSortedRun(KeysOf(summaries->PurchaseNotes()));
+    lists.costList.InsertSortedRun(KeysOf(summaries->Costs()));
 }
 
 int32_t CountInCategory(const std::string& category) {
     const std::string wanted = UpperCase(category.substr(0, kCategoryWidth));
+    if (wanted != TrimBlanks(wanted)) {
+        return 0;  // compared with keys stripped of their blanks, it can never match
+    }
     int32_t count = 0;
-    LibraryWalkIndex(kCategoryIndex, [&](const std::string& key, int32_t) {
-        if (TrimBlanks(key.substr(0, kCategoryWidth)) == wanted) {
-            ++count;
-        }
-        return true;
-    });
+    LibraryVisitCategoryEntries(wanted, [&count](std::string_view, int32_t) { ++count; });
     return count;
 }

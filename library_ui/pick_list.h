@@ -16,6 +16,8 @@ class PickList {
     // Keeps a sorted list sorted: the text goes in front of the first entry not smaller than it,
     // unless an equal one is there already. An entry smaller than the first one becomes the first.
     void InsertSorted(const std::string& text);
+    // InsertSorted of each text of `ascending` (in byte order), in one pass.
+    void InsertSortedRun(const std::vector<std::string>& ascending);
     bool ContainsEntry(const std::string& text) const;
     // 1-based position of the first equal entry; 0 when there is none.
     int IndexOfEntry(const std::string& text) const;
@@ -43,12 +45,13 @@ struct PickLists {
     PickList costList{6};
 };
 
-// Fills the three empty lists from every disc of the open library, walking the category index:
-// the categories come in its order (by the category in capitals), as stored, so two that differ
-// only in case are two entries; purchase notes and costs are inserted sorted. A cost of zero adds
-// nothing (it is "(0.00)"). A walk that fails keeps what it gathered.
+// Fills the three empty lists from every disc of the open library: the categories in the order of
+// the category index (by the category in capitals), as stored, so two that differ only in case are
+// two entries; purchase notes and costs sorted. A cost of zero adds nothing (it is "(0.00)"). Taken
+// from the library's table of disc fields (disc_summaries.h), so that no disc is read here.
 void BuildPickLists(PickLists& lists);
 
 // The discs whose category, in capitals and without blanks at its ends, equals `category` (cut to
-// 15 characters) in capitals: the count ignores case, unlike the disks window's filter.
+// 15 characters) in capitals: the count ignores case, unlike the disks window's filter. Counted
+// from the category index's keys of that category alone.
 int32_t CountInCategory(const std::string& category);

@@ -12,26 +12,33 @@ std::size_t PageCache::KeyHash::operator()(const Key& k) const {
 }
 
 PageCache::PageCache(int bufferCount) {
-    slots_.reserve(static_cast<std::size_t>(bufferCount));
+    slots_.resize(static_cast<std::size_t>(bufferCount));
+    links_.resize(static_cast<std::size_t>(bufferCount));
     for (int i = 0; i < bufferCount; ++i) {
-        auto page = std::make_unique<CachedPage>();
-        page->slot = i;
-        slots_.push_back(std::move(page));
         PushNewest(i);
     }
     where_.reserve(static_cast<std::size_t>(bufferCount) * 2);
     packed_.resize(PackedPageBytes(kMaxEntriesPerPage, 128) + 64);
 }
 
+CachedPage& PageCache::Buffer(int slot) {
+    auto& buffer = slots_[static_cast<std::size_t>(slot)];
+    if (!buffer) {
+        buffer = std::make_unique<CachedPage>();
+        buffer->slot = slot;
+    }
+    return *buffer;
+}
+
 void PageCache::Unlink(int slot) {
-    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    Link& p = links_[static_cast<std::size_t>(slot)];
     if (p.newer >= 0) {
-        slots_[static_cast<std::size_t>(p.newer)]->older = p.older;
+        links_[static_cast<std::size_t>(p.newer)].older = p.older;
     } else {
         newest_ = p.older;
     }
     if (p.older >= 0) {
-        slots_[static_cast<std::size_t>(p.older)]->newer = p.newer;
+        links_[static_cast<std::size_t>(p.older)].newer = p.newer;
     } else {
         oldest_ = p.newer;
     }
@@ -39,11 +46,11 @@ void PageCache::Unlink(int slot) {
 }
 
 void PageCache::PushNewest(int slot) {
-    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    Link& p = links_[static_cast<std::size_t>(slot)];
     p.older = newest_;
     p.newer = -1;
     if (newest_ >= 0) {
-        slots_[static_cast<std::size_t>(newest_)]->newer = slot;
+        links_[static_cast<std::size_t>(newest_)].newer = slot;
     }
     newest_ = slot;
     if (oldest_ < 0) {
@@ -59,7 +66,7 @@ void PageCache::Touch(int slot) {
 }
 
 void PageCache::Claim(int slot, RecordStore& store, int index, std::int32_t pageNumber) {
-    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    CachedPage& p = Buffer(slot);
     p.owner = &store;
     p.indexNumber = index;
     p.pageNumber = pageNumber;
@@ -68,6 +75,9 @@ void PageCache::Claim(int slot, RecordStore& store, int index, std::int32_t page
 }
 
 void PageCache::Release(int slot) {
+    if (!slots_[static_cast<std::size_t>(slot)]) {
+        return;  // never used
+    }
     CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
     if (p.owner != nullptr) {
         where_.erase(Key{p.owner, p.indexNumber, p.pageNumber});
@@ -92,6 +102,9 @@ bool PageCache::WritePage(CachedPage& page) {
 }
 
 bool PageCache::Evict(int slot) {
+    if (!slots_[static_cast<std::size_t>(slot)]) {
+        return true;  // never used
+    }
     CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
     if (p.owner != nullptr && p.dirty && !WritePage(p)) {
         return false;
@@ -123,7 +136,7 @@ CachedPage* PageCache::Fetch(RecordStore& store, int index, std::int32_t pageNum
         return nullptr;
     }
     ++pagesRead_;
-    CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+    CachedPage& p = Buffer(slot);
     const std::span<const std::uint8_t> bytes(packed_.data(),
                                               static_cast<std::size_t>(space.slotSize));
     if (UnpackPage(bytes, space.keyLength, space.slotsUsed, p.page) != PageFault::kNone) {
@@ -184,8 +197,12 @@ bool PageCache::Free(CachedPage& page) {
 
 bool PageCache::WriteBack(RecordStore& store, bool drop) {
     for (int slot = oldest_; slot >= 0;) {
+        const int next = links_[static_cast<std::size_t>(slot)].newer;
+        if (!slots_[static_cast<std::size_t>(slot)]) {
+            slot = next;
+            continue;
+        }
         CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
-        const int next = p.newer;
         if (p.owner == &store) {
             if (p.dirty && !WritePage(p)) {
                 return false;
@@ -204,7 +221,7 @@ bool PageCache::WriteBack(RecordStore& store, bool drop) {
 
 void PageCache::Forget(RecordStore& store) {
     for (auto& p : slots_) {
-        if (p->owner == &store) {
+        if (p && p->owner == &store) {
             Release(p->slot);
         }
     }
@@ -214,18 +231,19 @@ void PageCache::MoveFreeSlotsToOldEnd() {
     // Walk from the newest end, moving each free slot past the oldest: the free ones end up at the
     // old end in their former order and are taken first.
     std::vector<int> freeSlots;
-    for (int slot = newest_; slot >= 0; slot = slots_[static_cast<std::size_t>(slot)]->older) {
-        if (slots_[static_cast<std::size_t>(slot)]->owner == nullptr) {
+    for (int slot = newest_; slot >= 0; slot = links_[static_cast<std::size_t>(slot)].older) {
+        const auto& buffer = slots_[static_cast<std::size_t>(slot)];
+        if (!buffer || buffer->owner == nullptr) {
             freeSlots.push_back(slot);
         }
     }
     for (const int slot : freeSlots) {
         Unlink(slot);
-        CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
+        Link& p = links_[static_cast<std::size_t>(slot)];
         p.newer = oldest_;
         p.older = -1;
         if (oldest_ >= 0) {
-            slots_[static_cast<std::size_t>(oldest_)]->older = slot;
+            links_[static_cast<std::size_t>(oldest_)].older = slot;
         }
         oldest_ = slot;
         if (newest_ < 0) {

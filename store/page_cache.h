@@ -5,11 +5,14 @@
 // is always the least recently used one, so the few pages an operation works on at once (a page,
 // its parent and a sibling) stay resident.
 //
-// Size: kDefaultPageBuffers buffers of one expanded page each (about 8.6 KiB). 512 buffers
-// (~4.4 MiB) hold every page of a library of several thousand discs with its four indexes, so a
-// session reads each page once and writes each changed page once per commit; for larger stores the
-// inner pages, touched by every search, stay resident and only leaves are evicted. A lookup is a
-// hash probe, so the size costs nothing per fetch.
+// Size: up to kDefaultPageBuffers buffers of one expanded page each (about 8.6 KiB), allocated as
+// pages come in. 4096 buffers (~35 MiB when full) hold every page of a library of about 45,000
+// discs with its four indexes, so a session reads each page once and writes each changed page once
+// per commit; at 100,000 discs (about 9,000 pages) the inner pages, touched by every search, stay
+// resident with nearly half of the leaves. Measured at 100,000 discs, a cache of 512 buffers made a
+// find read a leaf from the file most times and an add of 100,000 discs write each leaf back many
+// times over. A small library uses only the buffers its pages need. A lookup is a hash probe, so
+// the size costs nothing per fetch.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,7 +23,7 @@
 struct RecordStore;
 
 inline constexpr int kMinPageBuffers = 8;
-inline constexpr int kDefaultPageBuffers = 512;
+inline constexpr int kDefaultPageBuffers = 4096;
 
 struct CachedPage {
     IndexPage page;
@@ -28,9 +31,7 @@ struct CachedPage {
     std::int32_t pageNumber = 0;
     int indexNumber = 0;
     bool dirty = false;
-    int slot = 0;    // this buffer's number
-    int newer = -1;  // ring links by buffer number
-    int older = -1;
+    int slot = 0;  // this buffer's number
 };
 
 class PageCache {
@@ -79,7 +80,19 @@ class PageCache {
     void Release(int slot);
     void MoveFreeSlotsToOldEnd();
 
+    // The order of use, by buffer number, kept apart from the buffers: every fetch relinks three
+    // buffers, and links side by side cost one memory access where links inside the pages (about
+    // 8.6 KiB apart) cost three.
+    struct Link {
+        int newer = -1;
+        int older = -1;
+    };
+    CachedPage& Buffer(int slot);
+
+    // A buffer is allocated when first used, so that a large cache costs nothing until the pages
+    // of a large store fill it.
     std::vector<std::unique_ptr<CachedPage>> slots_;
+    std::vector<Link> links_;
     std::unordered_map<Key, int, KeyHash> where_;
     int newest_ = -1;
     int oldest_ = -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/record_read_map.h"
 #include "store/store_file.h"
 
 // Deep enough for any tree the 32-bit counts allow (every page but the root has at least 32
@@ -53,6 +54,7 @@ struct RecordStore {
     std::uint32_t validityTag = 0;
     StoreFile dataFile;
     StoreFile indexFile;
+    RecordReadMap dataMap;  // the data file, for reading records
     int indexCount = 0;
     std::int64_t rowSize = 0;
     std::int32_t rowsInIndexFile = 0;

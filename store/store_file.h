@@ -18,6 +18,8 @@ class StoreFile {
 
     const std::string& Path() const { return path_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // The open descriptor (-1 when closed), for a read-only mapping of the file.
+    int Descriptor() const { return fd_; }
 
     // Creates (or truncates) the file, open for reading and writing.
     bool Create();

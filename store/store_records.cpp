@@ -67,6 +67,7 @@ std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t>
         } else {
             --records.slotsUsed;
             // A whole record past the count would make the next open take the header for wrong.
+            store->dataMap.Forget();
             store->dataFile.TruncateAt(store->SlotPosition(0, n));
         }
         return 0;
@@ -106,8 +107,11 @@ void StoreReadRecord(RecordStore* store, std::int32_t recordNumber,
         !ValidRecordNumber(*store, recordNumber)) {
         return;
     }
-    store->dataFile.ReadAt(store->SlotPosition(0, recordNumber),
-                           static_cast<std::size_t>(store->RecordLength()), buffer.data());
+    const std::int64_t position = store->SlotPosition(0, recordNumber);
+    const auto length = static_cast<std::size_t>(store->RecordLength());
+    if (!store->dataMap.Read(store->dataFile.Descriptor(), position, length, buffer.data())) {
+        store->dataFile.ReadAt(position, length, buffer.data());
+    }
 }
 
 void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,

@@ -17,6 +17,7 @@
 
 #include "library_ui/disks_window.h"
 #include "library_ui/disks_window_host.h"
+#include "store/library/disc_summaries.h"
 #include "store/library/library.h"
 
 namespace {
@@ -38,12 +39,13 @@ class BenchHost : public DisksWindowHost {
     BenchHost() { area_.resize(470, 420); }
     QWidget* Area() override { return &area_; }
     void ReturnFocus() override {}
-    int16_t SortOrder() const override { return 2; }
+    int16_t SortOrder() const override { return sortOrder; }
     int32_t LibraryRecordCount() const override { return count; }
     bool HasDisc() const override { return false; }
     void SetReloadPending() override {}
     void DiscDeleted() override {}
     int32_t count = 0;
+    int16_t sortOrder = 2;
 
   private:
     QWidget area_;
@@ -54,7 +56,8 @@ DiscRecord MakeDisc(int n) {
     DiscRecord record;
     record.artist = "Artist " + std::to_string(n * 7919 % 100003);
     record.title = "Title " + std::to_string(n);
-    record.category = n % 5 == 0 ? "Jazz" : "Rock";
+    // Blues holds 1 % of the discs, Jazz 30 %, Rock the rest.
+    record.category = n % 100 == 1 ? "Blues" : n % 10 >= 2 && n % 10 <= 4 ? "Jazz" : "Rock";
     record.purchaseNote = "Shop " + std::to_string(n % 13);
     record.cost = 5.0 + n % 17;
     record.songCount = 12;
@@ -171,7 +174,7 @@ void BM_OpenAndJumpToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndJumpToEnd)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The pick lists, read from every disc when a dialog first needs them.
+// The pick lists from the library's table of disc fields (read once, the first time round).
 void BM_PickLists(benchmark::State& state) {
     Application();
     UseLibrary(static_cast<int>(state.range(0)));
@@ -183,21 +186,79 @@ void BM_PickLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PickLists)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A filtered window (one disc in five) opened and painted at its end.
+// A filtered window opened and painted, at its top or at its end. Arguments: the library's size,
+// the share of the filter category in per cent (1: Blues, 30: Jazz), where the window is painted
+// (0 top, 2 end) and the sort order (2 artist, 3 title, 4 category).
 void BM_OpenFiltered(benchmark::State& state) {
     Application();
     UseLibrary(static_cast<int>(state.range(0)));
     BenchHost host;
+    host.sortOrder = static_cast<int16_t>(state.range(3));
     CategoryFilterState filter;
     filter.categoryFilterOn = true;
-    filter.filter.category = "Jazz";
-    filter.filteredCount = CountInCategory("Jazz");
+    filter.filter.category = state.range(1) == 1 ? "Blues" : "Jazz";
+    filter.filteredCount = CountInCategory(filter.filter.category);
+    const bool atEnd = state.range(2) != 0;
     for (auto _ : state) {
         DisksWindow window(host, filter, 8);
-        window.ScrollTo(window.VerticalRange());
+        if (atEnd) {
+            window.ScrollTo(window.VerticalRange());
+        }
         Paint(window);
     }
+    state.SetLabel(filter.filter.category + (atEnd ? " end" : " top"));
 }
-BENCHMARK(BM_OpenFiltered)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFiltered)
+    ->ArgsProduct({{20000, 100000}, {1, 30}, {0, 2}, {2}})
+    ->ArgsProduct({{100000}, {30}, {2}, {3, 4}})
+    ->Unit(benchmark::kMillisecond);
+
+// The category filter's count, made before the filtered window opens.
+void BM_CountInCategory(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    const std::string category = state.range(1) == 1 ? "Blues" : "Jazz";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountInCategory(category));
+    }
+}
+BENCHMARK(BM_CountInCategory)->ArgsProduct({{100000}, {1, 30}})->Unit(benchmark::kMillisecond);
+
+// The first disk edit dialog of a session: the library opened afresh (its table of disc fields
+// unread), the disks window made and painted, then a double-click on its first row. Argument 1:
+// 0 double-clicks at once, so that the dialog waits for whatever of the read is left; 1 after the
+// read is done, as when a person takes a moment to aim.
+void BM_FirstEditDialog(benchmark::State& state) {
+    Application();
+    const int discs = static_cast<int>(state.range(0));
+    UseLibrary(discs);
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        UseLibrary(discs);  // closed and opened again: nothing of the last round is kept
+        auto window = std::make_unique<DisksWindow>(host, CategoryFilterState{}, 8);
+        Paint(*window);
+        if (state.range(1) != 0) {
+            LibraryDiscSummaries();
+        }
+        const DiskRowEntry row = window->RowTable()[1];
+        state.ResumeTiming();
+        window->OpenAt(QPoint(row.left + 10, row.top + 10));
+        if (window->EditDialog() == nullptr) {
+            state.SkipWithError("no dialog");
+            break;
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(1) != 0 ? "read done" : "at once");
+}
+BENCHMARK(BM_FirstEditDialog)
+    ->ArgsProduct({{20000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/memory_info.h"
 #include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
+#include "store/library/library_summaries_internal.h"
 #include "store/library/library_text.h"
 #include "store/store_file_names.h"
 
@@ -100,6 +101,7 @@ std::array<StoreIndexSpec, kLibraryIndexCount> LibraryIndexSpecs() {
 
 void LibraryAdoptStore(RecordStore* store) {
     ++changeCount;
+    LibrarySummariesClosed();
     openLibrary = store;
 }
 
@@ -162,6 +164,7 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
+        LibrarySummariesOpened(libraryPath);
         return true;
     }
     openLibrary = nullptr;
@@ -262,6 +265,7 @@ void LibraryClose() {
     // A store that failed to close stays in the store's own list and is closed at shutdown.
     openLibrary = nullptr;
     ++changeCount;
+    LibrarySummariesClosed();
 }
 
 bool LibraryCommit() {
@@ -326,11 +330,13 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     ++changeCount;
     DiscRecord live = record;
     live.deletedMark = 0;  // the store keeps its free-list links in these bytes
+    RecordChangeNotice notice;
     int32_t recordNumber = 0;
     if (!Calls::InsertRecord(openLibrary, live, recordNumber)) {
         ShowWithCode(kAddFailed);
         return result;
     }
+    notice.Of(recordNumber);
     std::string identity;
     if (!ChooseIdentity(trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
@@ -353,6 +359,7 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     if (!CommitChange(kAddFailed)) {
         return result;
     }
+    notice.Stored(live);
     result.stored = true;
     result.recordNumber = recordNumber;
     result.recordCount = LibraryRecordCount();
@@ -365,6 +372,8 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
     ++changeCount;
     DiscRecord live = newRecord;
     live.deletedMark = 0;
+    RecordChangeNotice notice;
+    notice.Of(recordNumber);
     if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {
         ShowWithCode(kModifyFailed);
         return result;
@@ -391,6 +400,7 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
     if (!CommitChange(kModifyFailed)) {
         return result;
     }
+    notice.Stored(live);
     result.stored = true;
     result.recordCount = LibraryRecordCount();
     return result;
@@ -401,6 +411,8 @@ bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
         return false;
     }
     ++changeCount;
+    RecordChangeNotice notice;
+    notice.Of(recordNumber);
     // The identity entry that points at this record: a disc whose first key was taken by another
     // disc lives under a later formula, so a key held by another record is passed over.
     const TrackTable table = TrackTableOf(record);

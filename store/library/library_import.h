@@ -42,7 +42,7 @@ struct ImportSummary {
 
 // Discs stored between two commits of an import: a crash loses at most this many, and a commit
 // (two fsyncs) per disc would make an import of thousands of discs crawl.
-inline constexpr int kImportCommitBatch = 100;
+inline constexpr int kImportCommitBatch = 10000;
 
 // Reads `file` and adds each disc to the open library, or updates it when the library holds it: a
 // disc with the same tracks (the table of contents) filed under the text's identity or, whatever

@@ -1,0 +1,109 @@
+// The import of an exported library into a new one, as `plavona-library import FILE` runs it, and
+// the library's opening and first find, as the player's start-up runs them, over large libraries:
+//   build/bench/library_bench
+// The text of N discs is written once per run in a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "store/library/library.h"
+#include "store/library/library_export.h"
+#include "store/library/library_import.h"
+
+namespace {
+
+// A disc of 12 songs whose times and texts follow from `n`, so that every disc is its own.
+DiscRecord MakeDisc(int n) {
+    DiscRecord record;
+    record.artist = "Artist " + std::to_string(n * 7919 % 100003);
+    record.title = "Title " + std::to_string(n);
+    record.category = n % 100 == 1 ? "Blues" : n % 10 >= 2 && n % 10 <= 4 ? "Jazz" : "Rock";
+    record.purchaseNote = "Shop " + std::to_string(n % 13);
+    record.cost = 5.0 + n % 17;
+    record.songCount = 12;
+    int start = 150;
+    for (int k = 0; k < 12; ++k) {
+        const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
+        record.songTable[k].times = TrackTimesOfFrames(start, length);
+        record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
+        start += length;
+    }
+    return record;
+}
+
+class TempFolder {
+  public:
+    TempFolder() {
+        char pattern[] = "/tmp/plavona-import-bench-XXXXXX";
+        path_ = mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The export text of `discs` discs, written once per run.
+std::filesystem::path ExportText(int discs) {
+    static auto& folder = *new TempFolder;
+    static std::map<int, std::filesystem::path> files;
+    auto& file = files[discs];
+    if (file.empty()) {
+        file = folder.Path() / ("discs" + std::to_string(discs) + ".txt");
+        std::ofstream out(file, std::ios::binary);
+        for (int n = 1; n <= discs; ++n) {
+            const DiscRecord record = MakeDisc(n);
+            const std::string identity =
+                MakeDiscIdentity(TrackTableOf(record), record.songCount, kFirstIdentityFormula);
+            out << ExportDiscText(identity, record);
+        }
+    }
+    return file;
+}
+
+void EnsureStarted() {
+    static const bool started = LibraryStartup();
+    (void)started;
+}
+
+// An import into a library made for it; the figure includes reading and parsing the text and the
+// commits along the way.
+void BM_ImportIntoNewLibrary(benchmark::State& state) {
+    EnsureStarted();
+    const int discs = static_cast<int>(state.range(0));
+    const std::filesystem::path text = ExportText(discs);
+    TempFolder folder;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = (folder.Path() / ("LIB" + std::to_string(round++))).string();
+        LibraryOpenOrCreate(path);
+        state.ResumeTiming();
+        ImportSummary summary;
+        std::string error;
+        if (!ImportLibraryText(text, summary, error) || summary.added != discs) {
+            state.SkipWithError("import failed");
+        }
+        LibraryClose();
+    }
+    state.SetItemsProcessed(state.iterations() * discs);
+}
+BENCHMARK(BM_ImportIntoNewLibrary)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "store/record_read_map.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+RecordReadMap::~RecordReadMap() {
+    Forget();
+}
+
+void RecordReadMap::Forget() {
+    if (base_ != nullptr) {
+        munmap(const_cast<std::uint8_t*>(base_), length_);
+    }
+    base_ = nullptr;
+    length_ = 0;
+}
+
+void RecordReadMap::Map(int descriptor, std::int64_t fileLength) {
+    Forget();
+    void* mapped =
+        mmap(nullptr, static_cast<std::size_t>(fileLength), PROT_READ, MAP_SHARED, descriptor, 0);
+    if (mapped != MAP_FAILED) {
+        base_ = static_cast<const std::uint8_t*>(mapped);
+        length_ = static_cast<std::size_t>(fileLength);
+    }
+}
+
+bool RecordReadMap::Read(int descriptor, std::int64_t offset, std::size_t count, void* buffer) {
+    if (offset < 0 || descriptor < 0) {
+        return false;
+    }
+    const auto end = static_cast<std::size_t>(offset) + count;
+    if (end > length_) {
+        struct stat status {};
+        if (fstat(descriptor, &status) != 0 || static_cast<std::size_t>(status.st_size) < end ||
+            static_cast<std::size_t>(status.st_size) < length_ + length_ / 8) {
+            return false;
+        }
+        Map(descriptor, status.st_size);
+        if (end > length_) {
+            return false;
+        }
+    }
+    std::memcpy(buffer, base_ + offset, count);
+    return true;
+}
