@@ -285,7 +285,12 @@ TEST_F(PrintDialogTest, SetupShowsThePageSetupAndTheDialogStays) {
     dialog.show();
     bool pageSetup = false;
     ModalDriver driver([&pageSetup](QWidget* modal) {
-        pageSetup = qobject_cast<PageSetupDialog*>(modal) != nullptr;
+        auto* setup = qobject_cast<PageSetupDialog*>(modal);
+        pageSetup = setup != nullptr;
+        if (setup != nullptr) {
+            EXPECT_EQ(setup->windowTitle(), "Page Setup");
+            ExpectReachableByName(*setup);
+        }
         modal->close();
     });
     ClickAsPerson(dialog.SetupButton());
