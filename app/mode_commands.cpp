@@ -76,7 +76,7 @@ void PlayerWindow::SaveDiskCommand() {
 }
 
 void PlayerWindow::LeaveProgramMode() {
-    if (!pane_.Exists() || !state_.programMode) {
+    if (!state_.programMode) {
         return;
     }
     KillTimer(this, kProgramTimer);
@@ -86,13 +86,19 @@ void PlayerWindow::LeaveProgramMode() {
     if (review_.IsOpen()) {
         review_.CloseReviewWindow();
     }
+    menu_.Model()->Delete(kReviewProgramItem);
+    // A program never outlives its disc; with the disc gone, its items stay as its leaving set
+    // them.
+    if (!pane_.Exists()) {
+        program_.ClearProgram();
+        return;
+    }
     if (state_.playing || state_.paused) {
         menu_.GrayItem(kProgramTracksItem);
     }
     if (state_.stopped) {
         menu_.EnableItem(kSegmentPlayItem);
     }
-    menu_.Model()->Delete(kReviewProgramItem);
     songs_.SetTrackButtonsEnabled(state_.tracksOnDisc, true);
     if (state_.stopped) {
         display_.DrawStoppedTrack(1);

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
 
     SingleInstance instance;
     if (!IsFirstInstance(instance)) {
+        // The person meant to reach the player: bring the one that runs to the front.
+        RaiseRunningPlayer(QDBusConnection::sessionBus());
         return 0;
     }
 

@@ -36,9 +36,18 @@ void PlayerWindow::ProgramTracksCommand() {
         fastForward_.CloseFastForward();
         state_.ClearPendingStart();
     }
+    const int discRead = discReadCount_;
     {
         ProgramDialog dialog(this, trackProgram_, DiscForProgram(), state_.programMode);
         dialog.exec();
+    }
+    // The polls go on while the dialog is open: a program is for the disc it was made for, so
+    // one confirmed after that disc left (or another took its place) starts nothing.
+    if (state_.programMode &&
+        (!pane_.Exists() || !state_.discInfoRead || discReadCount_ != discRead)) {
+        state_.programMode = false;
+        program_.ClearProgram();
+        return;
     }
     if (state_.programMode) {
         EnterProgramMode();

@@ -1,6 +1,5 @@
 #include "platform/window_timers.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <utility>
@@ -15,42 +14,10 @@ constexpr size_t kMaxTimers = 64;
 
 ManualTimers* activeManualTimers = nullptr;
 
-// Waking up every 2 ms would cost more than the work done per tick, so a short period wakes at
-// kShortestTimerPeriodMs and catches up with the ticks that fell due in between.
-class PacedTimer : public QTimer {
-  public:
-    void Start(int periodMs) {
-        period_ = periodMs;
-        delivered_ = 0;
-        clock_.start();
-        start(Paced() ? kShortestTimerPeriodMs : periodMs);
-    }
-
-    int TicksDue() {
-        if (!Paced()) {
-            return 1;
-        }
-        qint64 due = clock_.elapsed() / period_ - delivered_;
-        if (due > kMostTicksAtOnce) {
-            delivered_ += due - kMostTicksAtOnce;
-            due = kMostTicksAtOnce;
-        }
-        delivered_ += due;
-        return static_cast<int>(due);
-    }
-
-  private:
-    bool Paced() const { return period_ > 0 && period_ < kShortestTimerPeriodMs; }
-
-    int period_ = 0;
-    qint64 delivered_ = 0;
-    QElapsedTimer clock_;
-};
-
 using TimerKey = std::pair<TimerTarget*, int>;
 
-std::map<TimerKey, PacedTimer*>& RealTimers() {
-    static std::map<TimerKey, PacedTimer*> timers;
+std::map<TimerKey, QTimer*>& RealTimers() {
+    static std::map<TimerKey, QTimer*> timers;
     return timers;
 }
 
@@ -98,25 +65,17 @@ bool SetTimer(TimerTarget* target, int id, int periodMs) {
     auto& timers = RealTimers();
     const TimerKey key{target, id};
     if (const auto found = timers.find(key); found != timers.end()) {
-        found->second->Start(periodMs);
+        found->second->start(DeliveredTimerPeriodMs(periodMs));
         return true;
     }
     if (timers.size() >= kMaxTimers) {
         return false;
     }
-    auto* timer = new PacedTimer();
+    auto* timer = new QTimer();
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [target, id, timer] {
-        for (int due = timer->TicksDue(); due > 0; --due) {
-            target->OnTimer(id);
-            // A tick may kill this timer or destroy its window; both stop the timer.
-            if (!timer->isActive()) {
-                return;
-            }
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout, [target, id] { target->OnTimer(id); });
     timers[key] = timer;
-    timer->Start(periodMs);
+    timer->start(DeliveredTimerPeriodMs(periodMs));
     return true;
 }
 

@@ -16,12 +16,17 @@ class TimerTarget {
 };
 
 // Starts (or restarts with the new period) timer `id` of `target`. False when the platform has
-// no timer left for it. A period shorter than kShortestTimerPeriodMs is kept on average: the
-// ticks that fell due since the last wake-up are delivered together (at most kMostTicksAtOnce;
-// ticks owed beyond that are dropped, so a stalled loop does not end in a burst).
+// no timer left for it. A period of kShortestTimerPeriodMs or more ticks as asked. A shorter one
+// ticks at the system's own minimum rate, once every kMinimumRateTimerPeriodMs, and never
+// catches up with the ticks it was asked for: an animation paced by its ticks moves at a speed
+// the eye can follow, as it did on the PC clock's 18.2 ticks a second.
 bool SetTimer(TimerTarget* target, int id, int periodMs);
 constexpr int kShortestTimerPeriodMs = 20;
-constexpr int kMostTicksAtOnce = 32;
+constexpr int kMinimumRateTimerPeriodMs = 55;
+// The period at which a timer asked for `periodMs` really ticks.
+constexpr int DeliveredTimerPeriodMs(int periodMs) {
+    return periodMs > 0 && periodMs < kShortestTimerPeriodMs ? kMinimumRateTimerPeriodMs : periodMs;
+}
 void KillTimer(TimerTarget* target, int id);
 bool TimerRunning(TimerTarget* target, int id);
 

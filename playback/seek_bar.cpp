@@ -22,6 +22,10 @@ void SeekBar::SetTrackLength(int seconds) {
 
 void SeekBar::ShowValue(int value) {
     shown_ = std::clamp(value, minimum(), maximum());
+    // A thumb the person holds stays under the mouse: where it is let go is where to go.
+    if (isSliderDown()) {
+        return;
+    }
     setSliderPosition(shown_);
     setValue(shown_);
 }

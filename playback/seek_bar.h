@@ -16,7 +16,8 @@ class SeekBar : public QScrollBar {
 
     // The bar stands for a track `seconds` long.
     void SetTrackLength(int seconds);
-    // Puts the thumb at `value`; a value outside the range goes to the nearer end.
+    // Puts the thumb at `value`; a value outside the range goes to the nearer end. While the person
+    // holds the thumb, the value is only kept for when the gesture is over.
     void ShowValue(int value);
 
   signals:

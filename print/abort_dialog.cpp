@@ -12,6 +12,7 @@ AbortDialog::AbortDialog(QWidget* owner) : QDialog(owner) {
     cancelButton_ = ui.cancelButton;
     connect(cancelButton_, &QPushButton::clicked, this, &AbortDialog::Cancelled);
     ApplyDialogLook(this, DialogFill::Outlined, DialogColouring::StaticOnly);
+    setWindowModality(Qt::ApplicationModal);
     cancelButton_->setFocus();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The "Printing" window, shown modeless while a job runs. "&Cancel", Esc and closing the window
-// all ask to stop the job; the window itself stays until the job has ended.
+// The "Printing" window, shown while a job runs. "&Cancel", Esc and closing the window all ask to
+// stop the job; the window itself stays until the job has ended. It is the one window that takes
+// input meanwhile: the job lets the program's events through, and a click elsewhere must not start
+// a second job or change the library under the one running.
 #include <QDialog>
 
 class QPushButton;

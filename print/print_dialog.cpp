@@ -73,13 +73,22 @@ void PrintDialog::OnGo() {
     if (!LibraryIsOpen()) {
         return;
     }
-    // The job's window and messages belong to the main window, under the dialog.
-    PrintJob job(parentWidget());
-    PrintLibraryReport(Options(), job);
     accept();
 }
 
 void RunPrintDialog(QWidget* owner) {
-    PrintDialog dialog(DefaultPrintOptions(), owner);
-    dialog.exec();
+    if (PrintJob::AnyJobRunning()) {
+        return;
+    }
+    PrintOptions options;
+    {
+        PrintDialog dialog(DefaultPrintOptions(), owner);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        options = dialog.Options();
+    }
+    // The job's window and messages belong to the main window.
+    PrintJob job(owner);
+    PrintLibraryReport(options, job);
 }

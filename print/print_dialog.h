@@ -1,7 +1,8 @@
 #pragma once
 // The Print CD Library dialog: the order, which parts to print, a page header and whether to
-// print to a file. "&Go" prints the open library (and does nothing while it is closed), "&Setup "
-// shows the printer's own set-up. Run it modally; it starts from the options handed in.
+// print to a file. "&Go" closes it with the choices made (and does nothing while the library is
+// closed), "&Setup " shows the printer's page set-up. Run it modally; it starts from the options
+// handed in.
 #include <QDialog>
 
 #include "print/print_options.h"
@@ -40,5 +41,7 @@ class PrintDialog : public QDialog {
     QPushButton* setupButton_;
 };
 
-// The Library menu's "&Print...": the dialog over `owner`, from the default options every time.
+// The Library menu's "&Print...": the dialog over `owner`, from the default options every time,
+// and after "&Go" the library printed with the choices made. The job starts once the dialog has
+// gone, so that its "Printing" window is the one that takes input. Does nothing while a job runs.
 void RunPrintDialog(QWidget* owner);

@@ -1,12 +1,13 @@
 #include "print/print_job.h"
 
 #include <QCoreApplication>
-#include <QPrintDialog>
+#include <QDir>
 #include <QPrinter>
 #include <algorithm>
 
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
+#include "print/page_setup_dialog.h"
 #include "print/print_options.h"
 #include "store/library/windows1252.h"
 
@@ -19,6 +20,9 @@ constexpr int kLineX = 10;
 constexpr int kFewestLinesPerPage = 7;
 constexpr int kFallbackLineHeight = 10;
 
+// The job that has begun and not yet ended, wherever in the program it was started.
+const PrintJob* runningJob = nullptr;
+
 std::string CentredHeader(const std::string& header) {
     const std::string text = header.substr(0, kPrintHeaderWidth);
     const std::size_t left = (kPrintHeaderWidth - text.size()) / 2;
@@ -29,7 +33,16 @@ void ShowError(QWidget* owner, const char* text) {
     MessageBox(owner, QString::fromLatin1(text), QStringLiteral("Error"), MB_ICONEXCLAMATION);
 }
 
+void TellOutputFile(QWidget* owner, const QString& file) {
+    MessageBox(owner, QStringLiteral("Printed to the file %1").arg(QDir::toNativeSeparators(file)),
+               QStringLiteral("Plavona Message"), MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace
+
+bool PrintJob::AnyJobRunning() {
+    return runningJob != nullptr;
+}
 
 PrintJob::PrintJob(QWidget* mainWindow) : mainWindow_(mainWindow) {}
 
@@ -42,9 +55,11 @@ PrintJob::~PrintJob() {
 }
 
 bool PrintJob::BeginDocument(const std::string& name, bool toFile) {
-    if (printing_) {
+    if (runningJob != nullptr) {
         return false;  // one job at a time
     }
+    // Held from here: asking for the file name already lets the program's events through.
+    runningJob = this;
     userAbort_ = false;
     lastEscape_ = kPrintError;
     DefaultPrinter printer = ReadDefaultPrinter();
@@ -122,16 +137,27 @@ void PrintJob::EndDocument() {
     if (currentLine_ > kFirstLine) {
         NewPage();
     }
-    if (lastEscape_ > 0 && !printerDC_->EndDocument()) {
-        lastEscape_ = kPrintError;
+    QString file;
+    if (lastEscape_ > 0) {
+        if (printerDC_->EndDocument()) {
+            file = printerDC_->OutputFile();
+        } else {
+            lastEscape_ = kPrintError;
+        }
     }
     CloseJob();
+    if (!file.isEmpty()) {
+        TellOutputFile(mainWindow_, file);
+    }
 }
 
 void PrintJob::CloseJob() {
     delete abortWindow_;
     printerDC_.reset();
     printing_ = false;
+    if (runningJob == this) {
+        runningJob = nullptr;
+    }
 }
 
 void PrinterSetup(QWidget* owner) {
@@ -149,6 +175,11 @@ void PrinterSetup(QWidget* owner) {
         ShowError(owner, "Failed to Load Printer device driver!");
         return;
     }
-    QPrintDialog dialog(&settings, owner);
-    dialog.exec();
+    // Only the page: which printer or file the report goes to is WIN.INI's and the print
+    // dialog's.
+    const QPageLayout kept = KeptPageSetup(printer);
+    PageSetupDialog dialog(kept.isValid() ? kept : settings.pageLayout(), owner);
+    if (dialog.exec() == QDialog::Accepted) {
+        KeepPageSetup(printer, dialog.Page());
+    }
 }

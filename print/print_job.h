@@ -1,9 +1,10 @@
 #pragma once
-// Printing lines of text on the default printer (default_printer.h), one job at a time: pages of
-// `linesPerPage` lines `lineHeight` device units apart, the first line of each page at line 3,
-// an optional header centred in 80 columns over 80 dashes at the top of each page, and the
-// "Printing" window whose Cancel stops the job. While the job runs, each line lets the program's
-// events through, so that the window can be answered.
+// Printing lines of text on the default printer (default_printer.h), one job at a time in the
+// whole program: pages of `linesPerPage` lines `lineHeight` device units apart, the first line of
+// each page at line 3, an optional header centred in 80 columns over 80 dashes at the top of each
+// page, and the "Printing" window whose Cancel stops the job. While the job runs, each line lets
+// the program's events through, so that the window can be answered. A document that went to a
+// file ends with a message that says where the file is.
 #include <QPointer>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ class PrintJob : public LinePrinter {
     explicit PrintJob(QWidget* mainWindow);
     ~PrintJob() override;
 
+    // Also false, quietly, while another job of the program runs.
     bool BeginDocument(const std::string& name, bool toFile) override;
     void PrintLine(const std::string& line, const std::string& header) override;
     void EndDocument() override;
@@ -31,6 +33,8 @@ class PrintJob : public LinePrinter {
     int CurrentLine() const { return currentLine_; }
     // The "Printing" window while a job runs; null between jobs.
     AbortDialog* AbortWindow() const;
+    // Whether a job has begun anywhere in the program and not yet ended.
+    static bool AnyJobRunning();
 
   private:
     void PrintText(const std::string& text);
@@ -50,7 +54,8 @@ class PrintJob : public LinePrinter {
     int currentLine_ = 0;
 };
 
-// The printer's own set-up for the default printer, over `owner`; the choices made there are not
-// kept. Says "No Printer is installed!" when WIN.INI names none and "Failed to Load Printer device
-// driver!" when the print service does not know it.
+// The page set-up of the default printer, over `owner`: size, orientation and margins, which the
+// jobs on that printer use for the rest of the session (printer_device.h). Says "No Printer is
+// installed!" when WIN.INI names none and "Failed to Load Printer device driver!" when the print
+// service does not know it.
 void PrinterSetup(QWidget* owner);

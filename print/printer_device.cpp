@@ -9,10 +9,21 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <map>
 
 namespace {
 
 PrinterDeviceScript* currentScript = nullptr;
+
+// The setup belongs to the printer, not to the port it writes to this time.
+std::string SetupKey(const DefaultPrinter& printer) {
+    return printer.device + ',' + printer.driver;
+}
+
+std::map<std::string, QPageLayout>& KeptPages() {
+    static std::map<std::string, QPageLayout> pages;
+    return pages;
+}
 
 // The PDF printer's file when WIN.INI names a device port ("LPT1:") rather than a file.
 constexpr const char* kDefaultPdfName = "PLAVONA.PDF";
@@ -39,6 +50,9 @@ class QtPrinterDevice : public PrinterDevice {
         // The report's columns line up only in a font of fixed pitch, as printers started with.
         font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font_.setPointSize(10);
+        if (const QPageLayout page = KeptPageSetup(printer); page.isValid()) {
+            printer_.setPageLayout(page);
+        }
     }
 
     ~QtPrinterDevice() override {
@@ -100,7 +114,16 @@ class QtPrinterDevice : public PrinterDevice {
         return true;
     }
 
-    bool EndDocument() override { return !painter_.isActive() || painter_.end(); }
+    bool EndDocument() override {
+        if (!painter_.isActive()) {
+            return true;
+        }
+        const bool ended = painter_.end();
+        written_ = ended && !printer_.outputFileName().isEmpty();
+        return ended;
+    }
+
+    QString OutputFile() const override { return written_ ? printer_.outputFileName() : QString(); }
 
     void Abort() override {
         if (!painter_.isActive()) {
@@ -120,9 +143,19 @@ class QtPrinterDevice : public PrinterDevice {
     QPainter painter_;
     QFont font_;
     bool pageEjected_ = false;
+    bool written_ = false;
 };
 
 }  // namespace
+
+void KeepPageSetup(const DefaultPrinter& printer, const QPageLayout& page) {
+    KeptPages()[SetupKey(printer)] = page;
+}
+
+QPageLayout KeptPageSetup(const DefaultPrinter& printer) {
+    const auto found = KeptPages().find(SetupKey(printer));
+    return found == KeptPages().end() ? QPageLayout() : found->second;
+}
 
 bool SystemPrinterExists(const std::string& name) {
     return !QPrinterInfo::printerInfo(QString::fromStdString(name)).isNull();

@@ -3,6 +3,7 @@
 // document, draw text, finish a page, end or abort. The real one is a QPrinter
 // (printer_device.cpp); tests put in a device of their own through PrinterDeviceScript and read
 // what was printed.
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -29,7 +30,16 @@ class PrinterDevice {
     virtual bool EndDocument() = 0;
     // Stops the job: nothing drawn so far is printed (a file being written is removed).
     virtual void Abort() = 0;
+    // The file the document went to, once it has ended with something on its pages; empty when
+    // it went to a printer or nothing was printed.
+    virtual QString OutputFile() const { return {}; }
 };
+
+// The page that "&Setup " chose for a printer (size, orientation, margins), kept for the rest of
+// the session: every later job on that printer is laid out on it.
+void KeepPageSetup(const DefaultPrinter& printer, const QPageLayout& page);
+// The page kept for `printer`; an invalid layout when Setup has not chosen one.
+QPageLayout KeptPageSetup(const DefaultPrinter& printer);
 
 // The device for `printer`, its output going to printer.port; null when there is no such printer
 // (a part missing, a system printer the print service does not know). `owner` is the window

@@ -14,6 +14,9 @@ namespace {
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.plavona");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
+// A running copy answers at once; one that hangs must not keep the second start waiting long.
+constexpr int kRaiseTimeoutMs = 5000;
 
 constexpr qint64 kMicrosecondsPerSecond = 1'000'000;
 
@@ -126,6 +129,17 @@ void MprisService::Raise() {
     window_.showNormal();
     window_.raise();
     window_.activateWindow();
+}
+
+bool RaiseRunningPlayer(const QDBusConnection& bus) {
+    if (!bus.isConnected()) {
+        return false;
+    }
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kServiceName, kObjectPath, kRootInterface, "Raise");
+    // The loop turns while waiting, so that a copy in this same process can answer.
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, kRaiseTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void MprisService::Quit() {

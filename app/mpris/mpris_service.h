@@ -63,3 +63,8 @@ class MprisService : public QObject, public TimerTarget {
     QByteArray discIdTable_;
     QString discId_;
 };
+
+// What a second start of the program does once its "Plavona is already running!" is answered:
+// asks the copy that runs, through its media controls on `bus`, to bring its window to the front.
+// False when no copy answers.
+bool RaiseRunningPlayer(const QDBusConnection& bus);

@@ -15,6 +15,7 @@
 #include "playback/program_review_window.h"
 #include "player_fixture.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -274,6 +275,60 @@ TEST_F(ProgramCommands, LoadProgramWhilePlayingDoesNothing) {
     EXPECT_FALSE(state().programMode);
     EXPECT_FALSE(ProgramTimerRunning());
     EXPECT_EQ(window().Program().ProgramCount(), 0);
+    EXPECT_TRUE(Menu().Contains(kProgramTracksItem));
+}
+
+TEST_F(ProgramCommands, AProgramConfirmedAfterTheDiscLeftOrChangedStartsNothing) {
+    for (const bool anotherDisc : {false, true}) {
+        SCOPED_TRACE(anotherDisc ? "another disc in its place" : "the drive left empty");
+        StartPlayer();
+        boxes_.shown.clear();
+        ModalDriver driver([&](QWidget* modal) {
+            // Out by the drive's own button while the dialog is open; the polls go on.
+            drive().Eject();
+            Poll();
+            if (anotherDisc) {
+                drive().Insert(drive().MakeImage("OTHER.cue", "0:30.00,0:20.00"));
+                Poll();
+            }
+            ClickAsPerson(modal->findChild<QPushButton*>("shuffleButton"));
+            ClickAsPerson(modal->findChild<QPushButton*>("okButton"));
+        });
+        window().RunCommand(kProgramTracksItem);
+        ASSERT_TRUE(driver.acted());
+        ExpectNoProgram();
+        EXPECT_EQ(window().Program().ProgramCount(), 0);
+        EXPECT_EQ(state().programTicks, 0);
+
+        if (!anotherDisc) {
+            drive().Insert(drive().MakeImage("OTHER.cue", "0:30.00,0:20.00"));
+        }
+        Poll();
+        Poll();
+        EXPECT_FALSE(state().programMode);
+        EXPECT_EQ(state().tracksOnDisc, 2);
+        window().RunCommand(kPlayButton);
+        Poll();
+        EXPECT_TRUE(DrivePlaying());
+        EXPECT_EQ(DriveTrack(), 1) << "the new disc plays in its own order";
+        ProgramTicks(20);
+        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(ProgramCommands, ADiscLeavingEndsProgramMode) {
+    StartPlayer();
+    Program({3, 1});
+    ASSERT_TRUE(state().programMode);
+    drive().Eject();
+    Poll();
+    ExpectNoProgram();
+    EXPECT_EQ(window().Program().ProgramCount(), 0);
+    drive().Insert(drive().image());
+    Poll();
+    Poll();
+    EXPECT_FALSE(state().programMode);
     EXPECT_TRUE(Menu().Contains(kProgramTracksItem));
 }
 

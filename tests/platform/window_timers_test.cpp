@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <vector>
 
@@ -156,8 +157,7 @@ class SelfClosingTarget : public TimerTarget {
     QEventLoop& loop_;
 };
 
-// A period below the shortest real one is caught up in batches; a batch stops at once when a
-// tick destroys its window.
+// A tick that destroys its window is the last one that window gets.
 TEST(WindowTimers, ShortPeriodBatchEndsWhenATickDestroysItsWindow) {
     int ticks = 0;
     QEventLoop loop;
@@ -169,6 +169,35 @@ TEST(WindowTimers, ShortPeriodBatchEndsWhenATickDestroysItsWindow) {
     QTimer::singleShot(3 * kShortestTimerPeriodMs, &after, &QEventLoop::quit);
     after.exec();
     EXPECT_EQ(ticks, 1);
+}
+
+// A period shorter than the shortest the platform keeps ticks once per wake-up of the system's
+// minimum rate, however long the program was kept from its loop: the ticks it was asked for in
+// between are not made up (a wave asking for 500 ticks a second would otherwise draw ten times
+// the lines it shows).
+TEST(WindowTimers, AShortPeriodTicksOnceAWakeUpWithoutCatchingUp) {
+    RecordingTarget wave;
+    QEventLoop loop;
+    wave.onTick = [&loop](int) { loop.quit(); };
+    ASSERT_TRUE(SetTimer(&wave, 2, 2));
+    // Busy elsewhere for the time of 150 such ticks.
+    QThread::msleep(300);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // watchdog only
+    loop.exec();
+    EXPECT_EQ(wave.ticks.size(), 1u);
+    KillTimer(&wave, 2);
+}
+
+TEST(WindowTimers, OnlyAPeriodShorterThanThePlatformKeepsTicksAtTheMinimumRate) {
+    for (const auto& [asked, delivered] : {std::pair{1, kMinimumRateTimerPeriodMs},
+                                           {2, kMinimumRateTimerPeriodMs},
+                                           {kShortestTimerPeriodMs - 1, kMinimumRateTimerPeriodMs},
+                                           {kShortestTimerPeriodMs, kShortestTimerPeriodMs},
+                                           {25, 25},
+                                           {100, 100},
+                                           {3000, 3000}}) {
+        EXPECT_EQ(DeliveredTimerPeriodMs(asked), delivered) << asked;
+    }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "app/player_seek_host.h"
 #include "playback/fast_forward_window.h"
 #include "playback/program_fast_forward.h"
 #include "playback/seek_bar.h"
 #include "recording_device.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -212,6 +215,52 @@ TEST_F(FastForwardTest, DraggingTheThumbChangesNothingUntilItIsLetGo) {
     window->Bar()->setSliderDown(false);
     EXPECT_EQ(device.plays, std::vector<std::string>{"from 2:52:0"});
     EXPECT_EQ(Offset(), "02:30");
+}
+
+// The middle of the bar's thumb, as the style draws it.
+QPoint ThumbCentre(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar.style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar)
+        .center();
+}
+
+TEST_F(FastForwardTest, WhileTheThumbIsHeldThePlayerDoesNotMoveItAndTheReleaseGoesThere) {
+    Open(Mode::Playing);
+    window->show();
+    SeekBar* bar = window->Bar();
+    ASSERT_EQ(Bar(), 38);
+    const QPoint thumb = ThumbCentre(*bar);
+    PressAsPerson(bar, thumb);
+    ASSERT_TRUE(bar->isSliderDown());
+    MoveAsPerson(bar, thumb + QPoint(60, 0));
+    MoveAsPerson(bar, thumb + QPoint(120, 0));
+    const int heldAt = bar->sliderPosition();
+    ASSERT_GT(heldAt, 38 + 30);
+    // The drive plays on and the player shows it, poll after poll, under the held thumb.
+    for (int second = 1; second <= 3; ++second) {
+        window->Follow({2, 1, static_cast<int16_t>(second), 20});
+        EXPECT_EQ(bar->sliderPosition(), heldAt) << second;
+    }
+    EXPECT_TRUE(device.plays.empty());
+    ReleaseAsPerson(bar, thumb + QPoint(120, 0));
+    // The track starts at 0:22 (its 10 frames round down).
+    const int target = 22 + heldAt;
+    EXPECT_EQ(device.plays, std::vector<std::string>{"from " + std::to_string(target / 60) + ":" +
+                                                     std::to_string(target % 60) + ":0"});
+    EXPECT_EQ(Bar(), heldAt);
+    // Let go, the thumb follows the player again.
+    window->Follow({2, 1, 0, 20});
+    EXPECT_EQ(Bar(), 38);
 }
 
 TEST_F(FastForwardTest, FollowResetAndNewTrackFromThePlayer) {

@@ -1,15 +1,22 @@
 // The PDF printer end to end: the file it writes, read back with poppler's tools.
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <string>
 
+#include "platform/message_box.h"
 #include "print/abort_dialog.h"
+#include "print/page_setup_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -41,6 +48,19 @@ std::vector<std::string> TextLines(const std::string& pdf) {
     return lines;
 }
 
+// The page's width and height in points, as pdfinfo reads them.
+std::pair<double, double> PageSize(const std::string& pdf) {
+    const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+    const std::size_t at = info.find("Page size:");
+    if (at == std::string::npos) {
+        return {0, 0};
+    }
+    double width = 0;
+    double height = 0;
+    std::sscanf(info.c_str() + at + 10, " %lf x %lf", &width, &height);
+    return {width, height};
+}
+
 class PdfPrinter : public PrinterTest {
   protected:
     void SetUp() override {
@@ -48,7 +68,11 @@ class PdfPrinter : public PrinterTest {
         pdf = Path("OUT.PDF");
         SetDefaultPrinter("Plavona PDF,PDF," + pdf);
     }
+    QString Told(const std::string& file) const {
+        return "Printed to the file " + QString::fromStdString(file);
+    }
     std::string pdf;
+    MessageBoxScript boxes;
 };
 
 TEST_F(PdfPrinter, OnePageHoldsTheHeaderTheDashesAndTheLines) {
@@ -144,6 +168,96 @@ TEST_F(PdfPrinter, TheFilePortAsksForTheFileName) {
     EXPECT_TRUE(driver.acted());
     EXPECT_EQ(PageCount(chosen), 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Told(chosen));
+}
+
+TEST_F(PdfPrinter, AJobThatWroteAFileSaysWhereOnce) {
+    PrintJob job(nullptr);
+    ASSERT_TRUE(job.BeginDocument("Empty", false));
+    job.EndDocument();
+    EXPECT_TRUE(boxes.shown.empty()) << "nothing was written";
+
+    ASSERT_TRUE(job.BeginDocument("Cancelled", false));
+    job.PrintLine("cancelled line", "");
+    QMetaObject::invokeMethod(job.AbortWindow()->CancelButton(), &QPushButton::click,
+                              Qt::QueuedConnection);
+    job.PrintLine("after cancel", "");
+    job.EndDocument();
+    EXPECT_TRUE(boxes.shown.empty()) << "the file was removed";
+
+    ASSERT_TRUE(job.BeginDocument("Report", false));
+    job.PrintLine("a line", "");
+    EXPECT_TRUE(boxes.shown.empty()) << "not before the job ends";
+    job.EndDocument();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Told(pdf));
+    EXPECT_EQ(boxes.shown[0].caption, "Plavona Message");
+    EXPECT_EQ(boxes.shown[0].style, unsigned{MB_OK | MB_ICONINFORMATION});
+    EXPECT_EQ(PageCount(pdf), 1);
+}
+
+TEST_F(PdfPrinter, ThePageChosenInSetupIsThePageOfTheNextJobs) {
+    // A printer of its own: the page chosen stays with it for the rest of the run.
+    SetDefaultPrinter("Landscape PDF,PDF," + pdf);
+    QWidget owner;
+    owner.show();
+    {
+        ModalDriver driver([](QWidget* modal) {
+            auto* setup = qobject_cast<PageSetupDialog*>(modal);
+            ASSERT_NE(setup, nullptr);
+            EXPECT_EQ(setup->windowTitle(), "Page Setup");
+            EXPECT_TRUE(setup->PortraitButton()->isChecked());
+            ClickAsPerson(setup->LandscapeButton());
+            ASSERT_TRUE(setup->LandscapeButton()->isChecked());
+            setup->PaperList()->setFocus();
+            for (int row = setup->PaperList()->currentIndex(); row > 0; --row) {
+                KeyAsPerson(setup, Qt::Key_Up);
+            }
+            ASSERT_EQ(setup->PaperList()->currentText(), "A4");
+            KeyAsPerson(setup, Qt::Key_Down);
+            ASSERT_EQ(setup->PaperList()->currentData().toInt(), QPageSize::Letter);
+            ClickAsPerson(setup->OkButton());
+        });
+        PrinterSetup(&owner);
+        ASSERT_TRUE(driver.acted());
+    }
+    for (int job = 0; job < 2; ++job) {
+        PrintJob printer(nullptr);
+        ASSERT_TRUE(printer.BeginDocument("Report", false));
+        printer.PrintLine("across", "");
+        printer.EndDocument();
+        // Letter is 612 by 792 points; on its side, 792 wide.
+        const auto [width, height] = PageSize(pdf);
+        EXPECT_NEAR(width, 792, 1) << job;
+        EXPECT_NEAR(height, 612, 1) << job;
+    }
+    // Setup opens again on the page it chose; Cancel keeps it.
+    {
+        bool keptShown = false;
+        ModalDriver driver([&keptShown](QWidget* modal) {
+            auto* setup = qobject_cast<PageSetupDialog*>(modal);
+            ASSERT_NE(setup, nullptr);
+            keptShown = setup->LandscapeButton()->isChecked() &&
+                        setup->PaperList()->currentData().toInt() == QPageSize::Letter;
+            ClickAsPerson(setup->PortraitButton());
+            ClickAsPerson(setup->CancelButton());
+        });
+        PrinterSetup(&owner);
+        EXPECT_TRUE(keptShown);
+    }
+    PrintJob printer(nullptr);
+    ASSERT_TRUE(printer.BeginDocument("Report", false));
+    printer.PrintLine("still across", "");
+    printer.EndDocument();
+    EXPECT_GT(PageSize(pdf).first, PageSize(pdf).second);
+
+    // Another printer keeps its own page.
+    SetDefaultPrinter("Plavona PDF,PDF," + pdf);
+    ASSERT_TRUE(printer.BeginDocument("Report", false));
+    printer.PrintLine("upright", "");
+    printer.EndDocument();
+    EXPECT_LT(PageSize(pdf).first, PageSize(pdf).second);
 }
 
 }  // namespace

@@ -1,20 +1,62 @@
 // The Print CD Library dialog: its controls, the options it starts from and hands back, Go,
-// Cancel and Setup.
+// Cancel and Setup; and the job it starts, clicked as a person clicks: the Printing window takes
+// the clicks while it runs, and nothing starts a second job.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPrintDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
 
 #include "platform/message_box.h"
+#include "print/abort_dialog.h"
+#include "print/page_setup_dialog.h"
 #include "print/print_dialog.h"
+#include "print/print_job.h"
 #include "recording_printer.h"
 #include "store/library/library.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 #include "support/template_checks.h"
 
 namespace {
+
+// The shown top-level window of type T, if any.
+template <class T>
+T* Shown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found != nullptr && found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Acts on the windows as they come up, at every turn of the event loop (a print job lets the
+// loop turn at each line). A watchdog closes any modal window after a few seconds, so that a
+// test can never hang.
+class WindowDriver {
+  public:
+    explicit WindowDriver(std::function<void()> act) {
+        QObject::connect(&turn_, &QTimer::timeout, std::move(act));
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        turn_.start(0);
+        watchdog_.start(10000);
+    }
+
+  private:
+    QTimer turn_;
+    QTimer watchdog_;
+};
 
 class PrintDialogTest : public PrinterTest {
   protected:
@@ -35,6 +77,30 @@ class PrintDialogTest : public PrinterTest {
     void TearDown() override {
         LibraryShutdown();
         PrinterTest::TearDown();
+    }
+
+    // `count` more discs, "Artist 1" to "Artist <count>", each with one song of its own length.
+    static void AddDiscs(int count) {
+        for (int n = 1; n <= count; ++n) {
+            DiscRecord disc;
+            disc.artist = "Artist " + std::to_string(n);
+            disc.title = "Title";
+            disc.songCount = 1;
+            disc.songTable[0] = {
+                "Song",
+                {0, 2, 0, static_cast<int16_t>(10 + n / 60), static_cast<int16_t>(n % 60), 0}};
+            ASSERT_TRUE(LibraryAddDisc(disc, TrackTableOf(disc)).stored) << n;
+        }
+    }
+    // How often each artist's disc line was printed.
+    std::map<std::string, int> DiscLinesByArtist() const {
+        std::map<std::string, int> seen;
+        for (const std::string& line : PrintedLines()) {
+            if (line.rfind("Artist ", 0) == 0) {
+                ++seen[line.substr(0, line.find(' ', 7))];
+            }
+        }
+        return seen;
     }
 
     std::vector<std::string> PrintedLines() const {
@@ -95,21 +161,96 @@ TEST_F(PrintDialogTest, HandsBackWhatTheControlsSay) {
     EXPECT_EQ(read.optionBits, kPrintSongs | kPrintCost);
 }
 
-TEST_F(PrintDialogTest, GoPrintsTheLibraryWithTheChosenOptionsAndCloses) {
+TEST_F(PrintDialogTest, GoPrintsTheLibraryWithTheChosenOptionsOnceTheDialogHasGone) {
     const auto script = Record();
     QWidget mainWindow;
-    PrintDialog dialog(DefaultPrintOptions(), &mainWindow);
-    dialog.OptionBox(kPrintStatistics)->setChecked(false);
-    dialog.OptionBox(kPrintCost)->setChecked(false);
-    dialog.HeaderEdit()->setText("Mine");
-    dialog.GoButton()->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    mainWindow.show();
+    bool dialogGoneWhenPrinting = false;
+    QPointer<PrintDialog> shown;
+    WindowDriver driver([&] {
+        if (PrintDialog* dialog = Shown<PrintDialog>(); dialog != nullptr && shown == nullptr) {
+            shown = dialog;
+            ClickAsPerson(dialog->OptionBox(kPrintStatistics));
+            ClickAsPerson(dialog->OptionBox(kPrintCost));
+            ClickAsPerson(dialog->HeaderEdit());
+            QTest::keyClicks(dialog->HeaderEdit(), "Mine");
+            ClickAsPerson(dialog->GoButton());
+        } else if (Shown<AbortDialog>() != nullptr) {
+            dialogGoneWhenPrinting = shown == nullptr || !shown->isVisible();
+        }
+    });
+    RunPrintDialog(&mainWindow);
+    EXPECT_TRUE(dialogGoneWhenPrinting);
     EXPECT_EQ(capture.documents, std::vector<std::string>{"Plavona Compact Disk Library"});
     const std::vector<std::string> lines = PrintedLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].find("Mine"), 38u);
     EXPECT_EQ(lines[2].rfind("Abba", 0), 0u);
     EXPECT_EQ(lines[3], "        02:45  Waterloo");
+}
+
+TEST_F(PrintDialogTest, ACancelInThePrintingWindowStopsTheJob) {
+    AddDiscs(300);
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "a click on Cancel");
+        capture = CapturedPrint{};
+        const auto script = Record();
+        QWidget mainWindow;
+        mainWindow.show();
+        int step = 0;
+        WindowDriver driver([&] {
+            if (PrintDialog* dialog = Shown<PrintDialog>(); dialog != nullptr && step == 0) {
+                step = 1;
+                ClickAsPerson(dialog->GoButton());
+            } else if (AbortDialog* printing = Shown<AbortDialog>();
+                       printing != nullptr && step == 1 && PrintedLines().size() >= 10) {
+                step = 2;
+                if (byEscape) {
+                    KeyAsPerson(printing, Qt::Key_Escape);
+                } else {
+                    ClickAsPerson(printing->CancelButton());
+                }
+            }
+        });
+        RunPrintDialog(&mainWindow);
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(capture.aborts, 1);
+        EXPECT_EQ(capture.ends, 0);
+        EXPECT_LT(PrintedLines().size(), 100u);
+        EXPECT_EQ(Shown<AbortDialog>(), nullptr);
+        EXPECT_FALSE(PrintJob::AnyJobRunning());
+    }
+}
+
+TEST_F(PrintDialogTest, ADoubleClickOnGoAndAClickOnItWhileTheJobRunsPrintEachDiscOnce) {
+    AddDiscs(300);
+    const auto script = Record();
+    QWidget mainWindow;
+    mainWindow.show();
+    QPointer<PrintDialog> dialog;
+    bool clickedDuringJob = false;
+    WindowDriver driver([&] {
+        if (PrintDialog* shown = Shown<PrintDialog>(); shown != nullptr && dialog == nullptr) {
+            dialog = shown;
+            DoubleClickAsPerson(shown->GoButton());
+        } else if (Shown<AbortDialog>() != nullptr && !clickedDuringJob &&
+                   PrintedLines().size() >= 10) {
+            clickedDuringJob = true;
+            // Where "&Go" was, should its dialog still be there.
+            if (dialog != nullptr) {
+                ClickAsPerson(dialog->GoButton());
+            }
+        }
+    });
+    RunPrintDialog(&mainWindow);
+    EXPECT_TRUE(clickedDuringJob);
+    EXPECT_EQ(capture.documents.size(), 1u);
+    const std::map<std::string, int> seen = DiscLinesByArtist();
+    EXPECT_EQ(seen.size(), 300u);
+    for (const auto& [artist, times] : seen) {
+        EXPECT_EQ(times, 1) << artist;
+    }
+    EXPECT_EQ(capture.ends, 1);
 }
 
 TEST_F(PrintDialogTest, GoDoesNothingWhileTheLibraryIsClosed) {
@@ -125,24 +266,36 @@ TEST_F(PrintDialogTest, GoDoesNothingWhileTheLibraryIsClosed) {
 TEST_F(PrintDialogTest, AFailedStartClosesTheDialogWithNothingPrinted) {
     MessageBoxScript boxes;
     SetDefaultPrinter(",,");
-    PrintDialog dialog(DefaultPrintOptions(), nullptr);
-    dialog.show();
-    dialog.GoButton()->click();
-    EXPECT_FALSE(dialog.isVisible());
+    bool acted = false;
+    WindowDriver driver([&] {
+        if (PrintDialog* dialog = Shown<PrintDialog>(); dialog != nullptr && !acted) {
+            acted = true;
+            ClickAsPerson(dialog->GoButton());
+        }
+    });
+    RunPrintDialog(nullptr);
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(Shown<PrintDialog>(), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Printer Initialization Failed!");
 }
 
-TEST_F(PrintDialogTest, SetupShowsThePrintDialogAndTheDialogStays) {
+TEST_F(PrintDialogTest, SetupShowsThePageSetupAndTheDialogStays) {
     PrintDialog dialog(DefaultPrintOptions(), nullptr);
     dialog.show();
-    bool printDialog = false;
-    ModalDriver driver([&printDialog](QWidget* modal) {
-        printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+    bool pageSetup = false;
+    ModalDriver driver([&pageSetup](QWidget* modal) {
+        auto* setup = qobject_cast<PageSetupDialog*>(modal);
+        pageSetup = setup != nullptr;
+        if (setup != nullptr) {
+            EXPECT_EQ(setup->windowTitle(), "Page Setup");
+            ExpectReachableByName(*setup);
+        }
         modal->close();
     });
-    dialog.SetupButton()->click();
-    EXPECT_TRUE(printDialog);
+    ClickAsPerson(dialog.SetupButton());
+    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(pageSetup);
     EXPECT_TRUE(dialog.isVisible());
 }
 

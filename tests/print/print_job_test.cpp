@@ -2,13 +2,14 @@
 // device.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
 #include "print/library_report.h"
+#include "print/page_setup_dialog.h"
+#include "print/print_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
 #include "store/library/library.h"
@@ -216,15 +217,41 @@ TEST_F(PrinterTest, SetupNeedsAnInstalledPrinterAndShowsThePrintDialog) {
     }
 
     SetDefaultPrinter("Plavona PDF,PDF,OUT.PDF");
-    bool printDialog = false;
-    ModalDriver driver([&printDialog](QWidget* modal) {
-        printDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+    bool pageSetup = false;
+    ModalDriver driver([&pageSetup](QWidget* modal) {
+        pageSetup = qobject_cast<PageSetupDialog*>(modal) != nullptr;
         modal->close();
     });
     PrinterSetup(&owner);
     EXPECT_TRUE(driver.acted());
-    EXPECT_TRUE(printDialog);
+    EXPECT_TRUE(pageSetup);
     EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+TEST_F(PrinterTest, OneJobAtATimeInTheWholeProgram) {
+    MessageBoxScript boxes;
+    SetDefaultPrinter("Plavona PDF,PDF,OUT.PDF");
+    const auto script = Record();
+    PrintJob first(nullptr);
+    ASSERT_TRUE(first.BeginDocument("First", false));
+    EXPECT_TRUE(PrintJob::AnyJobRunning());
+
+    PrintJob second(nullptr);
+    EXPECT_FALSE(second.BeginDocument("Second", false));
+    EXPECT_FALSE(first.BeginDocument("Again", false));
+    // The print command opens no dialog meanwhile.
+    ModalDriver driver([](QWidget* modal) { modal->close(); });
+    RunPrintDialog(nullptr);
+    EXPECT_FALSE(driver.acted());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(capture.documents, std::vector<std::string>{"First"});
+
+    first.PrintLine(Line(1), "");
+    first.EndDocument();
+    EXPECT_FALSE(PrintJob::AnyJobRunning());
+    ASSERT_TRUE(second.BeginDocument("Second", false));
+    second.EndDocument();
+    EXPECT_EQ(capture.documents, (std::vector<std::string>{"First", "Second"}));
 }
 
 TEST_F(PrinterTest, TheReportReachesThePagesThroughTheJob) {
