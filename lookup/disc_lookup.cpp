@@ -204,10 +204,13 @@ void DiscLookup::OnMusicBrainz(const HttpAnswer& answer) {
         ServiceFailed(QStringLiteral("MusicBrainz: ") + answer.error);
         return;
     }
-    if (answer.status == 503 && !retried_ && answer.retryAfterMs >= 0) {
+    if (answer.status == 503 && !retried_ && answer.retryAfterMs != kRetryTooLate) {
+        // Without a Retry-After, the second its rate allows.
+        const qint64 wait =
+            answer.retryAfterMs == kNoRetryAfter ? kMusicBrainzSpacingMs : answer.retryAfterMs;
         retried_ = true;
-        Note(QStringLiteral("MusicBrainz is busy; asking again in %1 ms").arg(answer.retryAfterMs));
-        waiting_ = clock_.Schedule(answer.retryAfterMs, [this] {
+        Note(QStringLiteral("MusicBrainz is busy; asking again in %1 ms").arg(wait));
+        waiting_ = clock_.Schedule(wait, [this] {
             waiting_ = 0;
             SendMusicBrainz();
         });

@@ -4,9 +4,12 @@
 #include <QNetworkReply>
 
 qint64 RetryAfterMs(const QByteArray& header) {
+    if (header.trimmed().isEmpty()) {
+        return kNoRetryAfter;
+    }
     bool ok = false;
     const int seconds = header.trimmed().toInt(&ok);
-    return ok && seconds >= 0 && seconds <= 60 ? seconds * 1000LL : -1;
+    return ok && seconds >= 0 && seconds <= 60 ? seconds * 1000LL : kRetryTooLate;
 }
 
 HttpFetch::HttpFetch(QNetworkAccessManager& network, const QNetworkRequest& request,

@@ -14,8 +14,10 @@ class QNetworkReply;
 struct HttpAnswer {
     int status = 0;  // the HTTP status; 0 when no answer came (refused, reset, too large)
     QByteArray body;
-    QString error;             // in words, when status is 0
-    qint64 retryAfterMs = -1;  // a Retry-After given in seconds, up to a minute; -1 otherwise
+    QString error;  // in words, when status is 0
+    // Retry-After in milliseconds: kNoRetryAfter when absent, kRetryTooLate for a date or more
+    // than a minute.
+    qint64 retryAfterMs = -1;
 };
 
 class HttpFetch : public QObject {
@@ -38,6 +40,8 @@ class HttpFetch : public QObject {
     Done done_;
 };
 
-// "Retry-After: 1" as milliseconds; -1 for a date, a negative or a missing value or more than a
-// minute.
+constexpr qint64 kNoRetryAfter = -1;
+constexpr qint64 kRetryTooLate = -2;
+// "Retry-After: 1" as milliseconds; kNoRetryAfter for an empty header, kRetryTooLate for a date,
+// a negative number or more than a minute.
 qint64 RetryAfterMs(const QByteArray& header);

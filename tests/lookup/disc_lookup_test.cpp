@@ -304,3 +304,27 @@ TEST_F(DiscLookupTest, TurnedOffStartsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RetryAfter, SecondsUpToAMinuteAreKeptAndTheRestRefused) {
+    struct Case {
+        QByteArray header;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"1", 1000},
+        {" 0 ", 0},
+        {"60", 60000},
+        {"", kNoRetryAfter},
+        {"61", kRetryTooLate},
+        {"-1", kRetryTooLate},
+        {"Wed, 21 Oct 2015 07:28:00 GMT", kRetryTooLate},
+        {"99999999999999999999", kRetryTooLate},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RetryAfterMs(c.header), c.expected) << c.header.toStdString();
+    }
+}
+
+}  // namespace
