@@ -17,6 +17,7 @@ const QString kHelpFile = QStringLiteral("PLAVONA.HLP");
 unsigned long MenuItemHelpContext(int command) {
     switch (command) {
         case kSaveDiskInfoItem:
+        case kLookUpDiscOnlineItem:
         case kCdPollingItem:
         case kCloseDatabaseItem:
         case kOpenDatabaseItem:
@@ -135,6 +136,9 @@ bool PlayerWindow::RunCommand(int id) {
             break;
         case kSaveDiskInfoItem:
             SaveDiskCommand();
+            return true;
+        case kLookUpDiscOnlineItem:
+            LookUpDiscCommand();
             return true;
         case kContinuousPlayItem:
             LeaveProgramMode();

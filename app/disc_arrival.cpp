@@ -97,6 +97,7 @@ void PlayerWindow::CreateSongList() {
     }
     if (state_.libraryMenu) {
         menu_.EnableItem(kSaveDiskInfoItem);
+        menu_.EnableItem(kLookUpDiscOnlineItem);
     }
     if (!disks_.Showing() && !windows_.displays->AnyDisplayExists()) {
         UncheckWindowItems();
@@ -142,5 +143,6 @@ void PlayerWindow::DiscRemoval() {
     }
     if (state_.libraryMenu) {
         menu_.GrayItem(kSaveDiskInfoItem);
+        menu_.GrayItem(kLookUpDiscOnlineItem);
     }
 }

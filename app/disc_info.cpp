@@ -26,6 +26,8 @@ void PlayerWindow::LoadDiscRecord() {
     if (known) {
         pane_.Create(record_.artist.substr(0, kPaneFieldLength),
                      record_.title.substr(0, kPaneFieldLength));
+        arrivedArtist_ = pane_.Artist();
+        arrivedTitle_ = pane_.Title();
         return;
     }
     // A disc the library does not know shows what it says about itself. The record stays empty,
@@ -35,9 +37,18 @@ void PlayerWindow::LoadDiscRecord() {
         savedTitles_[k - 1] = text.songs[k - 1];
     }
     pane_.Create(text.artist.substr(0, kPaneFieldLength), text.title.substr(0, kPaneFieldLength));
+    arrivedArtist_ = pane_.Artist();
+    arrivedTitle_ = pane_.Title();
+    // Looked up online too; the answer fills the fields later, unless the user typed first.
+    LookUpDisc(false);
 }
 
 void PlayerWindow::ClearDiscRecord() {
+    // An answer still to come is about a disc that is gone, or that the library now knows.
+    ++discSerial_;
+    if (parts_.lookup) {
+        parts_.lookup->Cancel();
+    }
     record_ = DiscRecord{};
     savedRecord_ = record_;
     savedTitles_ = {};

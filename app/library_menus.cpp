@@ -57,6 +57,7 @@ void PlayerWindow::CopyMenuState(MenuModel& from, MenuModel& to) {
             to.SetState(command, enabled ? MenuItemState::Enabled : MenuItemState::Grayed);
         };
         set(kSaveDiskInfoItem, loaded);
+        set(kLookUpDiscOnlineItem, loaded);
         set(kLoadProgramItem, loaded && record_.hasSavedProgram != 0 && !state_.programMode);
         set(kSaveProgramItem, loaded && state_.programMode);
     }

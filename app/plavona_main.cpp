@@ -6,6 +6,7 @@
 #include "app/mpris/mpris_service.h"
 #include "app/panel_pictures.h"
 #include "app/player_window.h"
+#include "lookup/program_lookup.h"
 #include "platform/single_instance.h"
 #include "resources/resource_pictures.h"
 
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    PlayerWindow window(PlayerParts{}, arguments);
+    PlayerParts parts;
+    parts.lookup = MakeProgramLookup();
+    PlayerWindow window(std::move(parts), arguments);
     window.show();
     if (const int exitCode = window.Setup(); exitCode != 0) {
         return exitCode;

@@ -20,6 +20,7 @@
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
 #include "library_ui/song_list_host.h"
+#include "lookup/online_lookup.h"
 #include "platform/menu_item.h"
 #include "platform/window_timers.h"
 #include "playback/program_dialog.h"
@@ -37,6 +38,8 @@ class WaitWindow;
 struct PlayerParts {
     std::unique_ptr<PlayerDevice> device;
     PlayerWindows windows;
+    // Looks discs up online; left empty, the player never goes online.
+    std::unique_ptr<OnlineLookup> lookup;
 };
 
 class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost {
@@ -66,6 +69,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void DiskRepeatCommand();
     void PollingCommand();
     void SaveDiskCommand();
+    // Disk > Look Up Disc Online: the disc in the drive, known or not, looked up at once.
+    void LookUpDiscCommand();
     void LeaveProgramMode();
     // The track program (program_commands.cpp): 930, 932, 933 and 934.
     void ProgramTracksCommand();
@@ -191,6 +196,13 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void ClearDiscRecord();
     enum class DiscInfoChange { None, ArtistAndTitle, Songs, All };
     DiscInfoChange ChangedDiscInfo() const;
+    // Online lookup of the disc in the drive (online_lookup.cpp): `asked` by the menu item, or
+    // automatically for a disc the library does not know.
+    void LookUpDisc(bool asked);
+    void LookupAnswered(const LookupOutcome& outcome, bool asked, int disc);
+    void FillFromLookup(const FoundRelease& release);
+    bool FieldsAsArrived() const;
+    bool FieldsEmpty() const;
     void SetCaption(const QString& caption);
     void DriverCheck(const QStringList& arguments);
     void Shutdown();
@@ -222,6 +234,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     DiscRecord record_;
     DiscRecord savedRecord_;
     SongTitles savedTitles_{};
+    // The pane's fields as the disc's arrival (or the last online lookup) filled them.
+    std::string arrivedArtist_, arrivedTitle_;
+    // Counts the discs that came and went, so that an answer about one is never applied to another.
+    int discSerial_ = 0;
     SplashWindow* splash_ = nullptr;
     std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;

@@ -48,5 +48,6 @@ enum MenuCommand : int {
     kHelpOnHelpItem = 949,
     kHelpDisksWindowItem = 950,
     kHelpSongsWindowItem = 951,
+    kLookUpDiscOnlineItem = 956,
     kExitItem = 24340,
 };

@@ -85,6 +85,7 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                         Popup("&Disk",
                               {
                                   Cmd(kSaveDiskInfoItem, "&Save Disk Info"),
+                                  Cmd(kLookUpDiscOnlineItem, "&Look Up Disc Online"),
                                   Cmd(kLoadProgramItem, "&Load Program", Grayed),
                                   Cmd(kSaveProgramItem, "Sa&ve Program", Grayed),
                                   Popup("&Options",

@@ -61,6 +61,7 @@ TEST(MenuResources, LibraryMenuHasEveryItemWithItsTextAndState) {
     QStringList expected = {
         "popup &Disk",
         "  901 &Save Disk Info",
+        "  956 &Look Up Disc Online",
         "  933 &Load Program grayed",
         "  934 Sa&ve Program grayed",
         "  popup &Options",

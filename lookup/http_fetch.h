@@ -1,0 +1,47 @@
+#pragma once
+// One GET on Qt Network with a bound on the reply's size. Qt runs HTTP on its own thread; the
+// answer arrives as a queued signal, so nothing here waits on the window's time.
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+struct HttpAnswer {
+    int status = 0;  // the HTTP status; 0 when no answer came (refused, reset, too large)
+    QByteArray body;
+    QString error;  // in words, when status is 0
+    // Retry-After in milliseconds: kNoRetryAfter when absent, kRetryTooLate for a date or more
+    // than a minute.
+    qint64 retryAfterMs = -1;
+};
+
+class HttpFetch : public QObject {
+  public:
+    using Done = std::function<void(const HttpAnswer&)>;
+    // Starts at once; `done` is called once, unless Abort comes first.
+    HttpFetch(QNetworkAccessManager& network, const QNetworkRequest& request, qint64 mostBytes,
+              Done done);
+    ~HttpFetch() override;
+    void Abort();
+
+  private:
+    void Fail(const QString& error);
+    void OnReadyRead();
+    void OnFinished();
+
+    QPointer<QNetworkReply> reply_;
+    qint64 mostBytes_;
+    QByteArray body_;
+    Done done_;
+};
+
+constexpr qint64 kNoRetryAfter = -1;
+constexpr qint64 kRetryTooLate = -2;
+// "Retry-After: 1" as milliseconds; kNoRetryAfter for an empty header, kRetryTooLate for a date,
+// a negative number or more than a minute.
+qint64 RetryAfterMs(const QByteArray& header);

@@ -1,0 +1,30 @@
+#pragma once
+// The [Lookup] section of PLAVONA.INI: whether discs are looked up online, where, and in which
+// order.
+//
+//   [Lookup]
+//   Online=1                               0 turns every lookup off
+//   MusicBrainz=https://musicbrainz.org    the server's root; a mirror or http://127.0.0.1:PORT
+//   Gnudb=https://gnudb.gnudb.org
+//   Order=musicbrainz,gnudb                the services asked, in turn, until one finds the disc
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <vector>
+
+enum class LookupService { MusicBrainz, Gnudb };
+
+struct LookupSettings {
+    bool online = true;
+    QUrl musicBrainz{QStringLiteral("https://musicbrainz.org")};
+    QUrl gnudb{QStringLiteral("https://gnudb.gnudb.org")};
+    std::vector<LookupService> order{LookupService::MusicBrainz, LookupService::Gnudb};
+};
+
+// Read afresh from PLAVONA.INI. A server that is no http or https address is left out of the
+// order (and named in `problems`), as is an unknown name in Order; an empty Order keeps the
+// default.
+LookupSettings ReadLookupSettings(QStringList* problems = nullptr);
+LookupSettings ParseLookupSettings(const QString& online, const QString& musicBrainz,
+                                   const QString& gnudb, const QString& order,
+                                   QStringList* problems = nullptr);

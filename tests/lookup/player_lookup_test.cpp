@@ -1,0 +1,318 @@
+// The player with its lookup pointed at the test's own server: an unknown disc filled in, a known
+// one left alone, the menu item, the choice among several releases, and answers that come too
+// late.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/player_window.h"
+#include "device/cd_audio.h"
+#include "lookup/disc_lookup.h"
+#include "lookup/local_http_server.h"
+#include "lookup/lookup_fixtures.h"
+#include "lookup/ui/release_choice_dialog.h"
+#include "platform/message_box.h"
+#include "platform/window_timers.h"
+#include "support/editable_song_list.h"
+#include "support/editable_title_pane.h"
+#include "support/modal_driver.h"
+#include "support/virtual_drive_for_tests.h"
+
+namespace {
+
+// The disc id MusicBrainz is asked about, out of the request.
+QByteArray DiscIdOf(const HttpRequestSeen& request) {
+    return request.target.section(u'/', 4).section(u'?', 0, 0).toLatin1();
+}
+
+QByteArray TwoMediaRelease(const HttpRequestSeen& request, const char* title = "Ella and Louis") {
+    const QByteArray id = DiscIdOf(request);
+    return DiscReply(
+        Release(title, "1956-10", "US",
+                Medium(1, "Wrong", 3, 20000) + "," + Medium(2, "Song", 3, 20000, id.constData()),
+                R"([{"name":"vocal jazz","count":4}])"));
+}
+
+// "Ella Fitzgerald & Louis Armstrong" as the pane's 29-character field holds it, as it holds a
+// disc's own CD-Text.
+const std::string kShownArtist = "Ella Fitzgerald & Louis Armst";
+
+CannedReply Hold() {
+    CannedReply hold;
+    hold.hold = true;
+    return hold;
+}
+
+class PlayerLookup : public ::testing::Test {
+  protected:
+    static constexpr int kTicksPerPoll = 13;
+
+    PlayerLookup() : server_([](const HttpRequestSeen&) { return CannedReply{404, kNotFound}; }) {}
+
+    void Start(const QString& online = QStringLiteral("1")) {
+        drive_ = std::make_unique<VirtualDriveForTests>("0:20.00,0:20.00,0:10.00");
+        settings_ = ParseLookupSettings(online, server_.Root(), server_.Root(),
+                                        QStringLiteral("musicbrainz"));
+        PlayerParts parts;
+        auto pane = std::make_unique<EditableTitlePane>();
+        auto songs = std::make_unique<EditableSongList>();
+        pane_ = pane.get();
+        songs_ = songs.get();
+        parts.windows.titlePane = std::move(pane);
+        parts.windows.songList = std::move(songs);
+        parts.lookup = std::make_unique<DiscLookup>([this] { return settings_; }, clock_,
+                                                    [](const QString&) {});
+        window_ = std::make_unique<PlayerWindow>(std::move(parts), QStringList{"/NC"});
+        ASSERT_EQ(window_->Setup(), 0);
+    }
+    void TearDown() override {
+        window_.reset();
+        drive_.reset();
+    }
+    void Poll() {
+        timers_.Tick(window_.get(), PlayerWindow::kPollTimer,
+                     kTicksPerPoll - window_->State().tickCount);
+    }
+    bool DrivePlaying() {
+        CdAudioState probe = window_->State();
+        probe.playing = probe.paused = probe.stopped = false;
+        CdAudio::QueryMode(probe);
+        return probe.playing;
+    }
+    // Moves the lookup's clock on whenever it waits (for the next second, or a server's asking),
+    // until a message box shows.
+    bool AdvanceUntilBox() {
+        for (int step = 0; step < 6; ++step) {
+            SpinUntil([&] { return !boxes_.shown.empty() || clock_.Pending() == 2; });
+            if (!boxes_.shown.empty()) {
+                return true;
+            }
+            clock_.Advance(1000);
+        }
+        return false;
+    }
+    // The request count once the event loop has had its turn at what is under way.
+    size_t RequestsAfterAWhile() {
+        SpinAWhile();
+        return server_.Requests().size();
+    }
+
+    LocalHttpServer server_;
+    ManualLookupClock clock_;
+    LookupSettings settings_;
+    ManualTimers timers_;
+    MessageBoxScript boxes_;
+    EditableTitlePane* pane_ = nullptr;
+    EditableSongList* songs_ = nullptr;
+    std::unique_ptr<VirtualDriveForTests> drive_;
+    std::unique_ptr<PlayerWindow> window_;
+};
+
+TEST_F(PlayerLookup, AnUnknownDiscIsFilledWhilePlayingAndSavedOnlyWhenAsked) {
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        return CannedReply{200, TwoMediaRelease(request)};
+    });
+    Start();
+    Poll();
+    ASSERT_TRUE(pane_->exists);
+    window_->RunCommand(kPlayButton);
+    ASSERT_TRUE(SpinUntil([&] { return !pane_->artist.empty(); }));
+    EXPECT_EQ(pane_->artist, kShownArtist);
+    EXPECT_EQ(pane_->title, "Ella and Louis");
+    EXPECT_EQ(songs_->titles[0], "Song 1");
+    EXPECT_EQ(songs_->titles[2], "Song 3");
+    EXPECT_EQ(songs_->titles[3], "");
+    // The request named the disc in the drive.
+    const std::optional<LookupDisc> disc = LookupDiscOf(window_->State().trackTable, 3);
+    ASSERT_TRUE(disc.has_value());
+    EXPECT_EQ(DiscIdOf(server_.Requests().at(0)).toStdString(), disc->musicBrainzId);
+    // Shown, not saved; the disc went on playing.
+    EXPECT_EQ(window_->State().libraryRecordCount, 0);
+    Poll();
+    EXPECT_TRUE(DrivePlaying());
+    EXPECT_TRUE(boxes_.shown.empty());
+
+    window_->RunCommand(kSaveDiskInfoItem);
+    EXPECT_EQ(window_->State().libraryRecordCount, 1);
+    EXPECT_EQ(window_->Record().artist, kShownArtist);
+    EXPECT_EQ(window_->Record().category, "vocal jazz");
+    EXPECT_EQ(window_->Record().songTable[1].songTitle, "Song 2");
+
+    // Back in the drive, the library knows it: nobody is asked.
+    drive_->Eject();
+    Poll();
+    drive_->Insert(drive_->image());
+    Poll();
+    ASSERT_TRUE(pane_->exists);
+    EXPECT_EQ(RequestsAfterAWhile(), 1u);
+    EXPECT_EQ(pane_->artist, kShownArtist);
+}
+
+TEST_F(PlayerLookup, TheMenuItemLooksUpAKnownDiscAndAsksBeforeReplacing) {
+    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));  // the arrival's
+    pane_->artist = "My Artist";
+    songs_->titles[0] = "My Song";
+    window_->RunCommand(kSaveDiskInfoItem);
+    ASSERT_EQ(window_->State().libraryRecordCount, 1);
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        return CannedReply{200, TwoMediaRelease(request)};
+    });
+
+    for (const int answer : {IDNO, IDYES}) {
+        boxes_.shown.clear();
+        boxes_.answer = [answer](const RecordedMessageBox&) { return answer; };
+        window_->RunCommand(kLookUpDiscOnlineItem);
+        ASSERT_TRUE(AdvanceUntilBox());
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, "Replace the texts shown with those found online?");
+        EXPECT_EQ(boxes_.shown[0].style, unsigned{MB_YESNO | MB_ICONQUESTION});
+        if (answer == IDNO) {
+            EXPECT_EQ(pane_->artist, "My Artist");
+            EXPECT_EQ(songs_->titles[0], "My Song");
+        }
+    }
+    EXPECT_EQ(pane_->artist, kShownArtist);
+    EXPECT_EQ(songs_->titles[0], "Song 1");
+    // Replaced on screen, saved only when asked.
+    EXPECT_EQ(window_->Record().artist, "My Artist");
+    EXPECT_EQ(server_.Requests().size(), 3u);
+}
+
+TEST_F(PlayerLookup, TheMenuItemSaysWhatWentWrong) {
+    struct Case {
+        const char* name;
+        CannedReply reply;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing found", {404, kNotFound}, "No match found"},
+        {"server error", {500, "{}"}, "The online lookup failed: MusicBrainz answered HTTP 500"},
+        {"garbage",
+         {200, "\x01\x02garbage"},
+         "The online lookup failed: MusicBrainz sent a reply that could not be read"},
+    };
+    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));  // the arrival's
+    for (const Case& c : cases) {
+        server_.SetHandler([&](const HttpRequestSeen&) { return c.reply; });
+        boxes_.shown.clear();
+        window_->RunCommand(kLookUpDiscOnlineItem);
+        ASSERT_TRUE(AdvanceUntilBox()) << c.name;
+        ASSERT_EQ(boxes_.shown.size(), 1u) << c.name;
+        EXPECT_EQ(boxes_.shown[0].text, c.text) << c.name;
+        EXPECT_EQ(pane_->artist, "") << c.name;
+    }
+}
+
+TEST_F(PlayerLookup, TurnedOffTheMenuItemSaysSoAndNothingIsAsked) {
+    Start(QStringLiteral("0"));
+    Poll();
+    window_->RunCommand(kLookUpDiscOnlineItem);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, "The online lookup failed: online lookups are turned off");
+    EXPECT_EQ(RequestsAfterAWhile(), 0u);
+}
+
+TEST_F(PlayerLookup, SeveralReleasesAreOfferedAndCancelFillsNothing) {
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        const QByteArray media = Medium(1, "Song", 3, 20000, DiscIdOf(request).constData());
+        return CannedReply{200, DiscReply(Release("Original", "1956", "US", media) + "," +
+                                          Release("Reissue", "2002", "JP", media))};
+    });
+    QStringList rows;
+    ModalDriver cancel([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        auto* choice = dynamic_cast<ReleaseChoiceDialog*>(dialog);
+        ASSERT_NE(choice, nullptr);
+        for (int i = 0; i < choice->List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = choice->List()->topLevelItem(i);
+            QStringList cells;
+            for (int c = 0; c < 5; ++c) {
+                cells << row->text(c);
+            }
+            rows << cells.join(u'|');
+        }
+        QTest::mouseClick(choice->CancelButton(), Qt::LeftButton);
+    });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return cancel.acted(); }));
+    SpinAWhile();
+    EXPECT_EQ(rows, (QStringList{"Ella Fitzgerald & Louis Armstrong|Original|1956|US|3",
+                                 "Ella Fitzgerald & Louis Armstrong|Reissue|2002|JP|3"}));
+    EXPECT_EQ(pane_->title, "");
+    EXPECT_EQ(songs_->titles[0], "");
+    EXPECT_EQ(window_->Record().category, "");
+}
+
+TEST_F(PlayerLookup, TheReleasePickedWithTheMouseFillsTheFields) {
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        const QByteArray id = DiscIdOf(request);
+        return CannedReply{200, DiscReply(Release("Original", "1956", "US",
+                                                  Medium(1, "First", 3, 20000, id.constData())) +
+                                          "," +
+                                          Release("Reissue", "2002", "JP",
+                                                  Medium(1, "Second", 3, 20000, id.constData())))};
+    });
+    ModalDriver pick([&](QWidget* modal) {
+        auto* choice = dynamic_cast<ReleaseChoiceDialog*>(modal);
+        ASSERT_NE(choice, nullptr);
+        QTreeWidget* list = choice->List();
+        const QRect second = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(choice->UseButton(), Qt::LeftButton);
+    });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return !pane_->title.empty(); }));
+    EXPECT_TRUE(pick.acted());
+    EXPECT_EQ(pane_->title, "Reissue");
+    EXPECT_EQ(songs_->titles[1], "Second 2");
+}
+
+TEST_F(PlayerLookup, AnAnswerAfterTheDiscLeftIsThrownAway) {
+    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
+    const HttpRequestSeen asked = server_.Requests()[0];
+    drive_->Eject();
+    Poll();
+    ASSERT_FALSE(pane_->exists);
+    server_.ReleaseHeld(CannedReply{200, TwoMediaRelease(asked)});
+    SpinAWhile();
+    // The same disc back: the old answer does not land on it either.
+    drive_->Insert(drive_->image());
+    Poll();
+    ASSERT_TRUE(pane_->exists);
+    clock_.Advance(1000);  // one request a second
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 2; }));
+    server_.ReleaseHeld(CannedReply{404, kNotFound});
+    SpinAWhile();
+    EXPECT_EQ(pane_->artist, "");
+    EXPECT_EQ(songs_->titles[0], "");
+    EXPECT_EQ(window_->Record().category, "");
+}
+
+TEST_F(PlayerLookup, WhatTheUserTypedBeforeTheAnswerIsKept) {
+    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
+    const HttpRequestSeen asked = server_.Requests()[0];
+    songs_->titles[0] = "Typed by hand";
+    server_.ReleaseHeld(CannedReply{200, TwoMediaRelease(asked)});
+    ASSERT_TRUE(SpinUntil([&] { return clock_.Pending() == 0; }));  // the lookup is over
+    EXPECT_EQ(songs_->titles[0], "Typed by hand");
+    EXPECT_EQ(pane_->artist, "");
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+}  // namespace
