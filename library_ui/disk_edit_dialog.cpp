@@ -155,6 +155,7 @@ void DiskEditDialog::Fill() {
               r.purchaseNote.empty() ? kNoPurchaseNote : r.purchaseNote);
     buffer_.costText = ExportCostText(r.cost);
     FillCombo(costs_, lists_.costList, r.cost == 0.0 ? kNoCost : buffer_.costText);
+    costShown_ = SelectedOr(costs_, buffer_.costText);
 
     length_->setText(QString::fromStdString(DiscLengthText(r)));
     songCount_->setText(QString::number(songCount));
@@ -198,6 +199,9 @@ void DiskEditDialog::CollectInput() {
                b.purchaseNote);
 
     buffer_.costText = SelectedOr(costs_, buffer_.costText);
+    if (buffer_.costText == costShown_) {
+        return;  // the stored cost, kept to the last byte
+    }
     const double cost = AsStored(CostValue(buffer_.costText, b.cost));
     if (cost != b.cost) {
         b.cost = cost;

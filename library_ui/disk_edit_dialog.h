@@ -69,6 +69,9 @@ class DiskEditDialog : public QDialog {
     DiscRecord loadedRecord_;
     DiscRecord baselineRecord_;
     bool recordChanged_ = false;
+    // The cost list's text for the stored cost as the dialog opened: cut to 6 characters, it
+    // may stand for a cost it cannot give back, so only another choice is converted.
+    std::string costShown_;
 
     QLineEdit* artist_;
     QLineEdit* title_;

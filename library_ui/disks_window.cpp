@@ -78,6 +78,7 @@ DisksWindow::DisksWindow(DisksWindowHost& host, const CategoryFilterState& filte
       filter_(filter),
       rowsShown_(rowsShown),
       rowCount_(filter.categoryFilterOn ? filter.filteredCount : host.LibraryRecordCount()),
+      countedAt_(LibraryChangeCount()),
       vertical_(new QScrollBar(Qt::Vertical, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)) {
     ShowWaitCursor();
@@ -157,6 +158,19 @@ PickLists& DisksWindow::Lists() {
 }
 
 void DisksWindow::Resort() {
+    update();
+}
+
+void DisksWindow::Recount() {
+    if (LibraryChangeCount() == countedAt_) {
+        return;
+    }
+    countedAt_ = LibraryChangeCount();
+    rowCount_ = filter_.categoryFilterOn ? CountInCategory(filter_.filter.category)
+                                         : host_.LibraryRecordCount();
+    vertical_->setRange(0, rowCount_ < rowsShown_ ? 0 : rowCount_ - rowsShown_ + 1);
+    resize(width(), HeightFor(rowCount_, rowsShown_, host_.HasDisc()));
+    resizeEvent(nullptr);
     update();
 }
 
@@ -332,6 +346,7 @@ void DisksWindow::OpenAt(QPoint point) {
                 return;
             }
             editDialog_ = new DiskEditDialog(this, buffer_, row.recordNumber, Lists(), host_);
+            connect(editDialog_, &QDialog::finished, this, &DisksWindow::Recount);
             editDialog_->show();
             return;
         }

@@ -72,6 +72,9 @@ class DisksWindow : public QWidget {
     void OpenAt(QPoint point);
     // The sort order changed: the rows are listed again in the new order.
     void Resort();
+    // The library changed under the window (a disc saved into another category): N, the height
+    // and the scroll range are taken again.
+    void Recount();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +93,7 @@ class DisksWindow : public QWidget {
     const CategoryFilterState filter_;  // as it was when the window was made
     int16_t rowsShown_;
     int32_t rowCount_;
+    uint64_t countedAt_;  // the library's change count when rowCount_ was taken
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     std::array<DiskRowEntry, kRowTableSize + 1> rowTable_{};

@@ -13,6 +13,11 @@ ProgramDisksWindow::~ProgramDisksWindow() {
 
 void ProgramDisksWindow::Create(int16_t rowsShown) {
     Close();
+    // The window is made again because the list changed (a disc deleted, saved, arrived): the
+    // count made when the filter was chosen no longer holds.
+    if (filter_.categoryFilterOn) {
+        filter_.filteredCount = CountInCategory(filter_.filter.category);
+    }
     window_ = new DisksWindow(*host_, filter_, rowsShown);
     focusOnShow_ = true;
 }

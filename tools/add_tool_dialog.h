@@ -1,6 +1,7 @@
 #pragma once
 // "Add a Tool": a menu text and the program's command line, typed or found with "&Browse..".
-// Both texts stay empty unless the dialog is closed with OK.
+// Both texts stay empty unless the dialog is closed with OK, which takes them without blanks at
+// their ends and refuses, with a message, to close while either is blank.
 #include <QDialog>
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/message_box.h"
 #include "resources/plavona_resources.h"
 #include "tools/dialog_look.h"
 #include "tools/file_listing.h"
@@ -186,7 +187,15 @@ void FileDialog::Ok() {
         if (!LastComponent(full).contains(QLatin1Char('.')) && !programNamed) {
             full += defaultExtension_;
         }
-        path_ = LowerCaseWhereSame(directory_, full);
+        const QString chosen = LowerCaseWhereSame(directory_, full);
+        if (kind_ == FileDialogKind::Save && QFileInfo::exists(chosen) &&
+            MessageBox(this, QStringLiteral("%1 already exists. Replace it?").arg(chosen),
+                       windowTitle(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            fileNameEdit_->selectAll();
+            fileNameEdit_->setFocus();
+            return;
+        }
+        path_ = chosen;
         accept();
         return;
     }

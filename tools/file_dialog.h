@@ -5,7 +5,9 @@
 // file. A name typed without an extension gets the starting pattern's; a typed directory is opened
 // instead of returned. What the lists show and how names are cased is file_listing.h's.
 //
-// The folder the dialog shows is remembered for the next one, as a current directory would be.
+// The save kind asks before it returns a file that exists already; No leaves it open to name
+// another. The folder the dialog shows is remembered for the next one, as a current directory
+// would be.
 #include <QDialog>
 #include <QString>
 

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
+
+#include "library_ui/disk_edit_dialog.h"
 
 #include "disks_fixture.h"
 #include "library_ui/category_filter_dialog.h"
@@ -137,6 +140,54 @@ TEST_F(CategoryFilterTest, TheFilterOutlivesTheWindow) {
     EXPECT_FALSE(disks->Exists());
     disks->Create(6);
     EXPECT_EQ(disks->Window()->RowCount(), 1);
+}
+
+// Under a filter the count is taken again whenever the discs it counts change, so that the rows
+// numbered are the rows listed: a disc deleted, or saved into another category from the dialog.
+TEST_F(CategoryFilterTest, TheCountFollowsADeleteAndASaveIntoAnotherCategory) {
+    Add({"F", "Six", "Rock"});
+    Add({"G", "Seven", "Rock"});
+    player->recordCount = host.recordCount;
+    disks->Create(8);
+    ASSERT_TRUE(Choose("Rock"));
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"D", "F", "G"}));
+    ASSERT_EQ(disks->Window()->RowCount(), 3);
+
+    // A double-click on the first row, then Delete and Yes; the player rebuilds at its tick.
+    auto openFirstRow = [this] {
+        DisksWindow* window = disks->Window();
+        window->window()->show();
+        window->show();
+        window->grab();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(101, 26 + 6));
+        return window->EditDialog();
+    };
+    DiskEditDialog* dialog = openFirstRow();
+    ASSERT_NE(dialog, nullptr);
+    ModalDriver yes([](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QPushButton*>("yesButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+    ASSERT_TRUE(yes.acted());
+    ASSERT_TRUE(player->recountPending);
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"F", "G"}));
+    EXPECT_EQ(disks->Filter().filteredCount, 2);
+    EXPECT_EQ(disks->Window()->RowCount(), 2);
+    EXPECT_EQ(disks->Window()->height(), DisksWindow::HeightFor(2, 8, false));
+
+    // F saved into Jazz: the window is repainted, not rebuilt, and lists one row.
+    dialog = openFirstRow();
+    ASSERT_NE(dialog, nullptr);
+    dialog->CategoryList()->setFocus();
+    // Sorted without regard to case: "(No Category)", "Jazz", "jazz", "Rock".
+    QTest::keyClick(dialog->CategoryList(), Qt::Key_Up);
+    QTest::keyClick(dialog->CategoryList(), Qt::Key_Up);
+    ASSERT_EQ(dialog->CategoryList()->currentText(), "Jazz");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    EXPECT_EQ(disks->Window()->RowCount(), 1);
+    EXPECT_EQ(disks->Window()->VerticalRange(), 0);
+    EXPECT_EQ(disks->Window()->height(), DisksWindow::HeightFor(1, 8, false));
+    disks->Window()->window()->hide();
 }
 
 }  // namespace

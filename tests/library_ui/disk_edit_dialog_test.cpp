@@ -9,11 +9,14 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <array>
 
 #include "disks_fixture.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/pick_list.h"
 #include "list_host.h"
+#include "store/record_store.h"
 #include "support/modal_driver.h"
 #include "support/template_checks.h"
 
@@ -342,6 +345,60 @@ TEST_F(DiskEditTest, ADiscWithoutSongsShowsNoneAndNoLength) {
     EXPECT_EQ(dialog->SongCountText()->text(), "0");
     EXPECT_EQ(dialog->LengthText()->text(), "0:0");
     EXPECT_EQ(dialog->SongList()->count(), 0);
+}
+
+// The cost as the record holds it: the 6 bytes at offset 103.
+std::array<uint8_t, 6> StoredCostBytes(int32_t recordNumber) {
+    std::vector<uint8_t> record(kDiscRecordSize);
+    StoreReadRecord(LibraryStore(), recordNumber, record);
+    std::array<uint8_t, 6> cost{};
+    std::copy_n(record.begin() + 103, cost.size(), cost.begin());
+    return cost;
+}
+
+// The cost list shows a cost cut to 6 characters ("1234.5" for 1234.56): a cost nobody picked
+// keeps its bytes, whether the dialog writes nothing or writes another change.
+TEST_F(DiskEditTest, AnUntouchedCostKeepsItsBytes) {
+    for (const double cost : {9.99, 10.00, 1234.56, 12345.67, -999.99}) {
+        for (const bool typeArtist : {false, true}) {
+            SCOPED_TRACE(testing::Message() << cost << (typeArtist ? " with an artist typed" : ""));
+            const int32_t n =
+                Add({"Miles " + std::to_string(added.size()), "Blue", "Jazz", "Shop", cost});
+            const std::array<uint8_t, 6> before = StoredCostBytes(n);
+            auto dialog = Open(n);
+            dialog->show();
+            const uint64_t changes = LibraryChangeCount();
+            if (typeArtist) {
+                dialog->ArtistEdit()->setFocus();
+                QTest::keyClick(dialog->ArtistEdit(), Qt::Key_End);
+                QTest::keyClicks(dialog->ArtistEdit(), " Davis");
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(StoredCostBytes(n), before);
+            if (typeArtist) {
+                EXPECT_EQ(Read(n).artist.substr(Read(n).artist.size() - 6), " Davis");
+            } else {
+                EXPECT_EQ(LibraryChangeCount(), changes) << "nothing written";
+                EXPECT_FALSE(host.reloadPending);
+            }
+            host.reloadPending = false;
+        }
+    }
+}
+
+// A cost the person picks is the one the list shows, converted.
+TEST_F(DiskEditTest, APickedCostIsTheOneShown) {
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 1234.56});
+    Add({"Other", "Disc", "Jazz", "Shop", 12.5});
+    auto dialog = Open(n);
+    dialog->show();
+    ASSERT_EQ(dialog->CostList()->currentText(), "1234.5");
+    dialog->CostList()->setFocus();
+    QTest::keyClick(dialog->CostList(), Qt::Key_Up);  // sorted: "(0.00)", "12.50", "1234.5"
+    ASSERT_EQ(dialog->CostList()->currentText(), "12.50");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(Read(n).cost, 12.5);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <fstream>
 #include <set>
 
 #include "cli/library_tool_fixture.h"
@@ -81,6 +83,52 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedAndTheExportStops) {
     EXPECT_EQ(boxes.shown[0].style, unsigned{MB_OK | MB_ICONSTOP});
     EXPECT_FALSE(fs::exists(root / "no-such-folder"));
     EXPECT_FALSE(WaitCursorShown());
+}
+
+// As every save dialog on the desktop: a file that exists is replaced only after Yes; No leaves
+// the dialog open to name another.
+TEST_F(TextExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    Fill({Disc("Abba", "Gold", "Pop", 2, 1)});
+    const fs::path existing = root / "kept.txt";
+    std::ofstream(existing, std::ios::binary) << "mine\n";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        boxes.shown.clear();
+        boxes.answer = [answer](const RecordedMessageBox&) { return answer; };
+        bool stayedOpen = false;
+        WithOpenLibrary([&] {
+            ModalDriver driver([&](QWidget* modal) {
+                auto* dialog = dynamic_cast<FileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FileNameEdit()->clear();
+                QTest::keyClicks(dialog->FileNameEdit(), QString::fromStdString(existing.string()));
+                QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+                stayedOpen = dialog->isVisible();
+                if (stayedOpen) {
+                    QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"),
+                                      Qt::LeftButton);
+                }
+            });
+            LibraryTextExport(FixedOwner(&owner)).ExportToText();
+            EXPECT_TRUE(driver.acted());
+        });
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.endsWith("/kept.txt already exists. Replace it?"))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].caption, "File Save As");
+        EXPECT_EQ(boxes.shown[0].style, unsigned{MB_YESNO | MB_ICONEXCLAMATION});
+        EXPECT_EQ(stayedOpen, answer == IDNO);
+        if (answer == IDNO) {
+            EXPECT_EQ(ReadFile(existing), "mine\n");
+        } else {
+            EXPECT_NE(ReadFile(existing).find("Abba,Gold"), std::string::npos);
+        }
+    }
+    // A name that is free is not asked about.
+    boxes.shown.clear();
+    ASSERT_TRUE(ExportThroughTheMenu(QString::fromStdString((root / "new.txt").string())));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(fs::exists(root / "new.txt"));
 }
 
 TEST_F(TextExportTest, CancelWritesNothingAndAClosedLibraryShowsNoDialog) {

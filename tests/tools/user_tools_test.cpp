@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "support/modal_driver.h"
@@ -19,18 +20,28 @@ using Items = std::vector<std::pair<int, QString>>;
 
 class UserToolsTest : public ToolsTest {
   protected:
-    // Runs AddTool with the dialog answered by `menuText` and `path` and OK, or Cancel when
-    // `ok` is false.
-    void Add(UserTools& tools, const QString& menuText, const QString& path, bool ok = true) {
+    // Runs AddTool with `menuText` and `path` typed into the dialog and OK clicked, or Cancel
+    // when `ok` is false. An OK that the dialog refuses leaves it open: Cancel then closes it,
+    // and the result is false.
+    bool Add(UserTools& tools, const QString& menuText, const QString& path, bool ok = true) {
+        bool closedByOk = false;
         ModalDriver driver([&](QWidget* modal) {
             auto* dialog = dynamic_cast<AddToolDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->MenuItemEdit()->setText(menuText);
-            dialog->ProgramEdit()->setText(path);
-            dialog->findChild<QPushButton*>(ok ? "okButton" : "cancelButton")->click();
+            QTest::keyClicks(dialog->MenuItemEdit(), menuText);
+            QTest::keyClicks(dialog->ProgramEdit(), path);
+            auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+            if (ok) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+                closedByOk = !dialog->isVisible();
+            }
+            if (dialog->isVisible()) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
         });
         tools.AddTool(*menu);
         EXPECT_TRUE(driver.acted());
+        return closedByOk;
     }
     // Runs DeleteTool choosing `menuText` in the list; the list's texts are returned.
     QStringList Delete(UserTools& tools, const QString& menuText) {
@@ -146,6 +157,52 @@ TEST_F(UserToolsTest, AddWithoutBothTextsOrCancelledChangesNothing) {
         Add(tools, c.menuText, c.path, c.ok);
         EXPECT_EQ(MoreTools(*menu), before) << c.menuText << " " << c.path;
         EXPECT_EQ(ReadKey("Tool1Name"), "<missing>");
+    }
+}
+
+// Typed texts lose the blanks at their ends, as the settings file would lose them; a text that is
+// nothing but blanks is refused with a message, and nothing is written.
+TEST_F(UserToolsTest, BlanksAtTheEndsAreTrimmedAndABlankTextIsRefused) {
+    const struct {
+        const char* menuText;
+        const char* path;
+        const char* storedName;  // nullptr: refused
+        const char* storedPath;
+    } cases[] = {
+        {"Editor ", " /usr/bin/ed ", "Editor", "/usr/bin/ed"},
+        {"  Vi", "/usr/bin/vi", "Vi", "/usr/bin/vi"},
+        {"   ", "/usr/bin/x", nullptr, nullptr},
+        {"", "/usr/bin/x", nullptr, nullptr},
+        {"X", "   ", nullptr, nullptr},
+        {"X", "", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.menuText << "\" \"" << c.path << '"');
+        ScopedWindowsDirectory own;
+        boxes.shown.clear();
+        UserTools tools(FixedOwner(&owner));
+        tools.FillToolsMenu(*menu);
+        const Items before = MoreTools(*menu);
+        const bool closed = Add(tools, c.menuText, c.path);
+        if (c.storedName == nullptr) {
+            EXPECT_FALSE(closed);
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, "A tool needs a Menu Item and a Program to add.");
+            EXPECT_EQ(boxes.shown[0].caption, "Plavona Message");
+            EXPECT_EQ(MoreTools(*menu), before);
+            EXPECT_EQ(ReadKey("Tool1Name"), "<missing>");
+            EXPECT_EQ(ReadKey("Tool1Path"), "<missing>");
+            continue;
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(ReadKey("Tool1Name"), c.storedName);
+        EXPECT_EQ(ReadKey("Tool1Path"), c.storedPath);
+        EXPECT_EQ(tools.Slots().Slot(1).menuText, c.storedName);
+        // The tool is deleted at once, not only after the next start.
+        EXPECT_EQ(Delete(tools, c.storedName), QStringList{c.storedName});
+        EXPECT_EQ(ReadKey("Tool1Name"), "");
+        EXPECT_EQ(MoreTools(*menu), before);
     }
 }
 
