@@ -48,8 +48,8 @@ TEST(RipOfImage, WritesOneFilePerTrackAndAHiddenTrackAndNothingHalfDone) {
     ASSERT_EQ(rip.result.outcome, RipOutcome::Saved) << rip.result.message;
     EXPECT_EQ(NamesIn(rip.Album()),
               (std::vector<std::string>{"00 Hidden Track.flac", "01 First Song.flac",
-                                        "02 Second Song.flac", "03 Quiet End.flac",
-                                        "The Title.cue", "The Title.log"}));
+                                        "02 Second Song.flac", "03 Quiet End.flac", "The Title.cue",
+                                        "The Title.log"}));
     EXPECT_EQ(rip.result.sheet, rip.Album() / "The Title.cue");
     EXPECT_EQ(rip.result.log, rip.Album() / "The Title.log");
 }
@@ -109,10 +109,9 @@ TEST(RipOfImage, AnUnknownDiscGetsTheFallbackNames) {
     ImageRip rip(texts);
     ASSERT_EQ(rip.result.outcome, RipOutcome::Saved) << rip.result.message;
     const fs::path album = rip.temp.path() / "music" / "Unknown Artist" / "Unknown Title";
-    EXPECT_EQ(NamesIn(album),
-              (std::vector<std::string>{"00 Hidden Track.flac", "01 Track 01.flac",
-                                        "02 Named.flac", "03 Track 03.flac", "Unknown Title.cue",
-                                        "Unknown Title.log"}));
+    EXPECT_EQ(NamesIn(album), (std::vector<std::string>{"00 Hidden Track.flac", "01 Track 01.flac",
+                                                        "02 Named.flac", "03 Track 03.flac",
+                                                        "Unknown Title.cue", "Unknown Title.log"}));
     const auto tags = TagsOf(album / "01 Track 01.flac");
     EXPECT_EQ(Tag(tags, "ARTIST"), "Unknown Artist");
     EXPECT_EQ(Tag(tags, "ALBUM"), "Unknown Title");
@@ -138,8 +137,8 @@ TEST(RipOfImage, TheSheetPutInTheVirtualDriveIsTheSameDisc) {
     EXPECT_EQ(ComputeDiscIds(after)->musicBrainz, ComputeDiscIds(before)->musicBrainz);
     EXPECT_EQ(ComputeDiscIds(after)->freedb, ComputeDiscIds(before)->freedb);
     EXPECT_EQ(after.text.discTitle, "The Title");
-    EXPECT_EQ(after.text.trackTitles, (std::vector<std::string>{"First Song", "Second Song",
-                                                                "Quiet End"}));
+    EXPECT_EQ(after.text.trackTitles,
+              (std::vector<std::string>{"First Song", "Second Song", "Quiet End"}));
 
     // The drive plays the FLAC files as it played the BIN, frame for frame, wherever it starts.
     ImageAudioSource original(rip.image), ripped(*again.image);
