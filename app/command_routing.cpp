@@ -17,6 +17,8 @@ const QString kHelpFile = QStringLiteral("PLAVONA.HLP");
 unsigned long MenuItemHelpContext(int command) {
     switch (command) {
         case kSaveDiskInfoItem:
+        case kSaveDiscAsFilesItem:
+        case kOpenDiscImageItem:
         case kCdPollingItem:
         case kCloseDatabaseItem:
         case kOpenDatabaseItem:
@@ -135,6 +137,12 @@ bool PlayerWindow::RunCommand(int id) {
             break;
         case kSaveDiskInfoItem:
             SaveDiskCommand();
+            return true;
+        case kSaveDiscAsFilesItem:
+            SaveDiscAsFilesCommand();
+            return true;
+        case kOpenDiscImageItem:
+            OpenDiscImageCommand();
             return true;
         case kContinuousPlayItem:
             LeaveProgramMode();

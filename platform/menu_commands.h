@@ -48,5 +48,8 @@ enum MenuCommand : int {
     kHelpOnHelpItem = 949,
     kHelpDisksWindowItem = 950,
     kHelpSongsWindowItem = 951,
+    // Saving a disc as files, and a disc image put in the virtual drive.
+    kSaveDiscAsFilesItem = 970,
+    kOpenDiscImageItem = 971,
     kExitItem = 24340,
 };

@@ -85,6 +85,8 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                         Popup("&Disk",
                               {
                                   Cmd(kSaveDiskInfoItem, "&Save Disk Info"),
+                                  Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
+                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
                                   Cmd(kLoadProgramItem, "&Load Program", Grayed),
                                   Cmd(kSaveProgramItem, "Sa&ve Program", Grayed),
                                   Popup("&Options",
@@ -121,6 +123,8 @@ std::unique_ptr<MenuModel> NoLibraryMenu() {
         "CDPLAYDB", std::vector<MenuItem>{
                         Popup("&Disk",
                               {
+                                  Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
+                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
                                   Popup("&Options",
                                         {
                                             Cmd(kCdPollingItem, "CD Polling", Enabled, Checked),

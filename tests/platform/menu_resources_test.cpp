@@ -61,6 +61,8 @@ TEST(MenuResources, LibraryMenuHasEveryItemWithItsTextAndState) {
     QStringList expected = {
         "popup &Disk",
         "  901 &Save Disk Info",
+        "  970 Save Disc as &Files...",
+        "  971 &Open Disc Image...",
         "  933 &Load Program grayed",
         "  934 Sa&ve Program grayed",
         "  popup &Options",
@@ -112,6 +114,8 @@ TEST(MenuResources, NoLibraryMenuLacksLibraryItemsAndOpensTheDatabase) {
     EXPECT_EQ(menu->name(), "CDPLAYDB");
     QStringList expected = {
         "popup &Disk",
+        "  970 Save Disc as &Files...",
+        "  971 &Open Disc Image...",
         "  popup &Options",
         "    915 CD Polling checked",
         "    927 OPEN CD &Database",
