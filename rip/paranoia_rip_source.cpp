@@ -4,6 +4,8 @@
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <algorithm>
+
 #include "device/cdrom/cdrom_drive.h"
 #include "rip/read_offset.h"
 
@@ -126,7 +128,12 @@ std::string ParanoiaRipSource::ReadMode() const {
 
 RipRead ParanoiaRipSource::ReadSectors(int32_t lsn, int count, uint8_t* out) {
     RipRead result{true, 0};
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if (count > 0 && lsn == lastLsn_ && lastSector_.size() == size_t(kBytesPerFrame)) {
+        std::copy(lastSector_.begin(), lastSector_.end(), out);
+        i = 1;
+    }
+    for (; i < count; ++i) {
         if (lsn + i != nextLsn_) {
             cdio_paranoia_seek(handles_->paranoia, lsn + i, SEEK_SET);
         }
@@ -147,6 +154,8 @@ RipRead ParanoiaRipSource::ReadSectors(int32_t lsn, int count, uint8_t* out) {
             target[2 * s] = static_cast<uint8_t>(value & 0xff);
             target[2 * s + 1] = static_cast<uint8_t>(value >> 8);
         }
+        lastLsn_ = lsn + i;
+        lastSector_.assign(target, target + kBytesPerFrame);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rip/rip_source.h"
 
@@ -32,6 +33,10 @@ class ParanoiaRipSource : public RipSource {
     std::string name_;
     int readOffset_ = 0;
     int32_t nextLsn_ = -1;
+    // The last sector read: with a read offset, each read begins in the sector the one before
+    // ended in, and paranoia would verify it again after a seek back.
+    int32_t lastLsn_ = -1;
+    std::vector<uint8_t> lastSector_;
 };
 
 // Retries paranoia makes on one sector before it calls the sector unreadable.
