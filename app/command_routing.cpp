@@ -18,6 +18,8 @@ unsigned long MenuItemHelpContext(int command) {
     switch (command) {
         case kSaveDiskInfoItem:
         case kLookUpDiscOnlineItem:
+        case kSaveDiscAsFilesItem:
+        case kOpenDiscImageItem:
         case kCdPollingItem:
         case kCloseDatabaseItem:
         case kOpenDatabaseItem:
@@ -139,6 +141,11 @@ bool PlayerWindow::RunCommand(int id) {
             return true;
         case kLookUpDiscOnlineItem:
             LookUpDiscCommand();
+        case kSaveDiscAsFilesItem:
+            SaveDiscAsFilesCommand();
+            return true;
+        case kOpenDiscImageItem:
+            OpenDiscImageCommand();
             return true;
         case kContinuousPlayItem:
             LeaveProgramMode();

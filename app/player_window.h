@@ -3,6 +3,7 @@
 // transport commands and keeps panel, buttons, menu and caption in step with the drive.
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -25,12 +26,14 @@
 #include "platform/window_timers.h"
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
+#include "rip/rip_plan.h"
 #include "store/library/disc_record.h"
 #include "visuals/displays.h"
 
 class MenuBarView;
 class MenuModel;
 class PlayerPanel;
+class RipProgressWindow;
 class SplashWindow;
 class WaitWindow;
 
@@ -83,6 +86,16 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     bool RunCommand(int id);
     // F1 pressed on an open menu with item `command` highlighted (0: a popup or nothing).
     void MenuHelp(int command);
+
+    // Saving the disc as FLAC files, and putting a disc image in the virtual drive
+    // (rip_commands.cpp): the Disk menu's "Save Disc as &Files..." and "&Open Disc Image...".
+    void SaveDiscAsFilesCommand();
+    void OpenDiscImageCommand();
+    // The texts a rip tags its files with: the library's, or the fields as the player shows
+    // them where the disc is not in the library or the user has edited them.
+    RipTexts RipTextsOfDisc() const;
+    // The rip under way, null when there is none.
+    RipProgressWindow* RipUnderWay() const;
 
     // Closing and opening the disc library from the Disk menu's Options (926, 927).
     void CloseLibrary();
@@ -248,4 +261,5 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // A poll is running: a message box it shows runs the timer inside, and the poll must not start
     // the same work again there.
     bool polling_ = false;
+    QPointer<RipProgressWindow> rip_;
 };

@@ -49,5 +49,8 @@ enum MenuCommand : int {
     kHelpDisksWindowItem = 950,
     kHelpSongsWindowItem = 951,
     kLookUpDiscOnlineItem = 956,
+    // Saving a disc as files, and a disc image put in the virtual drive.
+    kSaveDiscAsFilesItem = 970,
+    kOpenDiscImageItem = 971,
     kExitItem = 24340,
 };

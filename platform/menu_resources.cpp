@@ -86,6 +86,8 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                               {
                                   Cmd(kSaveDiskInfoItem, "&Save Disk Info"),
                                   Cmd(kLookUpDiscOnlineItem, "&Look Up Disc Online"),
+                                  Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
+                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
                                   Cmd(kLoadProgramItem, "&Load Program", Grayed),
                                   Cmd(kSaveProgramItem, "Sa&ve Program", Grayed),
                                   Popup("&Options",
@@ -122,6 +124,8 @@ std::unique_ptr<MenuModel> NoLibraryMenu() {
         "CDPLAYDB", std::vector<MenuItem>{
                         Popup("&Disk",
                               {
+                                  Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
+                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
                                   Popup("&Options",
                                         {
                                             Cmd(kCdPollingItem, "CD Polling", Enabled, Checked),

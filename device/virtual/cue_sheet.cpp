@@ -87,8 +87,9 @@ bool SheetReader::FinishTrack(const CueLine& line) {
 // a TRACK or INDEX line in the current FILE must agree with it.
 bool SheetReader::PutTrackInFile(const CueLine& line, const CueTrack& track) {
     CueFile& file = sheet_.files.back();
-    if (file.type == CueFileType::Wave && !track.audio) {
-        return Fail(line, "track " + TwoDigits(track.number) + " is a data track in a WAVE file");
+    if (file.type != CueFileType::Binary && !track.audio) {
+        return Fail(line, "track " + TwoDigits(track.number) + " is a data track in a " +
+                              (file.type == CueFileType::Flac ? "FLAC" : "WAVE") + " file");
     }
     if (file.sectorBytes != 0 && file.sectorBytes != track.sectorBytes) {
         return Fail(line,
@@ -106,7 +107,7 @@ bool SheetReader::ReadFile(const CueLine& line) {
         return Fail(line, "FILE \"" + sheet_.files.back().name + "\" holds no TRACK");
     }
     if (line.words.size() < 3) {
-        return Fail(line, "FILE needs a file name and a type (BINARY or WAVE)");
+        return Fail(line, "FILE needs a file name and a type (BINARY, WAVE or FLAC)");
     }
     CueFile file;
     file.name = line.words[1];
@@ -115,9 +116,12 @@ bool SheetReader::ReadFile(const CueLine& line) {
         file.type = CueFileType::Binary;
     } else if (type == "WAVE") {
         file.type = CueFileType::Wave;
+    } else if (type == "FLAC") {
+        file.type = CueFileType::Flac;
     } else {
         return Fail(line, "FILE type " + line.words[2] +
-                              " cannot be played; only BINARY and WAVE (44.1 kHz 16-bit stereo)");
+                              " cannot be played; only BINARY, WAVE and FLAC (44.1 kHz 16-bit "
+                              "stereo)");
     }
     if (file.name.empty()) {
         return Fail(line, "FILE has an empty name");

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
-enum class CueFileType { Binary, Wave };
+// WAVE is what rippers write for any audio file, a FLAC one too: the file's own first bytes
+// tell the two apart.
+enum class CueFileType { Binary, Wave, Flac };
 
 struct CueFile {
     std::string name;  // as written, separators not yet changed

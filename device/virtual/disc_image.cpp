@@ -6,6 +6,7 @@
 
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/cue_text.h"
+#include "device/virtual/flac_file.h"
 #include "device/virtual/wave_file.h"
 #include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
@@ -47,6 +48,7 @@ struct AudioFile {
     uint64_t dataOffset = 0;
     int frames = 0;
     int sectorBytes = 2352;
+    ImageFileFormat format = ImageFileFormat::Raw;
 };
 
 bool OpenAudioFiles(const CueSheet& sheet, const fs::path& sheetFolder,
@@ -63,7 +65,19 @@ bool OpenAudioFiles(const CueSheet& sheet, const fs::path& sheetFolder,
             audio.sectorBytes = file.sectorBytes;
         }
         uint64_t bytes = 0;
-        if (file.type == CueFileType::Wave) {
+        if (file.type != CueFileType::Binary && LooksLikeFlac(audio.path)) {
+            std::string why;
+            const std::optional<FlacLayout> flac = ReadFlacLayout(audio.path, why);
+            if (!flac) {
+                error = "the audio file \"" + file.name + "\" " + why;
+                return false;
+            }
+            audio.format = ImageFileFormat::Flac;
+            bytes = flac->samples * (kBytesPerFrame / kSamplesPerFrame);
+        } else if (file.type == CueFileType::Flac) {
+            error = "the audio file \"" + file.name + "\" is not a FLAC file";
+            return false;
+        } else if (file.type == CueFileType::Wave) {
             std::string why;
             const std::optional<WaveData> wave = ReadWaveLayout(audio.path, why);
             if (!wave) {
@@ -146,8 +160,9 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
     }
     Layout layout(image);
     std::vector<Piece> pieces;
-    size_t next = 0;   // the next track to begin
-    size_t owner = 0;  // the track whose frames are being laid
+    std::vector<DiscFrame> trackBegins;  // where each track's INDEX 00 or PREGAP begins
+    size_t next = 0;                     // the next track to begin
+    size_t owner = 0;                    // the track whose frames are being laid
     for (size_t f = 0; f < files.size(); ++f) {
         const AudioFile& file = files[f];
         int at = 0;
@@ -167,6 +182,7 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
             if (next > 0) {
                 layout.Silence(sheet.tracks[next - 1].postgapFrames);
             }
+            trackBegins.push_back(layout.Cursor());
             layout.Silence(sheet.tracks[next].pregapFrames);
             owner = next++;
         }
@@ -206,6 +222,8 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
             return false;
         }
         image.toc.tracks.push_back(track);
+        image.pregapStarts.push_back(t < trackBegins.size() ? std::min(trackBegins[t], track.start)
+                                                            : track.start);
     }
     return true;
 }
@@ -269,6 +287,7 @@ DiscImageResult LoadDiscImage(const fs::path& cuePath) {
         }
         image.files.push_back(*stamp);
         image.audioFiles.push_back(file.path);
+        image.audioFormats.push_back(file.format);
     }
     image.toc.text.discTitle = sheet.title;
     image.toc.text.discPerformer = sheet.performer;

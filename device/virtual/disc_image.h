@@ -24,11 +24,19 @@ struct ImageFile {
     int64_t modified = 0;  // nanoseconds; with the size, tells that the file was changed
 };
 
+// How an audio file holds its frames: raw (BINARY, and WAVE after its header) or FLAC, whose
+// frames are counted as if it were raw PCM from offset 0.
+enum class ImageFileFormat { Raw, Flac };
+
 struct DiscImage {
     std::filesystem::path cuePath;
     DiscToc toc;
     std::vector<ImageSegment> segments;  // in disc order, without overlaps
     std::vector<std::filesystem::path> audioFiles;
+    std::vector<ImageFileFormat> audioFormats;  // one per audio file
+    // Where each track's pregap begins on the disc (its INDEX 00, or its PREGAP silence); its
+    // start when it has none. One per track of `toc`.
+    std::vector<DiscFrame> pregapStarts;
     std::vector<ImageFile> files;  // the sheet itself first, then the audio files, as loaded
 };
 

@@ -7,8 +7,12 @@
 #include <cstring>
 
 ImageAudioSource::ImageAudioSource(const DiscImage& image) : segments_(image.segments) {
-    for (const auto& path : image.audioFiles) {
-        files_.emplace_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    for (size_t i = 0; i < image.audioFiles.size(); ++i) {
+        const auto& path = image.audioFiles[i];
+        const bool flac =
+            i < image.audioFormats.size() && image.audioFormats[i] == ImageFileFormat::Flac;
+        files_.emplace_back(flac ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        flacs_.push_back(flac ? std::make_unique<FlacFileReader>(path) : nullptr);
     }
 }
 
@@ -19,12 +23,16 @@ bool ImageAudioSource::ReadSegment(const ImageSegment& segment, DiscFrame first,
         std::memset(out, 0, bytes);
         return true;
     }
+    const uint64_t byteOffset =
+        segment.byteOffset + uint64_t(first - segment.start) * kBytesPerFrame;
+    if (const auto& flac = flacs_[static_cast<size_t>(segment.file)]) {
+        return flac->Read(byteOffset, bytes, out);
+    }
     const UniqueFd& fd = files_[static_cast<size_t>(segment.file)];
     if (!fd.valid()) {
         return false;
     }
-    off_t offset =
-        static_cast<off_t>(segment.byteOffset + uint64_t(first - segment.start) * kBytesPerFrame);
+    off_t offset = static_cast<off_t>(byteOffset);
     size_t done = 0;
     while (done < bytes) {
         const ssize_t got = ::pread(fd.get(), out + done, bytes - done, offset);

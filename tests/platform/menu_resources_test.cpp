@@ -62,6 +62,8 @@ TEST(MenuResources, LibraryMenuHasEveryItemWithItsTextAndState) {
         "popup &Disk",
         "  901 &Save Disk Info",
         "  956 &Look Up Disc Online",
+        "  970 Save Disc as &Files...",
+        "  971 &Open Disc Image...",
         "  933 &Load Program grayed",
         "  934 Sa&ve Program grayed",
         "  popup &Options",
@@ -113,6 +115,8 @@ TEST(MenuResources, NoLibraryMenuLacksLibraryItemsAndOpensTheDatabase) {
     EXPECT_EQ(menu->name(), "CDPLAYDB");
     QStringList expected = {
         "popup &Disk",
+        "  970 Save Disc as &Files...",
+        "  971 &Open Disc Image...",
         "  popup &Options",
         "    915 CD Polling checked",
         "    927 OPEN CD &Database",

@@ -1,0 +1,127 @@
+// The Disk menu's "Save Disc as &Files..." (the disc saved as FLAC files, with a sheet and a log,
+// while the player goes on playing) and "&Open Disc Image..." (a CUE sheet put in the virtual
+// drive, as plavona-drive insert does).
+#include <QString>
+
+#include "app/player_window.h"
+#include "device/cd_audio_driver.h"
+#include "device/virtual/disc_image.h"
+#include "device/virtual/drive_state_file.h"
+#include "library_ui/song_list.h"
+#include "library_ui/title_pane.h"
+#include "platform/core/ini_profile.h"
+#include "platform/message_box.h"
+#include "rip/rip_drive.h"
+#include "rip/rip_settings.h"
+#include "rip_ui/rip_progress_window.h"
+#include "rip_ui/save_disc_dialog.h"
+#include "store/library/windows1252.h"
+#include "tools/file_dialog.h"
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("Save Disc as Files");
+const QString kOpenCaption = QStringLiteral("Open Disc Image");
+
+// The library's full text where the field shows it unchanged (the field may be shorter than the
+// record's), else the field as the user left it.
+std::string Unedited(const std::string& stored, const std::string& shown, size_t fieldLength) {
+    return shown == stored.substr(0, fieldLength) ? stored : shown;
+}
+
+bool VirtualDriveInUse() {
+    QString driver =
+        QString::fromStdString(GetPrivateProfileString("MCI", "CDAudio", "", "SYSTEM.INI"));
+    return driver.compare(QLatin1String(kCdAudioDriverVirtual), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+RipTexts PlayerWindow::RipTextsOfDisc() const {
+    // The record's texts are one byte a character (Windows-1252), as the library keeps them;
+    // tags and file names are UTF-8.
+    RipTexts texts;
+    texts.artist = Windows1252ToUtf8(Unedited(record_.artist, pane_.Artist(), kPaneFieldLength));
+    texts.title = Windows1252ToUtf8(Unedited(record_.title, pane_.Title(), kPaneFieldLength));
+    texts.genre = Windows1252ToUtf8(record_.category);
+    const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
+    for (int k = 1; k <= tracks; ++k) {
+        texts.songs.push_back(Windows1252ToUtf8(
+            Unedited(record_.songTable[k - 1].songTitle, songs_.SongTitle(k), kSongFieldLength)));
+    }
+    return texts;
+}
+
+void PlayerWindow::SaveDiscAsFilesCommand() {
+    if (rip_) {
+        rip_->raise();
+        rip_->activateWindow();
+        return;
+    }
+    if (state_.tracksOnDisc <= 0) {
+        MessageBox(this, QStringLiteral("There is no disc in the drive to save."), kSaveCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A physical drive cannot read for a rip and play at once; an image can.
+    if (RipReadsPhysicalDrive() && (state_.playing || state_.paused)) {
+        MessageBox(this,
+                   QStringLiteral("The disc cannot be saved while the drive plays it. Stop it, "
+                                  "then choose Save Disc as Files again."),
+                   kSaveCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    SaveDiscDialog dialog(this, ReadRipSettings());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const RipSettings settings = dialog.Settings();
+    WriteRipSettings(settings);  // a setting not kept is no reason to refuse the rip
+    std::string error;
+    std::unique_ptr<RipSource> source = OpenConfiguredRipSource(settings.readOffset, error);
+    if (!source) {
+        MessageBox(
+            this, QStringLiteral("The disc cannot be read: %1.").arg(QString::fromStdString(error)),
+            kSaveCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RipRequest request;
+    request.folder = settings.folder;
+    request.level = settings.level;
+    request.texts = RipTextsOfDisc();
+    request.program = RipProgramName();
+    rip_ = new RipProgressWindow(this, std::move(source), std::move(request));
+    connect(rip_, &RipProgressWindow::ripEnded, rip_, &QObject::deleteLater);
+    rip_->show();
+}
+
+void PlayerWindow::OpenDiscImageCommand() {
+    if (!VirtualDriveInUse()) {
+        MessageBox(this,
+                   QStringLiteral("Disc images play in the virtual drive, and the player uses a "
+                                  "physical drive ([MCI] CDAudio= in SYSTEM.INI)."),
+                   kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    FileDialog dialog(this, FileDialogKind::Open, QStringLiteral("*.cue"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::filesystem::path sheet = dialog.path().toStdString();
+    const DiscImageResult loaded = LoadDiscImage(sheet);
+    if (!loaded.image) {
+        MessageBox(this,
+                   QStringLiteral("%1 cannot be put in the drive: %2.")
+                       .arg(dialog.path(), QString::fromStdString(loaded.error)),
+                   kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!DriveStateFile(DefaultDriveStateFile()).Insert(sheet)) {
+        MessageBox(this, QStringLiteral("The virtual drive's tray file cannot be written."),
+                   kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+RipProgressWindow* PlayerWindow::RipUnderWay() const {
+    return rip_;
+}

@@ -1,0 +1,28 @@
+// plavona-rip: saves the disc in the drive as FLAC files (see rip/rip_tool.h).
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "rip/rip_tool.h"
+
+namespace {
+
+std::atomic<bool> gCancel{false};
+
+void StopRip(int) {
+    gCancel.store(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
+    std::signal(SIGINT, StopRip);
+    std::signal(SIGTERM, StopRip);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+}

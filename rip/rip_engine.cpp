@@ -1,0 +1,248 @@
+#include "rip/rip_engine.h"
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "device/cd_drive.h"
+#include "device/virtual/cue_sheet.h"
+#include "rip/flac_track_writer.h"
+#include "rip/rip_sheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One second of audio per read: large enough to keep the encoder busy, small enough that Cancel
+// is felt at once and memory stays flat.
+constexpr int kFramesPerRead = 75;
+
+std::string LocalDate() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+    return text;
+}
+
+fs::path TemporaryName(const fs::path& final) {
+    return final.parent_path() / ("." + final.filename().string() + ".part");
+}
+
+std::string TrackWords(int track) {
+    return track == 0 ? std::string("The hidden track") : "Track " + std::to_string(track);
+}
+
+class Rip {
+  public:
+    Rip(RipSource& source, const RipRequest& request, const std::atomic<bool>& cancel,
+        const std::function<void(const RipProgress&)>& progress)
+        : source_(source), request_(request), cancel_(cancel), progress_(progress) {}
+
+    RipResult Run();
+
+  private:
+    enum class Step { Done, Cancelled, Failed };
+    Step SaveFile(size_t index);
+    bool WriteText(const std::string& name, const std::string& text, fs::path& written);
+    void Report(size_t index, DiscFrame done);
+    RipResult Stop(RipOutcome outcome, const std::string& message);
+
+    RipSource& source_;
+    const RipRequest& request_;
+    const std::atomic<bool>& cancel_;
+    const std::function<void(const RipProgress&)>& progress_;
+    RipResult result_;
+    DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
+    int lastPercent_ = -1;
+    std::string error_;
+};
+
+void Rip::Report(size_t index, DiscFrame done) {
+    if (!progress_) {
+        return;
+    }
+    const int percent = total_ > 0 ? static_cast<int>(int64_t(before_ + done) * 100 / total_) : 100;
+    if (percent == lastPercent_ && done != 0) {
+        return;
+    }
+    lastPercent_ = percent;
+    progress_({result_.plan.files[index].track, static_cast<int>(index) + 1,
+               static_cast<int>(result_.plan.files.size()), percent});
+}
+
+Rip::Step Rip::SaveFile(size_t index) {
+    const RipFilePlan& file = result_.plan.files[index];
+    const fs::path final = result_.plan.albumFolder / file.fileName;
+    const fs::path temporary = TemporaryName(final);
+    std::unique_ptr<RipOutputFile> output = request_.open(temporary, error_);
+    if (!output) {
+        error_ =
+            TrackWords(file.track) + " cannot be saved as \"" + file.fileName + "\": " + error_;
+        return Step::Failed;
+    }
+    const uint64_t samples = uint64_t(file.count) * kSamplesPerFrame;
+    const bool lastAudio =
+        !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.back().number;
+    const bool firstAudio =
+        !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.front().number;
+    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags);
+    Crc32 crc;
+    AccurateRipSums sums(samples, firstAudio, lastAudio);
+    RipFileResult saved;
+    saved.track = file.track;
+    saved.fileName = file.fileName;
+    saved.first = file.first;
+    saved.count = file.count;
+    std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
+    Step step = Step::Done;
+    for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
+        if (cancel_.load(std::memory_order_relaxed)) {
+            step = Step::Cancelled;
+            break;
+        }
+        const int count = std::min(kFramesPerRead, file.count - done);
+        const size_t bytes = size_t(count) * kBytesPerFrame;
+        const RipRead read = source_.Read(file.first + done, count, buffer.data());
+        saved.retries += read.retries;
+        if (!read.ok) {
+            error_ = TrackWords(file.track) + " cannot be read at " + MsfText(file.first + done) +
+                     ": the disc may be scratched or dirty.";
+            step = Step::Failed;
+            break;
+        }
+        crc.Add(buffer.data(), bytes);
+        sums.Add(buffer.data(), bytes);
+        if (!writer.Add(buffer.data(), bytes)) {
+            error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+            step = Step::Failed;
+            break;
+        }
+        done += count;
+        Report(index, done);
+    }
+    if (step == Step::Done && !writer.Finish()) {
+        error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+        step = Step::Failed;
+    }
+    std::error_code ec;
+    if (step == Step::Done) {
+        fs::rename(temporary, final, ec);
+        if (ec) {
+            error_ = TrackWords(file.track) + " cannot be given its name \"" + file.fileName +
+                     "\": " + ec.message() + ".";
+            step = Step::Failed;
+        }
+    }
+    if (step != Step::Done) {
+        fs::remove(temporary, ec);  // never leave a part of a file behind
+        return step;
+    }
+    saved.crc32 = crc.Value();
+    saved.accurateRipV1 = sums.V1();
+    saved.accurateRipV2 = sums.V2();
+    result_.saved.push_back(std::move(saved));
+    before_ += file.count;
+    return Step::Done;
+}
+
+bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& written) {
+    const fs::path final = result_.plan.albumFolder / name;
+    const fs::path temporary = TemporaryName(final);
+    std::unique_ptr<RipOutputFile> output = request_.open(temporary, error_);
+    bool ok = output != nullptr &&
+              output->Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()) &&
+              output->Finish();
+    if (output && !ok) {
+        error_ = output->Error();
+    }
+    output.reset();
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temporary, final, ec);
+        ok = !ec;
+        if (ec) {
+            error_ = ec.message();
+        }
+    }
+    if (!ok) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    written = final;
+    return true;
+}
+
+RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
+    result_.outcome = outcome;
+    const size_t count = result_.saved.size();
+    std::string kept;
+    if (count > 0) {
+        kept = " The " + std::to_string(count) + (count == 1 ? " file" : " files") +
+               " saved before it are kept in " + result_.plan.albumFolder.string() + ".";
+    }
+    result_.message = message + kept;
+    // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
+    if (count > 0) {
+        RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
+                          source_.ReadOffset(), LocalDate(),         message};
+        fs::path ignored;
+        WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
+    }
+    return std::move(result_);
+}
+
+RipResult Rip::Run() {
+    const DiscToc& toc = source_.Toc();
+    result_.plan = PlanRip(toc, source_.PregapStarts(), request_.texts, request_.folder);
+    if (toc.tracks.empty()) {
+        return Stop(RipOutcome::Failed, "The disc has no tracks to save.");
+    }
+    if (result_.plan.files.empty()) {
+        return Stop(RipOutcome::Failed, "The disc holds no audio tracks, only data.");
+    }
+    for (const RipFilePlan& file : result_.plan.files) {
+        total_ += file.count;
+    }
+    std::error_code ec;
+    fs::create_directories(result_.plan.albumFolder, ec);
+    if (ec) {
+        const int code = ec.value();
+        return Stop(RipOutcome::Failed, "The folder " + result_.plan.albumFolder.string() +
+                                            " cannot be made: " + FileErrorText(code) + ".");
+    }
+    for (size_t i = 0; i < result_.plan.files.size(); ++i) {
+        Report(i, 0);
+        switch (SaveFile(i)) {
+            case Step::Done:
+                break;
+            case Step::Cancelled:
+                return Stop(RipOutcome::Cancelled, "Saving the disc was cancelled.");
+            case Step::Failed:
+                return Stop(RipOutcome::Failed, error_);
+        }
+    }
+    const std::string sheet = RipSheetText(result_.plan, toc, request_.program);
+    if (!WriteText(result_.plan.sheetName, sheet, result_.sheet)) {
+        return Stop(RipOutcome::Failed, "The sheet \"" + result_.plan.sheetName +
+                                            "\" cannot be saved: " + error_ + ".");
+    }
+    RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
+                      source_.ReadOffset(), LocalDate(),         "All tracks saved."};
+    if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
+                   result_.log)) {
+        return Stop(RipOutcome::Failed,
+                    "The log \"" + result_.plan.logName + "\" cannot be saved: " + error_ + ".");
+    }
+    result_.outcome = RipOutcome::Saved;
+    result_.message = "The disc was saved in " + result_.plan.albumFolder.string() + ".";
+    return std::move(result_);
+}
+
+}  // namespace
+
+RipResult RunRip(RipSource& source, const RipRequest& request, const std::atomic<bool>& cancel,
+                 const std::function<void(const RipProgress&)>& progress) {
+    return Rip(source, request, cancel, progress).Run();
+}

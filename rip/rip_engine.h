@@ -1,0 +1,44 @@
+#pragma once
+// Saving a disc as files: reads the source track by track, encodes each to FLAC under a
+// temporary name (".NAME.part") and gives it its name only when it is whole, then writes the
+// sheet and the log. Runs on whatever thread calls it; progress goes to a callback and a flag
+// stops it between two reads. Every file finished before a stop or a failure is kept.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rip/rip_log.h"
+#include "rip/rip_output_file.h"
+#include "rip/rip_plan.h"
+#include "rip/rip_source.h"
+
+constexpr int kDefaultFlacLevel = 5;
+
+struct RipRequest {
+    std::filesystem::path folder;  // the artist folders go under it
+    int level = kDefaultFlacLevel;
+    RipTexts texts;
+    std::string program = "Plavona";
+    RipFileOpener open = CreatePosixOutputFile;
+};
+
+struct RipProgress {
+    int track = 0;            // being read; 0: the hidden track
+    int file = 0, files = 0;  // from 1
+    int percent = 0;          // of the whole disc
+};
+
+enum class RipOutcome { Saved, Cancelled, Failed };
+
+struct RipResult {
+    RipOutcome outcome = RipOutcome::Failed;
+    std::string message;  // for the person: what happened, and what was kept
+    RipPlan plan;
+    std::vector<RipFileResult> saved;
+    std::filesystem::path sheet, log;  // empty when not written
+};
+
+RipResult RunRip(RipSource& source, const RipRequest& request, const std::atomic<bool>& cancel,
+                 const std::function<void(const RipProgress&)>& progress);

@@ -1,0 +1,112 @@
+#include "rip/rip_plan.h"
+
+#include <cstdio>
+
+#include "rip/safe_file_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TwoDigits(int number) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", number);
+    return text;
+}
+
+const std::string& Nth(const std::vector<std::string>& texts, int number) {
+    static const std::string none;
+    return number >= 1 && size_t(number) <= texts.size() ? texts[size_t(number) - 1] : none;
+}
+
+// A folder under `parent` that does not exist yet, named after `text`.
+fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback) {
+    NameSet taken;
+    for (;;) {
+        const std::string name = taken.Claim(text, "", fallback);
+        std::error_code ec;
+        if (!fs::exists(parent / name, ec)) {
+            return parent / name;
+        }
+    }
+}
+
+}  // namespace
+
+std::string UntitledTrack(int number) {
+    return "Track " + TwoDigits(number);
+}
+
+RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
+                const RipTexts& texts, const fs::path& folder) {
+    RipPlan plan;
+    plan.artist = texts.artist.empty() ? kUnknownArtist : texts.artist;
+    plan.title = texts.title.empty() ? kUnknownTitle : texts.title;
+    const fs::path artistFolder = folder / SafeFileName(plan.artist, "", kUnknownArtist);
+    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle);
+    plan.ids = ComputeDiscIds(toc).value_or(DiscIds{});
+    plan.accurateRip = ComputeAccurateRipDiscIds(toc, plan.ids.freedb);
+    plan.pregapStarts = pregapStarts;
+    plan.pregapStarts.resize(toc.tracks.size());
+    for (size_t t = 0; t < toc.tracks.size(); ++t) {
+        const DiscFrame start = toc.tracks[t].start;
+        const DiscFrame previous = t > 0 ? toc.tracks[t - 1].start : kLeadInFrames;
+        DiscFrame& pregap = plan.pregapStarts[t];
+        if (pregap <= 0 || pregap > start) {
+            pregap = start;
+        }
+        pregap = std::max(pregap, previous);
+    }
+
+    NameSet names;
+    plan.sheetName = names.Claim(plan.title, ".cue", kUnknownTitle);
+    plan.logName = names.Claim(plan.title, ".log", kUnknownTitle);
+
+    VorbisComments common = {{"ALBUMARTIST", plan.artist},
+                             {"ALBUM", plan.title},
+                             {"TRACKTOTAL", std::to_string(toc.tracks.size())}};
+    if (!texts.genre.empty()) {
+        common.push_back({"GENRE", texts.genre});
+    }
+    if (!plan.ids.musicBrainz.empty()) {
+        common.push_back({"MUSICBRAINZ_DISCID", plan.ids.musicBrainz});
+        common.push_back({"DISCID", plan.ids.freedb});
+    }
+    common.insert(common.end(), texts.discComments.begin(), texts.discComments.end());
+
+    const auto addFile = [&](int track, std::string title, std::string artist, DiscFrame first,
+                             DiscFrame count, const VorbisComments& extra) {
+        RipFilePlan file;
+        file.track = track;
+        file.title = std::move(title);
+        file.artist = std::move(artist);
+        file.first = first;
+        file.count = count;
+        file.fileName =
+            names.Claim(TwoDigits(track) + " " + file.title, ".flac", UntitledTrack(track));
+        file.tags = {
+            {"ARTIST", file.artist}, {"TITLE", file.title}, {"TRACKNUMBER", std::to_string(track)}};
+        file.tags.insert(file.tags.end(), common.begin(), common.end());
+        file.tags.insert(file.tags.end(), extra.begin(), extra.end());
+        plan.files.push_back(std::move(file));
+    };
+
+    if (!toc.tracks.empty() && toc.tracks.front().start > kLeadInFrames) {
+        addFile(0, kHiddenTrackTitle, plan.artist, kLeadInFrames,
+                toc.tracks.front().start - kLeadInFrames, {});
+    }
+    for (size_t t = 0; t < toc.tracks.size(); ++t) {
+        const TocTrack& track = toc.tracks[t];
+        if (!track.audio) {
+            plan.dataTracks.push_back(track.number);
+            continue;
+        }
+        const std::string& song = Nth(texts.songs, track.number);
+        const std::string& songArtist = Nth(texts.songArtists, track.number);
+        const size_t extra = size_t(track.number) - 1;
+        addFile(track.number, song.empty() ? UntitledTrack(track.number) : song,
+                songArtist.empty() ? plan.artist : songArtist, track.start, track.length,
+                extra < texts.songComments.size() ? texts.songComments[extra] : VorbisComments{});
+    }
+    return plan;
+}

@@ -1,0 +1,218 @@
+// The Disk menu's "Save Disc as &Files..." and "&Open Disc Image...", chosen and answered with the
+// keyboard and the mouse as a person would: the dialog, the progress window, the files written
+// with the texts the player shows, Cancel, and a written sheet put back in the virtual drive.
+#include <FLAC/metadata.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "device/virtual/drive_state_file.h"
+#include "device/virtual/virtual_drive.h"
+#include "platform/core/ini_profile.h"
+#include "platform/menu_bar_view.h"
+#include "player_fixture.h"
+#include "rip_ui/rip_progress_window.h"
+#include "rip_ui/save_disc_dialog.h"
+#include "support/modal_driver.h"
+#include "tools/file_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveDiscAsFiles : public PlayerScenario {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "plavona-rip-ui-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        music_ = pattern;
+    }
+    void TearDown() override {
+        PlayerScenario::TearDown();
+        std::error_code ignored;
+        fs::remove_all(music_, ignored);
+    }
+
+    // Opens the Disk popup and presses Enter on `command`, as the keyboard does.
+    void ChooseFromDiskMenu(int command) {
+        QMenu* menu = window().MenuBar()->PopupMenu(0);
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(10, 10));
+        QAction* action = window().MenuBar()->Action(command);
+        ASSERT_NE(action, nullptr);
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    // Answers the Save Disc as Files dialog: the folder typed in, the level set, OK clicked.
+    ModalDriver AnswerSaveDialog(int level) {
+        return ModalDriver([this, level](QWidget* modal) {
+            auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
+            if (dialog == nullptr) {
+                modal->close();
+                return;
+            }
+            dialog->FolderEdit()->selectAll();
+            QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music_.string()));
+            dialog->LevelBox()->selectAll();
+            QTest::keyClicks(dialog->LevelBox(), QString::number(level));
+            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        });
+    }
+
+    void WaitForTheRipToEnd() {
+        QTRY_VERIFY_WITH_TIMEOUT(window().RipUnderWay() == nullptr, 60000);
+    }
+
+    fs::path music_;
+};
+
+// The table of contents of the disc in the virtual drive's tray, as a drive of its own reads it.
+DiscToc DriveToc() {
+    VirtualDrive drive(DefaultDriveStateFile());
+    if (drive.Status() != DriveStatus::Ready) {
+        return {};
+    }
+    return drive.Toc().value_or(DiscToc{});
+}
+
+std::string TagOf(const fs::path& file, const char* field) {
+    FLAC__StreamMetadata* block = nullptr;
+    if (!FLAC__metadata_get_tags(file.c_str(), &block)) {
+        return "(unreadable)";
+    }
+    std::string value = "(none)";
+    const int at = FLAC__metadata_object_vorbiscomment_find_entry_from(block, 0, field);
+    if (at >= 0) {
+        const auto& entry = block->data.vorbis_comment.comments[at];
+        const std::string text(reinterpret_cast<const char*>(entry.entry), entry.length);
+        value = text.substr(text.find('=') + 1);
+    }
+    FLAC__metadata_object_delete(block);
+    return value;
+}
+
+TEST_F(SaveDiscAsFiles, SavesTheDiscWithTheTextsThePlayerShowsWhileItPlays) {
+    StartWithFields("0:03.00,0:02.00");
+    Poll();
+    pane_->artist = "Caf\xe9 Band";  // as the fields hold it: one byte a character
+    pane_->title = "Live/Loud";
+    songs_->titles[0] = "Opening";
+    window().RunCommand(kPlayItem);  // the virtual drive lets a playing disc be read
+    ASSERT_TRUE(DrivePlaying());
+
+    ModalDriver driver = AnswerSaveDialog(3);
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    ASSERT_TRUE(driver.acted());
+    RipProgressWindow* rip = window().RipUnderWay();
+    ASSERT_NE(rip, nullptr);
+    EXPECT_EQ(rip->CancelButton()->text(), "&Cancel");
+    EXPECT_EQ(rip->Bar()->accessibleName(), "Progress");
+    WaitForTheRipToEnd();
+    EXPECT_TRUE(DrivePlaying());
+
+    const fs::path album = music_ / "Café Band" / "Live-Loud";
+    EXPECT_TRUE(fs::exists(album / "01 Opening.flac"));
+    EXPECT_TRUE(fs::exists(album / "02 Track 02.flac"));
+    EXPECT_TRUE(fs::exists(album / "Live-Loud.cue"));
+    EXPECT_TRUE(fs::exists(album / "Live-Loud.log"));
+    EXPECT_EQ(TagOf(album / "01 Opening.flac", "ARTIST"), "Café Band");
+    EXPECT_EQ(TagOf(album / "01 Opening.flac", "ALBUM"), "Live/Loud");
+    EXPECT_EQ(TagOf(album / "02 Track 02.flac", "TITLE"), "Track 02");
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_TRUE(boxes_.shown.back().text.startsWith("The disc was saved in"))
+        << boxes_.shown.back().text.toStdString();
+    // The folder and level chosen are offered the next time.
+    EXPECT_EQ(GetPrivateProfileString("Rip", "Folder", "", "PLAVONA.INI"), music_.string());
+    EXPECT_EQ(GetPrivateProfileString("Rip", "Level", "", "PLAVONA.INI"), "3");
+}
+
+TEST_F(SaveDiscAsFiles, CancelKeepsNoHalfWrittenFile) {
+    StartWithFields("9:00.00");
+    Poll();
+    pane_->artist = "A";
+    pane_->title = "Long";
+    ModalDriver driver = AnswerSaveDialog(5);
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    ASSERT_TRUE(driver.acted());
+    RipProgressWindow* rip = window().RipUnderWay();
+    ASSERT_NE(rip, nullptr);
+    QTest::mouseClick(rip->CancelButton(), Qt::LeftButton);
+    WaitForTheRipToEnd();
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_TRUE(boxes_.shown.back().text.startsWith("Saving the disc was cancelled."))
+        << boxes_.shown.back().text.toStdString();
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(music_, ec)) {
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
+}
+
+TEST_F(SaveDiscAsFiles, RefusedWithoutADiscOrWhileAPhysicalDrivePlays) {
+    Start("");
+    Poll();
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_EQ(boxes_.shown.back().text, "There is no disc in the drive to save.");
+}
+
+TEST_F(SaveDiscAsFiles, APhysicalDriveThatPlaysIsNotReadAtOnce) {
+    Start("0:05.00");
+    Poll();
+    window().RunCommand(kPlayItem);
+    // The player goes on with its drive; the setting says it is a physical one.
+    WritePrivateProfileString("MCI", "CDAudio", "cdrom", "SYSTEM.INI");
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_TRUE(
+        boxes_.shown.back().text.startsWith("The disc cannot be saved while the drive plays it."));
+    EXPECT_EQ(window().RipUnderWay(), nullptr);
+}
+
+TEST_F(SaveDiscAsFiles, OpenDiscImagePutsAWrittenSheetInTheVirtualDrive) {
+    StartWithFields("0:03.00,0:02.00,0:04.00");
+    Poll();
+    const DiscToc before = DriveToc();
+    ASSERT_EQ(before.tracks.size(), 3u);
+    pane_->artist = "A";
+    pane_->title = "T";
+    {
+        ModalDriver driver = AnswerSaveDialog(5);
+        ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+        ASSERT_TRUE(driver.acted());
+        WaitForTheRipToEnd();
+    }
+    window().RunCommand(kEjectItem);
+    Poll();
+    ASSERT_EQ(DriveStateFile(DefaultDriveStateFile()).Disc(), fs::path());
+
+    const fs::path sheet = music_ / "A" / "T" / "T.cue";
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<FileDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        dialog->FileNameEdit()->selectAll();
+        QTest::keyClicks(dialog->FileNameEdit(), QString::fromStdString(sheet.string()));
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    ChooseFromDiskMenu(kOpenDiscImageItem);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(DriveStateFile(DefaultDriveStateFile()).Disc(), sheet);
+    Poll();
+    EXPECT_EQ(state().tracksOnDisc, 3);
+    const DiscToc after = DriveToc();
+    ASSERT_EQ(after.tracks.size(), before.tracks.size());
+    for (size_t t = 0; t < before.tracks.size(); ++t) {
+        EXPECT_EQ(after.tracks[t].start, before.tracks[t].start);
+        EXPECT_EQ(after.tracks[t].length, before.tracks[t].length);
+    }
+    EXPECT_EQ(after.leadOut, before.leadOut);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Disc images whose audio files are FLAC: the sheet's FILE lines say WAVE (as rippers write) or
+// FLAC; the drive counts their frames, reads them sample-exact wherever a read starts, and
+// refuses files that are not a CD's audio with a reason.
+#include <FLAC/stream_encoder.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device/virtual/disc_image.h"
+#include "device/virtual/image_audio_source.h"
+#include "tests/device/image_files.h"
+
+namespace {
+
+// Encodes little-endian 16-bit samples (`bytes`) as FLAC with libFLAC's own encoder.
+std::string EncodeFlac(const ImageFolder& folder, const std::string& name, const std::string& bytes,
+                       unsigned rate = 44100, unsigned blockSize = 0) {
+    const std::filesystem::path path = folder.path() / name;
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(encoder, 2);
+    FLAC__stream_encoder_set_bits_per_sample(encoder, 16);
+    FLAC__stream_encoder_set_sample_rate(encoder, rate);
+    FLAC__stream_encoder_set_compression_level(encoder, 5);
+    if (blockSize != 0) {
+        FLAC__stream_encoder_set_blocksize(encoder, blockSize);
+    }
+    EXPECT_EQ(FLAC__stream_encoder_init_file(encoder, path.c_str(), nullptr, nullptr),
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK);
+    std::vector<FLAC__int32> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    }
+    EXPECT_TRUE(FLAC__stream_encoder_process_interleaved(
+        encoder, samples.data(), static_cast<unsigned>(samples.size() / 2)));
+    EXPECT_TRUE(FLAC__stream_encoder_finish(encoder));
+    FLAC__stream_encoder_delete(encoder);
+    return path.string();
+}
+
+}  // namespace
+
+TEST(FlacImage, PerTrackFilesWithTheGapAppendedPlaySampleExact) {
+    ImageFolder folder;
+    // Track 1: frames marked 0..99 (its last 10 are track 2's pregap); track 2: 1000..1149 plus
+    // half a frame, which the drive drops as it drops a BIN's partial last frame.
+    const std::string one = ImageFolder::Frames(100, 0);
+    const std::string two = ImageFolder::Frames(150, 1000, kBytesPerFrame / 2);
+    EncodeFlac(folder, "01.flac", one, 44100, 1152);
+    EncodeFlac(folder, "02.flac", two, 44100, 4608);
+    const auto cue = folder.Write("disc.cue",
+                                  "FILE \"01.flac\" WAVE\n"
+                                  "  TRACK 01 AUDIO\n"
+                                  "    INDEX 01 00:00:00\n"
+                                  "  TRACK 02 AUDIO\n"
+                                  "    INDEX 00 00:01:15\n"
+                                  "FILE \"02.flac\" FLAC\n"
+                                  "    INDEX 01 00:00:00\n");
+    const DiscImageResult loaded = LoadDiscImage(cue);
+    ASSERT_TRUE(loaded.image) << loaded.error;
+    const DiscImage& image = *loaded.image;
+    ASSERT_EQ(image.toc.tracks.size(), 2u);
+    EXPECT_EQ(image.toc.tracks[0].start, 150);
+    EXPECT_EQ(image.toc.tracks[0].length, 100);
+    EXPECT_EQ(image.toc.tracks[1].start, 250);
+    EXPECT_EQ(image.toc.tracks[1].length, 150);
+    EXPECT_EQ(image.pregapStarts, (std::vector<DiscFrame>{150, 240}));
+
+    ImageAudioSource source(image);
+    const auto markAt = [](DiscFrame frame) {
+        return static_cast<uint16_t>(frame < 250 ? frame - 150 : 1000 + frame - 250);
+    };
+    // Forwards, backwards, across the files and across FLAC blocks, and on from a read's end.
+    const struct {
+        DiscFrame first;
+        int count;
+    } reads[] = {{150, 5}, {155, 30}, {240, 20}, {160, 3}, {395, 5}, {300, 1}, {150, 250}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(testing::Message() << read.first << "+" << read.count);
+        std::vector<uint8_t> out(size_t(read.count) * kBytesPerFrame);
+        ASSERT_TRUE(source.ReadFrames(read.first, read.count, out.data()));
+        for (int f = 0; f < read.count; ++f) {
+            const uint8_t* frame = out.data() + size_t(f) * kBytesPerFrame;
+            ASSERT_EQ(FrameMark(frame), markAt(read.first + f)) << "frame " << f;
+            ASSERT_EQ(FrameMark(frame + kBytesPerFrame - 2), markAt(read.first + f));
+        }
+    }
+}
+
+TEST(FlacImage, RefusesFilesThatAreNotACdsAudio) {
+    ImageFolder folder;
+    EncodeFlac(folder, "48k.flac", ImageFolder::Frames(10, 0), 48000);
+    folder.Write("fake.flac", ImageFolder::Frames(10, 0));
+    folder.Write("half.flac", "fLaC");
+    const struct {
+        const char* sheet;
+        const char* reason;
+    } cases[] = {
+        {"FILE \"48k.flac\" WAVE\n TRACK 01 AUDIO\n INDEX 01 00:00:00\n",
+         "is not 44.1 kHz 16-bit stereo"},
+        {"FILE \"fake.flac\" FLAC\n TRACK 01 AUDIO\n INDEX 01 00:00:00\n", "is not a FLAC file"},
+        {"FILE \"half.flac\" WAVE\n TRACK 01 AUDIO\n INDEX 01 00:00:00\n", "damaged"},
+        {"FILE \"48k.flac\" FLAC\n TRACK 01 MODE1/2352\n INDEX 01 00:00:00\n",
+         "data track in a FLAC file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const DiscImageResult loaded = LoadDiscImage(folder.Write("disc.cue", c.sheet));
+        EXPECT_FALSE(loaded.image);
+        EXPECT_NE(loaded.error.find(c.reason), std::string::npos) << loaded.error;
+    }
+}
+
+TEST(FlacImage, AFileCutShortReadsAsSilenceAndAnError) {
+    ImageFolder folder;
+    const std::string path = EncodeFlac(folder, "t.flac", ImageFolder::Frames(200, 1));
+    const auto cue = folder.Write("disc.cue",
+                                  "FILE \"t.flac\" WAVE\n TRACK 01 AUDIO\n"
+                                  " INDEX 01 00:00:00\n");
+    const DiscImageResult loaded = LoadDiscImage(cue);
+    ASSERT_TRUE(loaded.image) << loaded.error;
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    ImageAudioSource source(*loaded.image);
+    std::vector<uint8_t> out(size_t(10) * kBytesPerFrame);
+    EXPECT_TRUE(source.ReadFrames(150, 10, out.data()));
+    EXPECT_EQ(FrameMark(out.data()), 1);
+    EXPECT_FALSE(source.ReadFrames(150 + 190, 10, out.data()));
+    EXPECT_EQ(std::vector<uint8_t>(out.size(), 0), out);
+}
