@@ -1,35 +1,8 @@
 #include "device/virtual/cue_text.h"
 
-#include <cstdint>
+#include "platform/core/utf8.h"
 
-bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        int continuation = 0;
-        if (lead < 0x80) {
-            continuation = 0;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            continuation = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            continuation = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            continuation = 3;
-        } else {
-            return false;
-        }
-        if (i + continuation >= text.size()) {
-            return false;
-        }
-        for (int k = 1; k <= continuation; ++k) {
-            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += continuation + 1;
-    }
-    return true;
-}
+#include <cstdint>
 
 std::string Latin1ToUtf8(std::string_view text) {
     std::string out;

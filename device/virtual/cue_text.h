@@ -15,5 +15,4 @@ struct CueLine {
 // False with `error` set for a sheet too big, holding NUL bytes, or with an unterminated quote.
 bool SplitCueSheet(std::string_view bytes, std::vector<CueLine>& lines, std::string& error);
 
-bool IsValidUtf8(std::string_view text);
 std::string Latin1ToUtf8(std::string_view text);

@@ -11,6 +11,8 @@
 #include "store/library/import_text_fidelity.h"
 #include "store/library/windows1252.h"
 
+#include "platform/core/utf8.h"
+
 namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;

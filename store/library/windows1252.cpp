@@ -1,5 +1,7 @@
 #include "store/library/windows1252.h"
 
+#include "platform/core/utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -51,72 +53,11 @@ std::string Windows1252ToUtf8(const std::string& text) {
     return out;
 }
 
-namespace {
-
-// The code point of the well-formed UTF-8 sequence at text[i], and its length; length 0 when the
-// sequence there is malformed (then one byte is to be skipped).
-struct Decoded {
-    char32_t c = 0;
-    std::size_t length = 0;
-};
-
-Decoded DecodeAt(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    int continuation = 0;
-    char32_t c = 0;
-    char32_t smallest = 0;  // below this the sequence is an overlong form
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuation = 1;
-        c = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuation = 2;
-        c = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuation = 3;
-        c = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return {};
-    }
-    if (text.size() - i <= static_cast<std::size_t>(continuation)) {
-        return {};
-    }
-    for (int n = 1; n <= continuation; ++n) {
-        const auto byte = static_cast<uint8_t>(text[i + static_cast<std::size_t>(n)]);
-        if ((byte & 0xC0) != 0x80) {
-            return {};
-        }
-        c = (c << 6) | (byte & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return {};
-    }
-    return {c, static_cast<std::size_t>(continuation) + 1};
-}
-
-}  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = DecodeAt(text, i);
-        if (d.length == 0) {
-            return false;
-        }
-        i += d.length;
-    }
-    return true;
-}
-
 std::string Utf8ToWindows1252(const std::string& text, char replacement) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = DecodeAt(text, i);
+        const Utf8Decoded d = DecodeUtf8At(text, i);
         if (d.length == 0) {
             // One replacement for a broken sequence: its first byte and the continuation bytes
             // that follow it, at most a whole sequence's worth.

@@ -10,6 +10,3 @@ std::string Windows1252ToUtf8(const std::string& text);
 // a surrogate, a value past U+10FFFF), which is never taken as another character.
 std::string Utf8ToWindows1252(const std::string& text, char replacement = '?');
 
-// True when every sequence of `text` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view text);

@@ -1,5 +1,7 @@
 #include "store/library/windows1252.h"
 
+#include "platform/core/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace {

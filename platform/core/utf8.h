@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 read strictly: every text that comes from outside (CUE sheets, imports, replies) is
+// checked here, so that an overlong form such as C0 AF is never taken as another character.
+#include <cstddef>
+#include <string_view>
+
+// The code point of the well-formed UTF-8 sequence at text[i], and its length; length 0 when the
+// sequence there is malformed (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value past U+10FFFF).
+struct Utf8Decoded {
+    char32_t c = 0;
+    std::size_t length = 0;
+};
+
+Utf8Decoded DecodeUtf8At(std::string_view text, std::size_t i);
+
+// True when every sequence of `text` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
