@@ -11,6 +11,7 @@
 
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disk_row_text.h"
+#include "library_ui/disks_window_accessible.h"
 #include "library_ui/disks_window_host.h"
 #include "library_ui/record_text.h"
 #include "platform/cursors.h"
@@ -32,6 +33,8 @@ constexpr int kFillWidth = 1050;
 constexpr int kFillRowHeight = 45;
 constexpr int kRowLeft = 18;
 constexpr int kRowRight = 938;
+constexpr int kFocusLeft = 2;
+constexpr int kFocusRight = 1028;
 
 // A cell box [L, R] of a row; the number box is the first.
 struct Cell {
@@ -78,7 +81,9 @@ DisksWindow::DisksWindow(DisksWindowHost& host, const CategoryFilterState& filte
       rowsShown_(rowsShown),
       rowCount_(filter.categoryFilterOn ? filter.filteredCount : host.LibraryRecordCount()),
       vertical_(new QScrollBar(Qt::Vertical, this)),
-      horizontal_(new QScrollBar(Qt::Horizontal, this)) {
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      currentRow_(rowCount_ > 0 ? 1 : 0) {
+    InstallDisksWindowAccessibility();
     ShowWaitCursor();
     setObjectName(QStringLiteral("DisksWindow"));
     setAccessibleName(QStringLiteral("Disk Library"));
@@ -154,6 +159,49 @@ PickLists& DisksWindow::Lists() {
 
 void DisksWindow::Resort() {
     update();
+    DisksWindowListChanged(this);
+}
+
+int16_t DisksWindow::SortOrder() const {
+    return host_.SortOrder();
+}
+
+int32_t DisksWindow::RecordOfRow(int32_t row) {
+    if (row < 1 || row > rowCount_) {
+        return 0;
+    }
+    const std::vector<int32_t>& rows =
+        rows_.Rows(host_.SortOrder(), FilterCategory(), static_cast<std::size_t>(row));
+    return static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row - 1)]
+                                                        : 0;
+}
+
+std::vector<std::string> DisksWindow::RowCells(int32_t row) {
+    DiscRecord record;
+    const int32_t recordNumber = RecordOfRow(row);
+    if (recordNumber == 0 || !LibraryReadDisc(recordNumber, record)) {
+        return {};
+    }
+    return DiskRowCells(row, record, host_.SortOrder());
+}
+
+// Row k is on line k - P of the client area (the header's line 0 at the top).
+QRect DisksWindow::RowRect(int32_t row) const {
+    const QRect client = ClientRect();
+    const QRect rect(client.left(), client.top() + kRowHeight * (row - VerticalPosition()),
+                     client.width(), kRowHeight);
+    return row >= 1 && row <= rowCount_ ? rect.intersected(client) : QRect();
+}
+
+QRect DisksWindow::CellRect(int32_t row, int column) const {
+    const std::array<Cell, 7>& cells = host_.SortOrder() == 4 ? kCellsByCategory : kCellsByArtist;
+    const Cell box =
+        column <= 0 ? Cell{12, 67} : cells[static_cast<std::size_t>(std::min(column, 7) - 1)];
+    const QRect rowRect = RowRect(row);
+    const int left = ClientRect().left() - kUnitWidth * HorizontalPosition();
+    return QRect(QPoint(left + box.left - 7, rowRect.top()),
+                 QPoint(left + box.right - 7, rowRect.bottom()))
+        .intersected(rowRect);
 }
 
 std::optional<std::string> DisksWindow::FilterCategory() const {
@@ -273,36 +321,20 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
         TextAt(painter, kLengthX, y, DiscLengthText(record));
         TextAt(painter, kNoteX, y, record.purchaseNote);
         TextAt(painter, kCostX, y, CostColumnText(record.cost));
+        if (k == currentRow_ && FocusCueShown()) {
+            // The focus rectangle of the period: dotted, on the gray between this row's frames
+            // and the next one's.
+            painter.save();
+            painter.setBackgroundMode(Qt::TransparentMode);
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(kFocusLeft, kRowHeight * k + 1, kFocusRight - kFocusLeft, 25);
+            painter.restore();
+        }
         ++j;
         const int line = k - p;
         rowTable_[j] = {kRowLeft, static_cast<int16_t>(kRowHeight * line), kRowRight,
                         static_cast<int16_t>(kRowHeight * line + kRowHeight), recordNumber};
-    }
-}
-
-void DisksWindow::keyPressEvent(QKeyEvent* event) {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-        case Qt::Key_PageDown:
-            ScrollTo(ctrl ? VerticalRange() : VerticalPosition() + kPageRows);
-            break;
-        case Qt::Key_PageUp:
-            ScrollTo(ctrl ? 0 : VerticalPosition() - kPageRows);
-            break;
-        case Qt::Key_Down:
-            ScrollTo(VerticalPosition() + 1);
-            break;
-        case Qt::Key_Up:
-            ScrollTo(VerticalPosition() - 1);
-            break;
-        case Qt::Key_Right:
-            ScrollHorizontallyTo(HorizontalPosition() + (ctrl ? kPageUnits : 1));
-            break;
-        case Qt::Key_Left:
-            ScrollHorizontallyTo(HorizontalPosition() - (ctrl ? kPageUnits : 1));
-            break;
-        default:
-            QWidget::keyPressEvent(event);
     }
 }
 
@@ -316,19 +348,28 @@ void DisksWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     OpenAt(event->position().toPoint() - ClientRect().topLeft());
 }
 
+// A click on a row makes it current; the rows look as they did unless the keyboard was used.
+void DisksWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
+    if (event->button() == Qt::LeftButton) {
+        for (int32_t row = std::max(1, VerticalPosition());
+             row <= std::min<int64_t>(rowCount_, VerticalPosition() + rowsShown_); ++row) {
+            const int top = kRowHeight * (row - VerticalPosition());
+            if (point.y() >= top && point.y() < top + kRowHeight) {
+                MakeCurrent(row, false);
+                break;
+            }
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void DisksWindow::OpenAt(QPoint point) {
     for (int j = 1; j <= kRowTableSize; ++j) {
         const DiskRowEntry& row = rowTable_[j];
         if (point.x() >= row.left && point.x() < row.right && point.y() >= row.top &&
             point.y() < row.bottom) {
-            if (editDialog_) {
-                editDialog_->raise();
-                editDialog_->activateWindow();
-                editDialog_->setFocus();
-                return;
-            }
-            editDialog_ = new DiskEditDialog(this, buffer_, row.recordNumber, Lists(), host_);
-            editDialog_->show();
+            OpenRecord(row.recordNumber);
             return;
         }
     }
