@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <limits>
 
 #include "library_ui/disk_rows.h"
 #include "store/library/disc_keys.h"
@@ -9,6 +10,8 @@
 #include "store/library/library_text.h"
 
 namespace {
+
+constexpr std::size_t kDoublingRows = 1024;
 
 int64_t ProgramMilliseconds() {
     static const QElapsedTimer clock = [] {
@@ -64,8 +67,12 @@ std::optional<int32_t> FirstRowStartingWith(DiskRows& rows, int sortIndex,
     // rows hold record numbers in key order, and only the few records the search lands on are read.
     const std::vector<int32_t>* list = &rows.Rows(sortIndex, filter, 1);
     while (!list->empty() && KeyOfRow(*list, list->size() - 1, sortIndex) < wanted) {
+        // Each longer list is walked from the index's start: past the first rows it is cheaper to
+        // walk the whole index once than to double the walk again and again.
         const std::size_t had = list->size();
-        list = &rows.Rows(sortIndex, filter, 2 * had);
+        const std::size_t next =
+            had < kDoublingRows ? 2 * had : std::numeric_limits<std::size_t>::max();
+        list = &rows.Rows(sortIndex, filter, next);
         if (list->size() == had) {
             return std::nullopt;  // the end of the list: no row of the filter starts with it
         }

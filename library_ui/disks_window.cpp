@@ -27,8 +27,6 @@ using dialog_look::kGreen;
 using dialog_look::kNavy;
 using dialog_look::kSilver;
 
-constexpr int kPageRows = 4;
-constexpr int kPageUnits = 4;
 constexpr int kFillWidth = 1050;
 constexpr int kFillRowHeight = 45;
 constexpr int kRowLeft = 18;

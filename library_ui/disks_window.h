@@ -45,6 +45,8 @@ class DisksWindow : public QWidget {
     static constexpr int kUnitWidth = 5;   // one horizontal unit
     static constexpr int kHorizontalRange = 127;
     static constexpr int kRowTableSize = 9;
+    static constexpr int kPageRows = 4;   // the vertical scroll bar's page
+    static constexpr int kPageUnits = 4;  // the horizontal one's
 
     // Made hidden in the host's middle area with `rowsShown` rows (6 or 8), for the discs the
     // filter lets through as the library holds them now.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kPageRows = 4;  // the scroll bar's page
-constexpr int kPageUnits = 4;
 constexpr int kDeleteQuestionX = 10;
 
 }  // namespace
