@@ -49,7 +49,9 @@ BitmapButton::BitmapButton(QWidget* parent, int id, const QString& title, int x,
     setText(title);
     setGeometry(bounds_);
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by the keyboard's route (Tab, F6) but never by a click, so that a mouse user's focus
+    // stays where it was.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(fingerCursor_);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (enabled_) {
@@ -130,6 +132,12 @@ void BitmapButton::DrawItem(QPainter& painter) {
     const QPoint at = pressed ? QPoint(d, d) : QPoint(0, 0);
     painter.drawPixmap(QRect(at, QSize(w, h)), enabled_ ? onBitmap_ : offBitmap_);
     DrawBevel(painter, w, h, d, pressed ? kMidGray : QColor(Qt::white));
+    if (hasFocus()) {
+        // The period's focus rectangle, dotted, inside the bevel.
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(at, QSize(w, h)).adjusted(d + 2, d + 2, -d - 3, -d - 3));
+    }
 }
 
 void BitmapButton::mousePressEvent(QMouseEvent* event) {

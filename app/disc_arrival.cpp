@@ -81,6 +81,10 @@ void PlayerWindow::DiscArrival() {
     if (!songs_.Exists()) {
         CreateSongList();
     }
+    // A disc the library does not know wants its artist typed first.
+    if (!discKnown_) {
+        FocusArtistField();
+    }
 }
 
 void PlayerWindow::CreateSongList() {

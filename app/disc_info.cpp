@@ -23,6 +23,7 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
     }
+    discKnown_ = known;
     if (known) {
         pane_.Create(record_.artist.substr(0, kPaneFieldLength),
                      record_.title.substr(0, kPaneFieldLength));

@@ -34,6 +34,22 @@ constexpr Label kLabels[] = {
     {"DURATION", 95, 343}, {"REMAINING", 228, 343}, {"STATUS", 366, 343},
 };
 
+// Two digits as the panel shows them: a number below zero reads as zero, and one of 100 or more
+// loses its tens digit once it passes `highestWithTens`.
+QString TwoDigitFigure(int n, int highestWithTens) {
+    n = std::max(n, 0);
+    const QString ones = QString::number(n % 10);
+    return n <= highestWithTens && n / 10 <= 9 ? QString::number(n / 10) + ones : ones;
+}
+
+QString MinSecFigure(int minutes, int seconds) {
+    if (minutes < 0 || seconds < 0) {
+        minutes = seconds = 0;
+    }
+    return TwoDigitFigure(minutes, kHighestWithTens) + QLatin1Char(':') +
+           TwoDigitFigure(seconds, kHighestWithTens);
+}
+
 // The labels' variable-pitch face: narrow enough that the longest label ends before its digits.
 QFont LabelFont() {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
@@ -47,6 +63,7 @@ QFont LabelFont() {
 
 PlayerPanel::PlayerPanel(QWidget* parent)
     : QWidget(parent), pictures_(PanelPictures::Load()), surface_(kWidth, kHeight) {
+    InstallPanelAccessibility();
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.fill(Qt::black);
@@ -179,32 +196,74 @@ void PlayerPanel::DrawMinSec(const std::array<QPixmap, 11>& digits, const int (&
     DrawTwoDigits(digits, places[3], places[4], y, seconds, kHighestWithTens);
 }
 
+void PlayerPanel::SetFigure(PanelFigure figure, const QString& text) {
+    QString& shown = figures_[static_cast<std::size_t>(figure)];
+    if (shown == text) {
+        return;
+    }
+    const QString before = shown;
+    shown = text;
+    PanelFigureChanged(this, figure, before);
+}
+
+QRect PlayerPanel::FigureRect(PanelFigure figure) const {
+    const QSize large = pictures_.large[0].size();
+    const QSize small = pictures_.small[0].size();
+    switch (figure) {
+        case PanelFigure::track:
+            return QRect(kTrackNumberX[0], kDigitRowY, kTrackNumberX[1] - kTrackNumberX[0], 0)
+                .adjusted(0, 0, large.width(), large.height());
+        case PanelFigure::trackTime:
+            return QRect(kTrackTimeX[0], kDigitRowY, kTrackTimeX[4] - kTrackTimeX[0], 0)
+                .adjusted(0, 0, large.width(), large.height());
+        case PanelFigure::elapsedTime:
+            return QRect(kElapsedX[0], kDigitRowY, kElapsedX[4] - kElapsedX[0], 0)
+                .adjusted(0, 0, large.width(), large.height());
+        case PanelFigure::tracks:
+            return QRect(kTrackCountX[0], kSmallRowY, kTrackCountX[1] - kTrackCountX[0], 0)
+                .adjusted(0, 0, small.width(), small.height());
+        case PanelFigure::duration:
+            return QRect(kDurationX[0], kSmallRowY, kDurationX[4] - kDurationX[0], 0)
+                .adjusted(0, 0, small.width(), small.height());
+        case PanelFigure::remaining:
+            break;
+    }
+    return QRect(kRemainingX[0], kSmallRowY, kRemainingX[4] - kRemainingX[0], 0)
+        .adjusted(0, 0, small.width(), small.height());
+}
+
 void PlayerPanel::DrawTrackNumber(int track) {
+    SetFigure(PanelFigure::track, TwoDigitFigure(track, kHighestTrackWithTens));
     DrawTwoDigits(pictures_.large, kTrackNumberX[0], kTrackNumberX[1], kDigitRowY, track,
                   kHighestTrackWithTens);
 }
 
 void PlayerPanel::DrawElapsedTime(const DiscPosition& position) {
+    SetFigure(PanelFigure::elapsedTime, MinSecFigure(position.minutes, position.seconds));
     DrawMinSec(pictures_.large, kElapsedX, kDigitRowY, position.minutes, position.seconds);
 }
 
 void PlayerPanel::DrawTrackTime(const CdAudioState& state, const DiscPosition& position) {
     const MinSec shown = TrackTimeShown(state, position);
+    SetFigure(PanelFigure::trackTime, MinSecFigure(shown.minutes, shown.seconds));
     DrawMinSec(pictures_.large, kTrackTimeX, kDigitRowY, shown.minutes, shown.seconds);
 }
 
 void PlayerPanel::DrawTrackCount(const CdAudioState& state) {
+    SetFigure(PanelFigure::tracks, TwoDigitFigure(state.tracksOnDisc, kHighestWithTens));
     DrawTwoDigits(pictures_.small, kTrackCountX[0], kTrackCountX[1], kSmallRowY, state.tracksOnDisc,
                   kHighestWithTens);
 }
 
 void PlayerPanel::DrawDiscLength(const CdAudioState& state) {
     const MinSec length = DiscLength(state.trackTable, state.tracksOnDisc);
+    SetFigure(PanelFigure::duration, MinSecFigure(length.minutes, length.seconds));
     DrawMinSec(pictures_.small, kDurationX, kSmallRowY, length.minutes, length.seconds);
 }
 
 void PlayerPanel::DrawDiscRemaining(const CdAudioState& state, const DiscPosition& position) {
     const MinSec remaining = DiscRemaining(state, position);
+    SetFigure(PanelFigure::remaining, MinSecFigure(remaining.minutes, remaining.seconds));
     DrawMinSec(pictures_.small, kRemainingX, kSmallRowY, remaining.minutes, remaining.seconds);
 }
 
@@ -212,6 +271,7 @@ void PlayerPanel::DrawStoppedTrack(const CdAudioState& state, int track) {
     DrawTrackNumber(track);
     const TrackTimes& t =
         track >= 1 && track <= kMaxTracks ? state.trackTable[track] : TrackTimes{};
+    SetFigure(PanelFigure::trackTime, MinSecFigure(t.lengthMin, t.lengthSec));
     DrawMinSec(pictures_.large, kTrackTimeX, kDigitRowY, t.lengthMin, t.lengthSec);
     const DiscPosition position = StoppedTrackPosition(state.trackTable, track);
     DrawElapsedTime(position);

@@ -6,8 +6,10 @@
 // timer can update a group of digits without flicker.
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
+#include "app/panel_accessible.h"
 #include "app/panel_pictures.h"
 #include "app/player_display.h"
 #include "app/window_placement.h"
@@ -44,6 +46,11 @@ class PlayerPanel : public QWidget {
 
     // What the panel shows now, as the window will show it.
     const QPixmap& Surface() const { return surface_; }
+    // A figure's digits as they show ("07", "03:21") and where they are, for a screen reader.
+    QString FigureText(PanelFigure figure) const {
+        return figures_[static_cast<std::size_t>(figure)];
+    }
+    QRect FigureRect(PanelFigure figure) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,7 +65,9 @@ class PlayerPanel : public QWidget {
     void DrawMinSec(const std::array<QPixmap, 11>& digits, const int (&places)[5], int y,
                     int minutes, int seconds);
     const QPixmap& LampsFor(const CdAudioState& state, LampPicture picture) const;
+    void SetFigure(PanelFigure figure, const QString& text);
 
     PanelPictures pictures_;
     QPixmap surface_;
+    std::array<QString, kPanelFigureCount> figures_;
 };

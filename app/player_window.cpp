@@ -95,6 +95,7 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
     adjustSize();
     setFixedSize(sizeHint());
+    InstallKeyboardRoute();
 
     libraryPath_ = DefaultLibraryPath();
     DriverCheck(arguments);

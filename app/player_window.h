@@ -112,6 +112,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     int16_t CurrentTrack() const override;
     void PlayChosenTrack(int16_t track) override;
     void SetRowToShow(int16_t row) override;
+    // Tab past the end of the title pane or the song list goes on along the player's route.
+    bool FocusOnFrom(QWidget* from, bool forward) override;
 
     // For the desktop's media controls (desktop_commands.cpp): where the drive is now; a move to
     // `frames` into the current track while playing (false when not playing); the disc's
@@ -140,6 +142,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab follow the player's route (focus_route.h) rather than Qt's chain.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     // Timer and polling (player_timer.cpp).
@@ -219,6 +223,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void SetCaption(const QString& caption);
     void DriverCheck(const QStringList& arguments);
     void Shutdown();
+    // The keyboard's route (keyboard_route.cpp): F6 and Shift+F6, and the artist field first.
+    void InstallKeyboardRoute();
+    void MoveToGroup(bool forward);
+    void FocusArtistField();
 
     PlayerState state_;
     TrackProgram trackProgram_;
@@ -256,6 +264,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     int discReadCount_ = 0;
     int captionSetCount_ = 0;
     bool shutDown_ = false;
+    // The library knew the disc in the drive when it arrived.
+    bool discKnown_ = false;
     // F1 was pressed on an open menu: the command that follows asks for its help instead.
     bool helpRequested_ = false;
     // A poll is running: a message box it shows runs the timer inside, and the poll must not start

@@ -42,3 +42,39 @@ const std::string& DisksHeaderText(int sortOrder) {
         "  Purchase Note           Cost";
     return sortOrder == 3 ? byTitle : sortOrder == 4 ? byCategory : byArtist;
 }
+
+const std::vector<std::string>& DisksColumnNames(int sortOrder) {
+    static const std::vector<std::string> byArtist{"Disk",  "Artist", "Title",         "Category",
+                                                   "Songs", "Length", "Purchase Note", "Cost"};
+    static const std::vector<std::string> byTitle{"Disk",  "Title",  "Artist",        "Category",
+                                                  "Songs", "Length", "Purchase Note", "Cost"};
+    static const std::vector<std::string> byCategory{"Disk",  "Category", "Title",         "Artist",
+                                                     "Songs", "Length",   "Purchase Note", "Cost"};
+    return sortOrder == 3 ? byTitle : sortOrder == 4 ? byCategory : byArtist;
+}
+
+std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int sortOrder) {
+    std::string cost = CostColumnText(record.cost);
+    cost.erase(std::remove(cost.begin(), cost.end(), ' '), cost.end());
+    std::vector<std::string> cells;
+    for (const std::string& column : DisksColumnNames(sortOrder)) {
+        if (column == "Disk") {
+            cells.push_back(std::to_string(row));
+        } else if (column == "Artist") {
+            cells.push_back(TrimBlanks(record.artist));
+        } else if (column == "Title") {
+            cells.push_back(TrimBlanks(record.title));
+        } else if (column == "Category") {
+            cells.push_back(TrimBlanks(record.category));
+        } else if (column == "Songs") {
+            cells.push_back(std::to_string(record.songCount));
+        } else if (column == "Length") {
+            cells.push_back(DiscLengthText(record));
+        } else if (column == "Purchase Note") {
+            cells.push_back(TrimBlanks(record.purchaseNote));
+        } else {
+            cells.push_back(cost);
+        }
+    }
+    return cells;
+}

@@ -2,6 +2,7 @@
 // The texts of one row of the disks window, from the disc's record (Windows-1252).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/library/disc_record.h"
 
@@ -16,3 +17,9 @@ std::string CostColumnText(double cost);
 
 // The header line over the rows for sort order 2, 3 or 4 (any other is listed as 2).
 const std::string& DisksHeaderText(int sortOrder);
+
+// The columns as the header of sort order 2, 3 or 4 names them, from "Disk" to "Cost".
+const std::vector<std::string>& DisksColumnNames(int sortOrder);
+// What row `row` shows of `record` under those columns, each cell without the blanks that only
+// align it ("7", "Artist", ..., "$9.99").
+std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int sortOrder);

@@ -17,10 +17,12 @@ DiskTitleEdit::DiskTitleEdit(DiskTitlePane* pane, QWidget* parent)
 // Handled in event() because Qt takes Tab for its own focus chain before keyPressEvent.
 bool DiskTitleEdit::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
-                pane_->SwitchEdit(this);
+                pane_->SwitchEdit(
+                    this, key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) == 0);
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:

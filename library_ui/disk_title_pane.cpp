@@ -52,7 +52,11 @@ void DiskTitlePane::ClearFields() {
     title_->clear();
 }
 
-void DiskTitlePane::SwitchEdit(const DiskTitleEdit* from) {
+void DiskTitlePane::SwitchEdit(DiskTitleEdit* from, bool forward) {
+    const bool leaving = (from == artist_) != forward;
+    if (leaving && host_.FocusOnFrom(from, forward)) {
+        return;
+    }
     (from == artist_ ? title_ : artist_)->setFocus(Qt::TabFocusReason);
 }
 

@@ -28,8 +28,10 @@ class DiskTitlePane : public QWidget {
     DiskTitleEdit* ArtistEdit() const { return artist_; }
     DiskTitleEdit* TitleEdit() const { return title_; }
 
-    // What the edits do: Tab switches between them; Enter and Escape end the editing.
-    void SwitchEdit(const DiskTitleEdit* from);
+    // What the edits do: Tab goes from the artist to the title and Shift+Tab back; past either end
+    // the host takes the focus on when it can, and otherwise it goes round the two. Enter and
+    // Escape end the editing.
+    void SwitchEdit(DiskTitleEdit* from, bool forward);
     void EditDone();
 
   protected:

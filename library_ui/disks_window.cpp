@@ -11,6 +11,7 @@
 
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disk_row_text.h"
+#include "library_ui/disks_window_accessible.h"
 #include "library_ui/disks_window_host.h"
 #include "library_ui/record_text.h"
 #include "platform/cursors.h"
@@ -27,12 +28,12 @@ using dialog_look::kGreen;
 using dialog_look::kNavy;
 using dialog_look::kSilver;
 
-constexpr int kPageRows = 4;
-constexpr int kPageUnits = 4;
 constexpr int kFillWidth = 1050;
 constexpr int kFillRowHeight = 45;
 constexpr int kRowLeft = 18;
 constexpr int kRowRight = 938;
+constexpr int kFocusLeft = 2;
+constexpr int kFocusRight = 1028;
 
 // A cell box [L, R] of a row; the number box is the first.
 struct Cell {
@@ -80,7 +81,9 @@ DisksWindow::DisksWindow(DisksWindowHost& host, const CategoryFilterState& filte
       rowCount_(filter.categoryFilterOn ? filter.filteredCount : host.LibraryRecordCount()),
       countedAt_(LibraryChangeCount()),
       vertical_(new QScrollBar(Qt::Vertical, this)),
-      horizontal_(new QScrollBar(Qt::Horizontal, this)) {
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      currentRow_(rowCount_ > 0 ? 1 : 0) {
+    InstallDisksWindowAccessibility();
     ShowWaitCursor();
     // The pick lists and the category filter draw on every disc's fields: read off this thread
     // while the window is looked at, so that the first dialog finds them ready.
@@ -159,6 +162,49 @@ PickLists& DisksWindow::Lists() {
 
 void DisksWindow::Resort() {
     update();
+    DisksWindowListChanged(this);
+}
+
+int16_t DisksWindow::SortOrder() const {
+    return host_.SortOrder();
+}
+
+int32_t DisksWindow::RecordOfRow(int32_t row) {
+    if (row < 1 || row > rowCount_) {
+        return 0;
+    }
+    const std::vector<int32_t>& rows =
+        rows_.Rows(host_.SortOrder(), FilterCategory(), static_cast<std::size_t>(row));
+    return static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row - 1)]
+                                                        : 0;
+}
+
+std::vector<std::string> DisksWindow::RowCells(int32_t row) {
+    DiscRecord record;
+    const int32_t recordNumber = RecordOfRow(row);
+    if (recordNumber == 0 || !LibraryReadDisc(recordNumber, record)) {
+        return {};
+    }
+    return DiskRowCells(row, record, host_.SortOrder());
+}
+
+// Row k is on line k - P of the client area (the header's line 0 at the top).
+QRect DisksWindow::RowRect(int32_t row) const {
+    const QRect client = ClientRect();
+    const QRect rect(client.left(), client.top() + kRowHeight * (row - VerticalPosition()),
+                     client.width(), kRowHeight);
+    return row >= 1 && row <= rowCount_ ? rect.intersected(client) : QRect();
+}
+
+QRect DisksWindow::CellRect(int32_t row, int column) const {
+    const std::array<Cell, 7>& cells = host_.SortOrder() == 4 ? kCellsByCategory : kCellsByArtist;
+    const Cell box =
+        column <= 0 ? Cell{12, 67} : cells[static_cast<std::size_t>(std::min(column, 7) - 1)];
+    const QRect rowRect = RowRect(row);
+    const int left = ClientRect().left() - kUnitWidth * HorizontalPosition();
+    return QRect(QPoint(left + box.left - 7, rowRect.top()),
+                 QPoint(left + box.right - 7, rowRect.bottom()))
+        .intersected(rowRect);
 }
 
 void DisksWindow::Recount() {
@@ -171,7 +217,9 @@ void DisksWindow::Recount() {
     vertical_->setRange(0, rowCount_ < rowsShown_ ? 0 : rowCount_ - rowsShown_ + 1);
     resize(width(), HeightFor(rowCount_, rowsShown_, host_.HasDisc()));
     resizeEvent(nullptr);
+    currentRow_ = std::clamp(currentRow_, rowCount_ > 0 ? 1 : 0, rowCount_);
     update();
+    DisksWindowListChanged(this);
 }
 
 std::optional<std::string> DisksWindow::FilterCategory() const {
@@ -291,36 +339,20 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
         TextAt(painter, kLengthX, y, DiscLengthText(record));
         TextAt(painter, kNoteX, y, record.purchaseNote);
         TextAt(painter, kCostX, y, CostColumnText(record.cost));
+        if (k == currentRow_ && FocusCueShown()) {
+            // The focus rectangle of the period: dotted, on the gray between this row's frames
+            // and the next one's.
+            painter.save();
+            painter.setBackgroundMode(Qt::TransparentMode);
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(kFocusLeft, kRowHeight * k + 1, kFocusRight - kFocusLeft, 25);
+            painter.restore();
+        }
         ++j;
         const int line = k - p;
         rowTable_[j] = {kRowLeft, static_cast<int16_t>(kRowHeight * line), kRowRight,
                         static_cast<int16_t>(kRowHeight * line + kRowHeight), recordNumber};
-    }
-}
-
-void DisksWindow::keyPressEvent(QKeyEvent* event) {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-        case Qt::Key_PageDown:
-            ScrollTo(ctrl ? VerticalRange() : VerticalPosition() + kPageRows);
-            break;
-        case Qt::Key_PageUp:
-            ScrollTo(ctrl ? 0 : VerticalPosition() - kPageRows);
-            break;
-        case Qt::Key_Down:
-            ScrollTo(VerticalPosition() + 1);
-            break;
-        case Qt::Key_Up:
-            ScrollTo(VerticalPosition() - 1);
-            break;
-        case Qt::Key_Right:
-            ScrollHorizontallyTo(HorizontalPosition() + (ctrl ? kPageUnits : 1));
-            break;
-        case Qt::Key_Left:
-            ScrollHorizontallyTo(HorizontalPosition() - (ctrl ? kPageUnits : 1));
-            break;
-        default:
-            QWidget::keyPressEvent(event);
     }
 }
 
@@ -332,6 +364,22 @@ void DisksWindow::wheelEvent(QWheelEvent* event) {
 
 void DisksWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     OpenAt(event->position().toPoint() - ClientRect().topLeft());
+}
+
+// A click on a row makes it current; the rows look as they did unless the keyboard was used.
+void DisksWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
+    if (event->button() == Qt::LeftButton) {
+        for (int32_t row = std::max(1, VerticalPosition());
+             row <= std::min<int64_t>(rowCount_, VerticalPosition() + rowsShown_); ++row) {
+            const int top = kRowHeight * (row - VerticalPosition());
+            if (point.y() >= top && point.y() < top + kRowHeight) {
+                MakeCurrent(row, false);
+                break;
+            }
+        }
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void DisksWindow::OpenAt(QPoint point) {
@@ -348,6 +396,7 @@ void DisksWindow::OpenAt(QPoint point) {
             editDialog_ = new DiskEditDialog(this, buffer_, row.recordNumber, Lists(), host_);
             connect(editDialog_, &QDialog::finished, this, &DisksWindow::Recount);
             editDialog_->show();
+            OpenRecord(row.recordNumber);
             return;
         }
     }

@@ -49,11 +49,12 @@ LibraryInfoDialog::LibraryInfoDialog(QWidget* parent) : QDialog(parent) {
     ApplyDialogLook(this, DialogFill::Outlined, DialogColouring::StaticOnly);
 }
 
+// Each figure is named by what it shows and labelled by its caption (the caption's buddy), so
+// that a screen reader says "Total Compact Disks, 300" rather than the caption twice.
 QLabel* LibraryInfoDialog::Value(const QString& label) const {
-    for (QLabel* value : findChildren<QLabel*>()) {
-        if (value->objectName().endsWith(QStringLiteral("Value")) &&
-            value->accessibleName() == label) {
-            return value;
+    for (QLabel* caption : findChildren<QLabel*>()) {
+        if (caption->text() == label && caption->buddy() != nullptr) {
+            return qobject_cast<QLabel*>(caption->buddy());
         }
     }
     return nullptr;

@@ -179,7 +179,10 @@ int SongListWindow::Wrap(int track) const {
     return track < 1 ? tracks_ : track;
 }
 
-void SongListWindow::MoveEditFocus(int fromTrack, int step) {
+void SongListWindow::MoveEditFocus(int fromTrack, int step, bool byTab) {
+    if (byTab && LeavesAtEnd(fromTrack, step, edits_[fromTrack])) {
+        return;
+    }
     const int track = Wrap(fromTrack + step);
     edits_[track]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     ShowRow(track);
@@ -187,9 +190,19 @@ void SongListWindow::MoveEditFocus(int fromTrack, int step) {
 }
 
 void SongListWindow::MoveButtonFocus(int fromTrack, int step) {
+    if (LeavesAtEnd(fromTrack, step, buttons_[fromTrack])) {
+        return;
+    }
     const int track = Wrap(fromTrack + step);
     buttons_[track]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     ShowRow(track);
+}
+
+// Tab past the last row or Shift+Tab before the first leaves the list when the host can take the
+// focus on; the arrows always go round.
+bool SongListWindow::LeavesAtEnd(int fromTrack, int step, QWidget* from) {
+    const bool atEnd = step > 0 ? fromTrack >= tracks_ : fromTrack <= 1;
+    return atEnd && host_.FocusOnFrom(from, step > 0);
 }
 
 // The row of the control with the focus is brought into view at once, as in any scrolled list.

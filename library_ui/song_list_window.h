@@ -50,8 +50,9 @@ class SongListWindow : public QWidget {
     TrackButton* Button(int track) const;
     SongTitleEdit* Edit(int track) const;
 
-    // What the row controls do (they know their own track).
-    void MoveEditFocus(int fromTrack, int step);
+    // What the row controls do (they know their own track). Tab past either end leaves the list
+    // when the host takes the focus on (the arrows, and Tab in a list on its own, go round).
+    void MoveEditFocus(int fromTrack, int step, bool byTab = false);
     void MoveButtonFocus(int fromTrack, int step);
     void EditDone();
     void TrackChosen(int track);
@@ -63,6 +64,7 @@ class SongListWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool LeavesAtEnd(int fromTrack, int step, QWidget* from);
     void PaintRows();
     void ShowRow(int track);
     int TrackOf(const QObject* control) const;

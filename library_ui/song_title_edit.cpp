@@ -20,9 +20,11 @@ bool SongTitleEdit::event(QEvent* event) {
     const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
     switch (key->key()) {
         case Qt::Key_Tab:
-            list_->MoveEditFocus(track_, shift ? -1 : +1);
+            list_->MoveEditFocus(track_, shift ? -1 : +1, true);
             return true;
         case Qt::Key_Backtab:
+            list_->MoveEditFocus(track_, -1, true);
+            return true;
         case Qt::Key_Up:
             list_->MoveEditFocus(track_, -1);
             return true;

@@ -261,4 +261,39 @@ BENCHMARK(BM_FirstEditDialog)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// Typing an artist's name in the middle of the list: the key search, the row's number and the
+// scroll to it. Case 0 types into a window just opened (the list is walked as far as the disc
+// the first time), case 1 into a window that has listed the discs before.
+void BM_TypeAhead(benchmark::State& state) {
+    Application();
+    UseLibrary(static_cast<int>(state.range(0)));
+    BenchHost host;
+    host.count = LibraryRecordCount();
+    const bool fresh = state.range(1) == 0;
+    auto typeName = [](DisksWindow& window) {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &home);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QStringLiteral("artist 5"));
+        QCoreApplication::sendEvent(&window, &typed);
+        benchmark::DoNotOptimize(window.CurrentRow());
+    };
+    auto kept = std::make_unique<DisksWindow>(host, CategoryFilterState{}, 8);
+    typeName(*kept);
+    if (kept->CurrentRow() < 2) {
+        state.SkipWithError("the artist was not found");
+        return;
+    }
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            kept = std::make_unique<DisksWindow>(host, CategoryFilterState{}, 8);
+            state.ResumeTiming();
+        }
+        typeName(*kept);
+    }
+    state.SetLabel(fresh ? "window just opened" : "list walked before");
+}
+BENCHMARK(BM_TypeAhead)->ArgsProduct({{100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 }  // namespace

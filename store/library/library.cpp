@@ -481,6 +481,29 @@ bool LibraryWalkIndex(
     }
 }
 
+LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key) {
+    LibraryFindResult result;
+    if (openLibrary == nullptr) {
+        return result;
+    }
+    int32_t recordNumber = StoreLocateEntry(openLibrary, index, key);
+    std::string found = key;
+    if (!RecordStatus()) {
+        if (Calls::LastError() != kStoreKeyNotFound) {
+            return result;
+        }
+        // The cursor stands just before the first greater entry.
+        StoreNextEntry(openLibrary, index, found, recordNumber);
+        if (!RecordStatus()) {
+            return result;
+        }
+    }
+    result.found = true;
+    result.identityKey = found;
+    result.recordNumber = recordNumber;
+    return result;
+}
+
 bool ComputeLibraryStatistics(LibraryStatistics& statistics) {
     if (openLibrary == nullptr) {
         return false;

@@ -179,6 +179,11 @@ bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record);
 bool LibraryWalkIndex(
     int index, const std::function<bool(const std::string& key, int32_t recordNumber)>& visit);
 
+// The first entry of index 2..4 whose key is `key` or follows it, found by a key search (one page
+// read a level) rather than a walk: `found` false when every key comes before it. The result's
+// `identityKey` holds the entry's key.
+LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key);
+
 // Fills `statistics` from every disc of the library; leaves it untouched (and returns false)
 // while the library is closed.
 bool ComputeLibraryStatistics(LibraryStatistics& statistics);

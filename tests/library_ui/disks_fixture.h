@@ -82,6 +82,29 @@ class LibraryDisksTest : public ::testing::Test {
         return result.recordNumber;
     }
 
+    // Adds `count` discs of 12 songs at once (committed together), disc n (from 0) by artist
+    // `artist(n)`, their times made different by n; for libraries of thousands of discs.
+    template <class ArtistOf>
+    void AddMany(int count, ArtistOf artist) {
+        LibraryMessagesHeld quiet;
+        LibraryCommitsHeld batch;
+        for (int n = 0; n < count; ++n) {
+            DiscRecord record;
+            record.artist = artist(n);
+            record.title = "Title";
+            record.songCount = 12;
+            int start = 150;
+            for (int k = 0; k < 12; ++k) {
+                const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
+                record.songTable[k].times = TrackTimesOfFrames(start, length);
+                start += length;
+            }
+            ASSERT_TRUE(LibraryAddDisc(record, TrackTableOf(record)).stored) << n;
+        }
+        LibraryCommit();
+        host.recordCount = LibraryRecordCount();
+    }
+
     DiscRecord Read(int32_t recordNumber) {
         DiscRecord record;
         EXPECT_TRUE(LibraryReadDisc(recordNumber, record));

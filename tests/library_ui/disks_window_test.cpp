@@ -146,7 +146,7 @@ TEST_F(DisksWindowTest, InCategoryOrderTheRowsFollowTheHeadersColumns) {
     EXPECT_GT(navy(60, 170, 240), 20) << "the wide artist is at 445";
 }
 
-TEST_F(DisksWindowTest, KeysScrollByRowsPagesAndUnits) {
+TEST_F(DisksWindowTest, KeysScrollByPagesAndUnits) {
     AddDiscs(20);
     auto window = Make(8);
     ASSERT_EQ(window->VerticalRange(), 13);
@@ -156,7 +156,8 @@ TEST_F(DisksWindowTest, KeysScrollByRowsPagesAndUnits) {
         int vertical, horizontal;
     };
     const Step steps[] = {
-        {Qt::Key_PageDown, Qt::NoModifier, 4, 0},    {Qt::Key_Down, Qt::NoModifier, 5, 0},
+        // Up and Down move the current row (rows 4..11 in view), scrolling only at the edges.
+        {Qt::Key_PageDown, Qt::NoModifier, 4, 0},    {Qt::Key_Down, Qt::NoModifier, 4, 0},
         {Qt::Key_Up, Qt::ControlModifier, 4, 0},     {Qt::Key_PageDown, Qt::ControlModifier, 13, 0},
         {Qt::Key_Down, Qt::NoModifier, 13, 0},       {Qt::Key_PageUp, Qt::NoModifier, 9, 0},
         {Qt::Key_PageUp, Qt::ControlModifier, 0, 0}, {Qt::Key_Right, Qt::NoModifier, 0, 1},

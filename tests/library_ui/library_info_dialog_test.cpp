@@ -1,6 +1,7 @@
 // The library information dialog: each figure in its field, formatted.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -64,6 +65,43 @@ TEST_F(LibraryInfoTest, AnEmptyLibraryShowsZeroAverages) {
                               "Shortest Song", "Longest Song"}) {
         EXPECT_EQ(Shown(dialog, label), "00:00") << label;
     }
+}
+
+// A screen reader hears each figure labelled by its caption ("Total Compact Disks, 300"), not
+// the caption a second time.
+TEST_F(LibraryInfoTest, EachFigureIsReadAsItselfLabelledByItsCaption) {
+    for (int k = 0; k < 3; ++k) {
+        Add({"Artist", "Title " + std::to_string(k), "Jazz", "Shop", 2.5, 4, 100});
+    }
+    LibraryInfoDialog dialog(nullptr);
+    const char* captions[] = {"Total Compact Disks",
+                              "Total Songs",
+                              "Cost of CD Library",
+                              "Hours",
+                              "Minutes",
+                              "Seconds",
+                              "Avg Disk Length",
+                              "Avg Song Length",
+                              "Shortest Disk",
+                              "Longest Disk",
+                              "Shortest Song",
+                              "Longest Song"};
+    for (const char* caption : captions) {
+        QLabel* figure = dialog.Value(QString::fromLatin1(caption));
+        ASSERT_NE(figure, nullptr) << caption;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(figure);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), figure->text()) << caption;
+        const auto labels = reader->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << caption;
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name), caption);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.Value("Total Compact Disks"))
+                  ->text(QAccessible::Name),
+              "3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.Value("Cost of CD Library"))
+                  ->text(QAccessible::Name),
+              "$7.50");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The About box: its texts, the memory and resources figures, its icons and its raised frame.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +31,27 @@ TEST(AboutDialog, ShowsFreeMemoryInKilobytesAndFreeResourcesAsAPercentage) {
     EXPECT_LE(kilobytes, SystemMemoryBytes("MemTotal") / 1024);
     EXPECT_GE(kilobytes, 1024);
     EXPECT_LE(resources.captured(1).toInt(), 100);
+}
+
+// A screen reader hears the figures themselves, each labelled by its caption.
+TEST(AboutDialog, TheFiguresAreReadLabelledByTheirCaptions) {
+    AboutDialog about;
+    struct Case {
+        QLabel* figure;
+        const char* caption;
+        const char* pattern;
+    };
+    for (const Case& c : {Case{about.FreeMemory(), "Free Memory", "^\\d+k$"},
+                          Case{about.FreeResources(), "Free System Resources", "^\\d+%$"}}) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(c.figure);
+        ASSERT_NE(reader, nullptr);
+        const QString name = reader->text(QAccessible::Name);
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.pattern)).match(name).hasMatch())
+            << name.toStdString();
+        const auto labels = reader->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << c.caption;
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name), c.caption);
+    }
 }
 
 TEST(AboutDialog, TextsIconsAndOkAsTheTemplateHasThem) {

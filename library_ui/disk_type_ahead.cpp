@@ -1,0 +1,95 @@
+#include "library_ui/disk_type_ahead.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
+
+#include "library_ui/disk_rows.h"
+#include "store/library/disc_keys.h"
+#include "store/library/library.h"
+#include "store/library/library_text.h"
+
+namespace {
+
+constexpr std::size_t kDoublingRows = 1024;
+
+int64_t ProgramMilliseconds() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return clock.elapsed();
+}
+
+std::size_t FirstFieldWidth(int sortIndex) {
+    return sortIndex == kCategoryIndex ? kCategoryWidth
+           : sortIndex == kTitleIndex  ? kTitleWidth
+                                       : kArtistWidth;
+}
+
+// The sort key of the disc on row `row` (from 0); empty when it cannot be read.
+std::string KeyOfRow(const std::vector<int32_t>& rows, std::size_t row, int sortIndex) {
+    DiscRecord record;
+    if (!LibraryReadDisc(rows[row], record)) {
+        return {};
+    }
+    return MakeSortKey(record, sortIndex);
+}
+
+}  // namespace
+
+DiskTypeAhead::DiskTypeAhead(Clock clock)
+    : clock_(clock ? std::move(clock) : Clock(ProgramMilliseconds)) {}
+
+const std::string& DiskTypeAhead::Type(const std::string& text) {
+    const int64_t now = clock_();
+    if (typed_.empty() || now - lastTyped_ > kPauseMs) {
+        typed_.clear();
+    }
+    lastTyped_ = now;
+    typed_ += text;
+    return typed_;
+}
+
+std::optional<int32_t> FirstRowStartingWith(DiskRows& rows, int sortIndex,
+                                            const std::optional<std::string>& filter,
+                                            const std::string& prefix) {
+    const std::string wanted = UpperCase(prefix.substr(0, FirstFieldWidth(sortIndex)));
+    if (wanted.empty()) {
+        return std::nullopt;
+    }
+    const LibraryFindResult found = LibraryFindAtOrAfter(sortIndex, wanted);
+    if (!found.found || found.identityKey.compare(0, wanted.size(), wanted) != 0) {
+        return std::nullopt;
+    }
+    // The list as far as a row at or past the prefix, then a binary search of it by key: the
+    // rows hold record numbers in key order, and only the few records the search lands on are read.
+    const std::vector<int32_t>* list = &rows.Rows(sortIndex, filter, 1);
+    while (!list->empty() && KeyOfRow(*list, list->size() - 1, sortIndex) < wanted) {
+        // Each longer list is walked from the index's start: past the first rows it is cheaper to
+        // walk the whole index once than to double the walk again and again.
+        const std::size_t had = list->size();
+        const std::size_t next =
+            had < kDoublingRows ? 2 * had : std::numeric_limits<std::size_t>::max();
+        list = &rows.Rows(sortIndex, filter, next);
+        if (list->size() == had) {
+            return std::nullopt;  // the end of the list: no row of the filter starts with it
+        }
+    }
+    std::size_t lo = 0;
+    std::size_t hi = list->size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (KeyOfRow(*list, mid, sortIndex) < wanted) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo == list->size() ||
+        KeyOfRow(*list, lo, sortIndex).compare(0, wanted.size(), wanted) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(lo + 1);
+}
