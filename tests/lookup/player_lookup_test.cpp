@@ -51,10 +51,10 @@ class PlayerLookup : public ::testing::Test {
 
     PlayerLookup() : server_([](const HttpRequestSeen&) { return CannedReply{404, kNotFound}; }) {}
 
-    void Start(const QString& online = QStringLiteral("1")) {
+    void Start(const QString& online = QStringLiteral("1"),
+               const QString& order = QStringLiteral("musicbrainz")) {
         drive_ = std::make_unique<VirtualDriveForTests>("0:20.00,0:20.00,0:10.00");
-        settings_ = ParseLookupSettings(online, server_.Root(), server_.Root(),
-                                        QStringLiteral("musicbrainz"));
+        settings_ = ParseLookupSettings(online, server_.Root(), server_.Root(), order);
         PlayerParts parts;
         auto pane = std::make_unique<EditableTitlePane>();
         auto songs = std::make_unique<EditableSongList>();
@@ -312,6 +312,38 @@ TEST_F(PlayerLookup, WhatTheUserTypedBeforeTheAnswerIsKept) {
     ASSERT_TRUE(SpinUntil([&] { return clock_.Pending() == 0; }));  // the lookup is over
     EXPECT_EQ(songs_->titles[0], "Typed by hand");
     EXPECT_EQ(pane_->artist, "");
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerLookup, NotOnMusicBrainzTheGnudbEntryFillsTheFieldsAndTheCategory) {
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        if (request.target.startsWith(u"/ws/2/")) {
+            return CannedReply{404, kNotFound};
+        }
+        if (request.target.contains(u"cddb+query")) {
+            return CannedReply{200, "200 jazz 1a00320f Ella Fitzgerald / Ella and Louis\r\n",
+                               "text/plain"};
+        }
+        return CannedReply{200,
+                           CddbEntry("jazz", "1a00320f", "Ella Fitzgerald / Ella and Louis",
+                                     "A Genre Longer Than Fifteen"),
+                           "text/plain"};
+    });
+    Start(QStringLiteral("1"), QStringLiteral("musicbrainz,gnudb"));
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return clock_.Pending() == 2; }));  // the toc= request waits
+    clock_.Advance(1000);
+    ASSERT_TRUE(SpinUntil([&] { return !pane_->artist.empty(); }));
+    EXPECT_EQ(pane_->artist, "Ella Fitzgerald");
+    EXPECT_EQ(pane_->title, "Ella and Louis");
+    EXPECT_EQ(songs_->titles[2], "Moonlight in Vermont");
+    EXPECT_EQ(window_->Record().category, "A Genre Longer ");  // the field's 15 characters
+    EXPECT_EQ(server_.Requests().size(), 4u);
+    EXPECT_EQ(window_->State().libraryRecordCount, 0);
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
