@@ -113,6 +113,9 @@ void PlayerWindow::DiscRemoval() {
     // A disc taken out by hand leaves as through Eject; an empty drive found again and again has
     // nothing left to forget.
     const bool discKnown = pane_.Exists() || songs_.Exists() || state_.discInfoRead;
+    if (discKnown) {
+        KeepLeftDisc();
+    }
     state_.deviceOpen = false;
     DisableAllControls();
     GrayPlayItems();

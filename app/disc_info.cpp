@@ -57,13 +57,15 @@ void PlayerWindow::ClearDiscRecord() {
 
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
     // Compared with what the fields could show: a 30-character artist that the pane shows cut
-    // to 29 is not a change the user made.
-    const bool heading = pane_.Artist() != record_.artist.substr(0, kPaneFieldLength) ||
-                         pane_.Title() != record_.title.substr(0, kPaneFieldLength);
+    // to 29 is not a change the user made, nor is the whole text just saved from the fields.
+    const auto differs = [](const std::string& shown, const std::string& stored, size_t field) {
+        return shown != stored && shown != stored.substr(0, field);
+    };
+    const bool heading = differs(pane_.Artist(), record_.artist, kPaneFieldLength) ||
+                         differs(pane_.Title(), record_.title, kPaneFieldLength);
     bool songs = false;
     for (int k = 1; k <= kMaxTracks && !songs; ++k) {
-        songs =
-            songs_.SongTitle(k) != record_.songTable[k - 1].songTitle.substr(0, kSongFieldLength);
+        songs = differs(songs_.SongTitle(k), record_.songTable[k - 1].songTitle, kSongFieldLength);
     }
     if (heading && songs) {
         return DiscInfoChange::All;
@@ -74,39 +76,63 @@ PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
     return songs ? DiscInfoChange::Songs : DiscInfoChange::None;
 }
 
-void PlayerWindow::SaveDisc() {
-    record_.artist = pane_.Artist().substr(0, kArtistWidth);
-    record_.title = pane_.Title().substr(0, kTitleWidth);
+const char* PlayerWindow::SaveQuestion(DiscInfoChange change) {
+    switch (change) {
+        case DiscInfoChange::ArtistAndTitle:
+            return "Save changed Artist and Title information?";
+        case DiscInfoChange::Songs:
+            return "Save changed Song Titles information?";
+        case DiscInfoChange::All:
+        case DiscInfoChange::None:
+            break;
+    }
+    return "Save changed Artist, Title and Songs information?";
+}
+
+DiscRecord PlayerWindow::TypedRecord() const {
+    DiscRecord record = record_;
+    record.artist = pane_.Artist().substr(0, kArtistWidth);
+    record.title = pane_.Title().substr(0, kTitleWidth);
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
-        SongEntry& song = record_.songTable[k - 1];
+        SongEntry& song = record.songTable[k - 1];
         song.songTitle = songs_.SongTitle(k).substr(0, kSongTitleWidth);
         song.times = state_.trackTable[k];
     }
-    record_.songCount = static_cast<uint8_t>(tracks);
+    record.songCount = static_cast<uint8_t>(tracks);
+    return record;
+}
 
+bool PlayerWindow::StoreDisc(const DiscRecord& record, const DiscRecord& saved,
+                             const TrackTable& table) {
     bool stored = false;
-    const LibraryFindResult found = LibraryFindDisc(state_.trackTable, record_.songCount);
+    const LibraryFindResult found = LibraryFindDisc(table, record.songCount);
     if (found.found) {
-        const LibraryUpdateResult updated =
-            LibraryUpdateDisc(record_, savedRecord_, found.recordNumber);
+        const LibraryUpdateResult updated = LibraryUpdateDisc(record, saved, found.recordNumber);
         stored = updated.stored;
         if (stored) {
             state_.libraryRecordCount = updated.recordCount;
         }
     } else {
-        const LibraryAddResult added = LibraryAddDisc(record_, state_.trackTable);
+        const LibraryAddResult added = LibraryAddDisc(record, table);
         stored = added.stored;
         if (stored) {
             state_.libraryRecordCount = added.recordCount;
         }
     }
     if (stored) {
+        RebuildDisksWindow();
+    }
+    return stored;
+}
+
+void PlayerWindow::SaveDisc() {
+    record_ = TypedRecord();
+    if (StoreDisc(record_, savedRecord_, state_.trackTable)) {
         savedRecord_ = record_;
-        for (int k = 1; k <= tracks; ++k) {
+        for (int k = 1; k <= record_.songCount; ++k) {
             savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
         }
-        RebuildDisksWindow();
     }
 }
 

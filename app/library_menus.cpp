@@ -107,6 +107,11 @@ void PlayerWindow::CloseLibrary() {
     if (!state_.libraryOpen) {
         return;
     }
+    // A disc being edited is settled while the library can still store it.
+    disks_.CancelEditDialog();
+    if (!state_.libraryOpen) {
+        return;  // closed meanwhile, inside the dialog's question
+    }
     const bool disksShowing = disks_.Showing();
     HideDisksWindow();
     if (songs_.Exists() && disksShowing) {

@@ -1,5 +1,6 @@
 // The player's heartbeat: timer 1 polls the drive every 13th tick and animates and follows tracks
 // on the others; timer 2 times the entries of a track program.
+#include <QApplication>
 #include <QThread>
 #include <algorithm>
 
@@ -253,6 +254,13 @@ void PlayerWindow::QuietTick() {
         }
     }
     CloseSplash();
+    // A disc taken out by hand is asked about once nothing else is: not inside a poll, a box or
+    // an open menu.
+    if (!leftDiscs_.empty() && !polling_ && state_.libraryOpen &&
+        QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr) {
+        AskAboutLeftDiscs(false);
+    }
 }
 
 void PlayerWindow::CloseSplash() {

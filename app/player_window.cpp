@@ -132,6 +132,9 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PlayerWindow::CanClose() {
+    if (state_.libraryOpen && !AskAboutLeftDiscs(true)) {
+        return false;
+    }
     if (!state_.libraryOpen || !pane_.Exists()) {
         return true;
     }
@@ -139,21 +142,11 @@ bool PlayerWindow::CanClose() {
 }
 
 bool PlayerWindow::OfferToSave() {
-    const char* question = nullptr;
-    switch (ChangedDiscInfo()) {
-        case DiscInfoChange::None:
-            return true;
-        case DiscInfoChange::ArtistAndTitle:
-            question = "Save changed Artist and Title information?";
-            break;
-        case DiscInfoChange::Songs:
-            question = "Save changed Song Titles information?";
-            break;
-        case DiscInfoChange::All:
-            question = "Save changed Artist, Title and Songs information?";
-            break;
+    const DiscInfoChange change = ChangedDiscInfo();
+    if (change == DiscInfoChange::None) {
+        return true;
     }
-    const int answer = MessageBox(this, QString::fromLatin1(question),
+    const int answer = MessageBox(this, QString::fromLatin1(SaveQuestion(change)),
                                   QStringLiteral("Save CD Info"), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
         WaitCursor wait;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/library_message_box.h"
 #include "app/model_player_menu.h"
@@ -220,6 +221,24 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void FillFromLookup(const FoundRelease& release);
     bool FieldsAsArrived() const;
     bool FieldsEmpty() const;
+    static const char* SaveQuestion(DiscInfoChange change);
+    // The disc in the drive's record with what the person typed in the pane and the song list.
+    DiscRecord TypedRecord() const;
+    // Adds `record` under the identity of `table`, or changes the disc found there (from
+    // `saved`); the disks window shows it. True when stored; a failure was shown.
+    bool StoreDisc(const DiscRecord& record, const DiscRecord& saved, const TrackTable& table);
+    // A disc taken out by hand, by the tray's own button or another disc put in over it
+    // (left_disc.cpp): its typed texts are kept and offered for saving at the next quiet tick.
+    struct LeftDisc {
+        DiscRecord record;  // as TypedRecord made it while the disc was in the drive
+        DiscRecord saved;
+        TrackTable table{};
+        DiscInfoChange change = DiscInfoChange::None;
+    };
+    void KeepLeftDisc();
+    // Asks about each disc kept, naming it; Yes stores it. False on Cancel (offered only when
+    // `mayCancel`), which keeps that disc and the ones after it for later.
+    bool AskAboutLeftDiscs(bool mayCancel);
     void SetCaption(const QString& caption);
     void DriverCheck(const QStringList& arguments);
     void Shutdown();
@@ -272,4 +291,6 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // the same work again there.
     bool polling_ = false;
     QPointer<RipProgressWindow> rip_;
+    std::vector<LeftDisc> leftDiscs_;
+    bool askingAboutLeftDiscs_ = false;
 };

@@ -1,6 +1,7 @@
 #include "device/cd_audio_device.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "device/disc_ids.h"
 #include "disc/disc_time.h"
@@ -50,6 +51,7 @@ bool CdAudioDevice::FollowDrive() {
     driveStatus_ = drive_->Status();
     const bool changed = drive_->MediaChanged();
     if (driveStatus_ != DriveStatus::Ready) {
+        discReplaced_ = false;  // seen empty: the change shows by itself
         if (toc_) {
             toc_.reset();
             transport_->Load(nullptr);
@@ -57,6 +59,9 @@ bool CdAudioDevice::FollowDrive() {
         return false;
     }
     if (changed || !toc_) {
+        if (changed && toc_) {
+            discReplaced_ = true;
+        }
         toc_ = drive_->Toc();
         if (toc_ && toc_->tracks.empty()) {
             toc_.reset();
@@ -161,9 +166,12 @@ MCIERROR CdAudioDevice::Status(uint32_t flags, MCI_STATUS_PARMS& params) {
         return MCIERR_MISSING_PARAMETER;
     }
     switch (params.item) {
-        case MCI_STATUS_MEDIA_PRESENT:
-            params.returnValue = FollowDrive() ? 1 : 0;
+        case MCI_STATUS_MEDIA_PRESENT: {
+            const bool present = FollowDrive();
+            const bool replaced = std::exchange(discReplaced_, false);
+            params.returnValue = present && !replaced ? 1 : 0;
             return 0;
+        }
         case MCI_STATUS_READY:
             params.returnValue = FollowDrive() ? 1 : 0;
             return 0;

@@ -43,5 +43,10 @@ class CdAudioDevice {
     std::unique_ptr<PlaybackTransport> transport_;
     DriveStatus driveStatus_ = DriveStatus::NoDisc;
     std::optional<DiscToc> toc_;
+    // A disc took the place of the one loaded without the drive being seen empty (an image put
+    // in over another, a swap between two looks at a real drive). Until the media-present query
+    // has reported it once as no disc, a caller that only polls would take the new disc for the
+    // old one.
+    bool discReplaced_ = false;
     uint32_t timeFormat_;
 };

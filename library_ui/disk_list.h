@@ -32,6 +32,9 @@ class DiskList {
     // Paints the rows again, after the sort order changed.
     virtual void Repaint() = 0;
     virtual std::optional<EditedDisc> LastEdited() const = 0;
+    // The open disk edit dialog goes through its own Cancel: asked "Save the changed Disk
+    // Information?" when something changed, saved on Yes. Nothing when no dialog is open.
+    virtual void CancelEditDialog() = 0;
 
     // "&Filter by Category" (935): runs the category filter dialog; true when the disks window
     // must be rebuilt to list by the new choice.

@@ -14,6 +14,7 @@ class NoDisksWindow : public DiskList {
     void Focus() override {}
     void Repaint() override {}
     std::optional<EditedDisc> LastEdited() const override { return std::nullopt; }
+    void CancelEditDialog() override {}
     bool ChooseCategoryFilter() override { return false; }
     void ShowLibraryInformation() override {}
 };

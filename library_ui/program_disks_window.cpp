@@ -66,6 +66,12 @@ std::optional<EditedDisc> ProgramDisksWindow::LastEdited() const {
     return EditedDisc{buffer.openedArtist, buffer.openedTitle, buffer.recordNumber};
 }
 
+void ProgramDisksWindow::CancelEditDialog() {
+    if (window_ && window_->EditDialog() != nullptr) {
+        window_->EditDialog()->reject();
+    }
+}
+
 bool ProgramDisksWindow::ChooseCategoryFilter() {
     if (!window_ || window_->Lists().categoryList.Empty()) {
         return false;

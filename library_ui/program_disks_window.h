@@ -26,6 +26,7 @@ class ProgramDisksWindow : public DiskList {
     void Focus() override;
     void Repaint() override;
     std::optional<EditedDisc> LastEdited() const override;
+    void CancelEditDialog() override;
     bool ChooseCategoryFilter() override;
     void ShowLibraryInformation() override;
 

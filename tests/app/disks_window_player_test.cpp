@@ -1,14 +1,18 @@
 // The disks window in the player: a disc edited there while it is in the drive is loaded again,
 // and a deleted disc leaves the window (closed with the last one). These need "&Disk Libray" to
 // reach the player's disks window through the menu's routing.
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disks_window.h"
 #include "platform/menu_commands.h"
 #include "player_fixture.h"
+#include "store/library/library.h"
 #include "support/modal_driver.h"
 
 namespace {
@@ -64,6 +68,57 @@ TEST_F(DisksInPlayer, DeletingTheLastDiscClosesTheWindow) {
     Ticks(1);
     EXPECT_EQ(window().findChild<DisksWindow*>(), nullptr);
     EXPECT_FALSE(state().recountPending);
+}
+
+// "&Close CD Database" with a disc open in the edit dialog: the dialog goes through its own Cancel
+// while the library can still store what was typed.
+TEST_F(DisksInPlayer, ClosingTheLibrarySettlesAnOpenEditDialogFirst) {
+    const struct {
+        const char* name;
+        const char* typed;  // appended to the artist; empty: nothing changed
+        const char* answer;
+        const char* artistAfter;
+    } cases[] = {
+        {"changed, Yes", " Sextet", "yesButton", "Miles Davis Sextet"},
+        {"changed, No", " Sextet", "noButton", "Miles Davis"},
+        {"unchanged", "", nullptr, "Miles Davis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisksWindow* disks = SaveAndOpenLibrary();
+        ASSERT_NE(disks, nullptr);
+        disks->window()->show();
+        QTest::mouseDClick(disks, Qt::LeftButton, {}, QPoint(101, 26 + 6));
+        QPointer<DiskEditDialog> dialog = disks->EditDialog();
+        ASSERT_FALSE(dialog.isNull());
+        QTest::keyClick(dialog->ArtistEdit(), Qt::Key_End);
+        QTest::keyClicks(dialog->ArtistEdit(), c.typed);
+        QString asked;
+        ModalDriver answer([&](QWidget* modal) {
+            asked = modal->findChild<QLabel*>("question")->text();
+            QTest::mouseClick(modal->findChild<QPushButton*>(c.answer), Qt::LeftButton);
+        });
+        const size_t boxesBefore = boxes_.shown.size();
+        window().RunCommand(kCloseDatabaseItem);
+        EXPECT_EQ(answer.acted(), c.answer != nullptr);
+        if (c.answer != nullptr) {
+            EXPECT_EQ(asked, "Save the changed Disk Information?");
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.isNull() || dialog->isHidden());
+        EXPECT_FALSE(state().libraryOpen);
+        EXPECT_FALSE(LibraryIsOpen());
+        EXPECT_EQ(boxes_.shown.size(), boxesBefore) << "no failure shown";
+
+        window().RunCommand(kOpenDatabaseItem);
+        ASSERT_TRUE(state().libraryOpen);
+        EXPECT_EQ(state().libraryRecordCount, 1);
+        DiscRecord stored;
+        ASSERT_TRUE(LibraryReadDisc(LibraryFindDisc(state().trackTable, 2).recordNumber, stored));
+        EXPECT_EQ(stored.artist, c.artistAfter);
+        window().hide();
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(LibraryMenus, ClosingWhileTheDisksWindowShowsBringsTheSongListBack) {
     EXPECT_FALSE(Grayed(kPlayItem));
     EXPECT_TRUE(Grayed(kStopItem));
     EXPECT_FALSE(Grayed(kFastForwardItem));
-    EXPECT_EQ(calls_, (Calls{"tools fill CDPLAYDB"}));
+    // An open disk edit dialog is settled before the library closes.
+    EXPECT_EQ(calls_, (Calls{"disks cancel edit", "tools fill CDPLAYDB"}));
     EXPECT_EQ(ToolItems(), 1);
     EXPECT_NE(window().MenuBar()->Action(kOpenDatabaseItem), nullptr);
 

@@ -31,6 +31,7 @@ class RecordingDisks : public DiskList {
     void Focus() override {}
     void Repaint() override { calls_.push_back("disks repaint"); }
     std::optional<EditedDisc> LastEdited() const override { return std::nullopt; }
+    void CancelEditDialog() override { calls_.push_back("disks cancel edit"); }
     bool ChooseCategoryFilter() override {
         calls_.push_back("disks filter");
         return filterChanged;

@@ -128,6 +128,24 @@ TEST_F(CdAudioDeviceOnVirtualDrive, ADiscInsertedFromOutsideIsSeenAtTheNextQuery
     EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 4u);
 }
 
+// A drive holds one disc: an image put in over another is the old one taken out and the new one
+// put in, and a poller that only asks whether a disc is there must see the old one go.
+TEST_F(CdAudioDeviceOnVirtualDrive, ADiscPutInOverAnotherIsReportedGoneOnce) {
+    ASSERT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    ASSERT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+    drive.Insert(drive.MakeImage("OTHER.cue", "0:05.00,0:05.00"));
+    EXPECT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 0u);
+    EXPECT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 2u);
+    EXPECT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    // Seen empty in between, the change shows by itself: no extra report.
+    drive.Eject();
+    EXPECT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 0u);
+    drive.Insert(drive.image());
+    EXPECT_EQ(Status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    EXPECT_EQ(Status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+}
+
 TEST_F(CdAudioDeviceOnVirtualDrive, ANewDiscStopsWhatWasPlaying) {
     ASSERT_EQ(Play(MCI_FROM, PackMsf(0, 2, 0)), 0u);
     drive.Insert(drive.MakeImage("OTHER.cue", "0:30.00"));
