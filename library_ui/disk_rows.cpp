@@ -4,6 +4,7 @@
 
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
+#include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
 
 namespace {
@@ -54,14 +55,19 @@ const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<st
 void DiskRows::Walk(std::size_t wanted) {
     rows_.clear();
     complete_ = true;
-    LibraryWalkIndex(sortIndex_, [&](const std::string&, int32_t recordNumber) {
-        if (!filter_ || discsOfCategory_.count(recordNumber) != 0) {
-            if (rows_.size() == wanted) {
-                complete_ = false;
-                return false;
+    const LibraryDiscWalk walk = WalkLibraryDiscs(
+        sortIndex_, [&](const std::string&, int32_t recordNumber, const DiscRecord&) {
+            if (!filter_ || discsOfCategory_.count(recordNumber) != 0) {
+                if (rows_.size() == wanted) {
+                    complete_ = false;
+                    return false;
+                }
+                rows_.push_back(recordNumber);
             }
-            rows_.push_back(recordNumber);
-        }
-        return true;
-    });
+            return true;
+        });
+    damage_ = walk.damaged ? walk.damage : "";
+    if (walk.damaged) {
+        rows_.clear();
+    }
 }

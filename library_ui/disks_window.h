@@ -97,4 +97,6 @@ class DisksWindow : public QWidget {
     std::unique_ptr<PickLists> lists_;
     QPointer<DiskEditDialog> editDialog_;
     DiskRows rows_;
+    // The damage last told, so that each is shown once and not at every paint.
+    std::string damageShown_;
 };

@@ -275,7 +275,7 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
     bool tooLong = false;
     bool valid = true;
     while (valid && RawLine(raw, tooLong)) {
-        valid = IsValidUtf8(raw);
+        valid = IsWellFormedUtf8(raw);
     }
     encoding_ = valid ? Encoding::utf8 : Encoding::windows1252;
     Rewind();
@@ -286,7 +286,7 @@ std::string ImportInput::ToWindows1252(const std::string& raw) const {
         case Encoding::windows1252:
             return raw;
         case Encoding::byLine:
-            return IsValidUtf8(raw) ? Utf8ToWindows1252(raw, kUnstorableCharacter) : raw;
+            return IsWellFormedUtf8(raw) ? Utf8ToWindows1252(raw, kUnstorableCharacter) : raw;
         case Encoding::utf16le:
             return Utf16ToWindows1252(raw, true);
         case Encoding::utf16be:

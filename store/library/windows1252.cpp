@@ -101,7 +101,7 @@ Decoded DecodeAt(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text) {
+bool IsWellFormedUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Decoded d = DecodeAt(text, i);
         if (d.length == 0) {

@@ -12,4 +12,4 @@ std::string Utf8ToWindows1252(const std::string& text, char replacement = '?');
 
 // True when every sequence of `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view text);
+bool IsWellFormedUtf8(std::string_view text);
