@@ -1,10 +1,12 @@
-// The library over damaged files: opened, listed, checked, repaired and imported into. Two kinds of
-// input:
+// The library over damaged files and malformed imports: opened, listed, checked, repaired and
+// imported into. Three kinds of input:
 //  - byte 0 odd: the rest is cut into a data file and an index file (byte 1 says where);
-//  - byte 0 even: a sound library of 70 discs (two levels in every index) is damaged by patches
-//    (byte 1: their count; each 4 bytes: file bit and 23-bit offset, then the new byte).
-// A refused open must leave the files as they were; a repair that indexed every record must leave
-// a library that passes its check. Crashes, hangs and sanitizer reports are bugs too.
+//  - byte 0 a multiple of 4: a sound library of 70 discs (two levels in every index) is damaged by
+//    patches (byte 1: their count; each 4 bytes: file bit and 23-bit offset, then the new byte);
+//  - byte 0 even otherwise: the rest is a text imported into the sound library.
+// A refused open must leave the files as they were; a repair that indexed every record, and any
+// import into a sound library, must leave a library that passes its check. Crashes, hangs and
+// sanitizer reports are bugs too.
 #include <unistd.h>
 
 #include <cstdint>
@@ -142,12 +144,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// Imports the text into the sound library: whatever the text, the library stays sound.
+void ImportText(const std::uint8_t* text, std::size_t size) {
+    WriteFile(folder / "PLAVONA.DAT", soundData.data(), soundData.size());
+    WriteFile(folder / "PLAVONA.IXC", soundIndex.data(), soundIndex.size());
+    WriteFile(folder / "fuzzed.txt", text, size);
+    (void)ParseExportText(std::string(reinterpret_cast<const char*>(text), size));
+    if (!LibraryOpen(LibraryPath()) || !LibraryIsOpen()) {
+        std::abort();
+    }
+    ImportSummary summary;
+    std::string error;
+    ImportLibraryText(folder / "fuzzed.txt", summary, error);
+    if (!CheckOpenLibrary().empty()) {
+        std::abort();  // an import left the library unsound
+    }
+    LibraryClose();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
     }
     fs::remove(folder / "PLAVONA.DIA");
     RemoveCopies();
+    if ((data[0] & 3) == 2) {
+        ImportText(data + 1, size - 1);
+        return 0;
+    }
     Bytes dataFile;
     Bytes indexFile;
     if (data[0] & 1) {

@@ -6,6 +6,7 @@
 #include "store/library/disc_keys.h"
 #include "store/library/disc_summaries.h"
 #include "store/library/library.h"
+#include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
 
 namespace {
@@ -113,12 +114,17 @@ const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<st
 void DiskRows::Walk(std::size_t wanted) {
     rows_.clear();
     complete_ = true;
-    LibraryWalkIndex(sortIndex_, [&](const std::string&, int32_t recordNumber) {
-        if (rows_.size() == wanted) {
-            complete_ = false;
-            return false;
-        }
-        rows_.push_back(recordNumber);
-        return true;
-    });
+    const LibraryDiscWalk walk = WalkLibraryDiscs(
+        sortIndex_, [&](const std::string&, int32_t recordNumber, const DiscRecord&) {
+            if (rows_.size() == wanted) {
+                complete_ = false;
+                return false;
+            }
+            rows_.push_back(recordNumber);
+            return true;
+        });
+    damage_ = walk.damaged ? walk.damage : "";
+    if (walk.damaged) {
+        rows_.clear();
+    }
 }

@@ -15,8 +15,12 @@ class DiskRows {
   public:
     // Record numbers in list order (row k is element k - 1), at least the first `needed` of them
     // when the list has them. `filter` is the filter category, or none to list every disc.
+    // A walk that meets damage (library_disc_walk.h) gives no rows at all, rather than wrong
+    // ones, and Damage() says where it is.
     const std::vector<int32_t>& Rows(int sortIndex, const std::optional<std::string>& filter,
                                      std::size_t needed);
+    // Where the last walk found the library damaged; empty when it found none.
+    const std::string& Damage() const { return damage_; }
 
   private:
     // The list from its start, up to `wanted` rows or the end of the index.
@@ -28,4 +32,5 @@ class DiskRows {
     int sortIndex_ = 0;
     std::optional<std::string> filter_;
     std::vector<int32_t> rows_;
+    std::string damage_;
 };

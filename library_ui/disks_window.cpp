@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -19,6 +20,7 @@
 #include "resources/resource_pictures.h"
 #include "store/library/disc_summaries.h"
 #include "store/library/library.h"
+#include "store/library/library_disc_walk.h"
 #include "tools/dialog_look.h"
 
 namespace {
@@ -321,6 +323,17 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
     }
     const std::vector<int32_t>& rows =
         rows_.Rows(sortOrder, FilterCategory(), static_cast<std::size_t>(lastRow));
+    if (!rows_.Damage().empty() && rows_.Damage() != damageShown_) {
+        damageShown_ = rows_.Damage();
+        // After the paint: a box opened inside it would paint over a half-drawn window.
+        QTimer::singleShot(0, this, [this] {
+            MessageBox(
+                nullptr,
+                QString::fromStdString("Plavona's audio CD database is damaged (" + damageShown_ +
+                                       "). Close Plavona and run " + kLibraryRepairAdvice + "."),
+                QString::fromStdString(kLibraryMessageCaption), kLibraryWarningStyle);
+        });
+    }
     lastRow = std::min<int64_t>(lastRow, static_cast<int64_t>(rows.size()));
     const Columns columns = ColumnsFor(sortOrder);
     painter.setPen(kNavy);

@@ -139,4 +139,6 @@ class DisksWindow : public QWidget {
     int32_t currentRow_;
     bool keyboardUsed_ = false;
     DiskTypeAhead typeAhead_;
+    // The damage last told, so that each is shown once and not at every paint.
+    std::string damageShown_;
 };

@@ -27,6 +27,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 mkdir -p build-fuzz/library-corpus build-fuzz/library-crashes
 printf '\x00\x02\x28\x00\x00\x0d\x21\x00\x00\x00' > build-fuzz/library-corpus/seed-patched
 printf '\x00\x01\x29\x00\x00\x03' > build-fuzz/library-corpus/seed-mark
+# An import text (byte 0 is 2): one disc of two songs, then a disc without tracks.
+printf '\x022-12345\r\nRock\r\nArtist,Title\r\nShop,9.99\r\n2\r\nOne,00:02:00,03:00:00\r\nTwo,03:02:00,04:00:00\r\n\r\n20\r\n\r\nNone,Silent\r\n,0.00\r\n0\r\n\r\n' \
+    > build-fuzz/library-corpus/seed-import
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     build-fuzz/fuzz/library_fuzzer -max_total_time="$seconds" -max_len=4000 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/library-crashes/ \

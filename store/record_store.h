@@ -120,7 +120,8 @@ RecordStore* StoreOpenForReading(std::string_view name, std::int32_t recordLengt
 
 // Rebuilds a store whose headers or indexes cannot be trusted, from its data file alone, and
 // opens it with empty indexes for the caller to fill. First copies each file of the store beside
-// it (NAME.DAT.BAK, NAME.IXC.BAK, NAME.DIA.BAK; a number is added when such a copy exists); then
+// it (NAME.DAT.BAK, NAME.IXC.BAK, NAME.DIA.BAK; one number is added to all three when a copy of
+// that name exists), each under a temporary name until it is whole; then
 // takes the records as the data file's length gives them (a part-record at the end is completed
 // with zeros and kept),
 // counts the ones whose first four bytes are not 0 as removed and links them into a new free list

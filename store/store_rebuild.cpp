@@ -25,25 +25,55 @@ bool FailWith(const std::error_code& error, FileCall call) {
     return false;
 }
 
-// A copy that does not replace an earlier one: the earlier copy may be the better file.
-bool CopyBeside(const std::string& path, std::vector<std::string>& backups) {
+std::string CopyName(const std::string& path, int number) {
+    return path + ".BAK" + (number == 1 ? "" : std::to_string(number));
+}
+
+// The first copy number that none of the store's files has yet, so that the copies of one rebuild
+// carry one number (NAME.DAT.BAK2 with NAME.IXC.BAK2) and none replaces an earlier copy, which
+// may be the better file.
+int FreeCopyNumber(const std::vector<std::string>& paths) {
+    std::error_code error;
+    for (int number = 1;; ++number) {
+        const bool taken = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            return fs::exists(CopyName(path, number), error);
+        });
+        if (!taken) {
+            return number;
+        }
+    }
+}
+
+// Copies `path` under a temporary name and gives the copy its name only once it is whole and on
+// the disk: a rebuild killed half-way leaves a temporary file that the next one replaces, never a
+// cut copy under a copy's name.
+bool CopyBeside(const std::string& path, int number, std::vector<std::string>& backups) {
     std::error_code error;
     if (!fs::exists(path, error)) {
         return true;
     }
-    std::string copy = path + ".BAK";
-    for (int n = 2; fs::exists(copy, error); ++n) {
-        copy = path + ".BAK" + std::to_string(n);
-    }
-    if (!fs::copy_file(path, copy, fs::copy_options::none, error)) {
+    const std::string copy = CopyName(path, number);
+    const std::string temporary = copy + ".tmp";
+    if (!fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error)) {
         std::error_code ignored;
-        fs::remove(copy, ignored);
+        fs::remove(temporary, ignored);
         return FailWith(error, FileCall::kCreate);
     }
-    StoreFile file(copy);
+    StoreFile file(temporary);
     if (!file.OpenForReading() || !file.Commit()) {
         return false;
     }
+    file.Close();
+    fs::rename(temporary, copy, error);
+    if (error) {
+        return FailWith(error, FileCall::kCreate);
+    }
+    StoreFile folder(fs::path(copy).has_parent_path() ? fs::path(copy).parent_path().string()
+                                                      : std::string("."));
+    if (folder.OpenForReading()) {
+        folder.Commit();  // the new name on the disk too; a failure here loses no data
+    }
+    ClearStoreStatus();
     backups.push_back(copy);
     return true;
 }
@@ -150,8 +180,10 @@ RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLengt
     if (!data.Open(true)) {
         return nullptr;
     }
-    if (!CopyBeside(data.Path(), backups) || !CopyBeside(index.Path(), backups) ||
-        !CopyBeside(journal.Path(), backups)) {
+    const int copyNumber = FreeCopyNumber({data.Path(), index.Path(), journal.Path()});
+    if (!CopyBeside(data.Path(), copyNumber, backups) ||
+        !CopyBeside(index.Path(), copyNumber, backups) ||
+        !CopyBeside(journal.Path(), copyNumber, backups)) {
         return nullptr;
     }
     if (!RebuildDataFile(data, recordLength, static_cast<int>(indexes.size()), liveRecords)) {

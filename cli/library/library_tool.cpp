@@ -242,8 +242,13 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         return kToolFailed;
     }
     const LibraryRepairReport report = LibraryRepair(path);
-    for (const std::string& backup : report.backups) {
-        out << "copy kept: " << backup << "\n";
+    if (!report.backups.empty()) {
+        out << "copies kept: ";
+        for (std::size_t i = 0; i < report.backups.size(); ++i) {
+            out << (i == 0 ? "" : (i + 1 == report.backups.size() ? " and " : ", "))
+                << report.backups[i];
+        }
+        out << "\n";
     }
     if (!report.repaired) {
         ExplainOpenFailure(command, path, report.errorCode, err);
@@ -254,8 +259,23 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
             << " is kept but could not be indexed: every identity its songs give is taken by an "
                "earlier disc\n";
     }
+    for (const auto& [n, fault] : report.outOfRange) {
+        err << "plavona-library: record " << n << " is kept as it is, but " << fault << "\n";
+    }
+    for (const auto& [n, reason] : report.inconsistent) {
+        err << "plavona-library: record " << n << " is kept as it is, but " << reason
+            << "; it was indexed after the sound records\n";
+    }
+    for (const int32_t n : report.recoveredInPart) {
+        err << "plavona-library: record " << n
+            << " was recovered in part: the data file ended inside it, and its missing bytes "
+               "are zeros\n";
+    }
     out << "repaired: " << report.recordCount << " discs\n";
-    return report.unindexed.empty() ? kToolOk : kToolFailed;
+    return report.unindexed.empty() && report.outOfRange.empty() && report.inconsistent.empty() &&
+                   report.recoveredInPart.empty()
+               ? kToolOk
+               : kToolFailed;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "store/library/disc_record.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/library/real48.h"
 #include "store/little_endian.h"
@@ -113,4 +114,85 @@ TrackTable TrackTableOf(const DiscRecord& record) {
         table[k] = record.songTable[k - 1].times;
     }
     return table;
+}
+
+namespace {
+
+struct TimeField {
+    const char* name;
+    int largest;
+};
+// The six 16-bit values of a song's TrackTimes, in their order. A song lasts at most 99 minutes;
+// where it starts is only bounded by its field, since libraries hold discs of more than 99
+// minutes in all.
+constexpr TimeField kTimeFields[6] = {
+    {"start minutes", 32767}, {"start seconds", 59},  {"start frames", kFramesPerSecond - 1},
+    {"length minutes", 99},   {"length seconds", 59}, {"length frames", kFramesPerSecond - 1},
+};
+
+}  // namespace
+
+std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes) {
+    std::vector<std::string> faults;
+    if (bytes.size() < kDiscRecordSize) {
+        faults.push_back("the record is shorter than " + std::to_string(kDiscRecordSize) +
+                         " bytes");
+        return faults;
+    }
+    const uint8_t* b = bytes.data();
+    auto text = [&faults, b](const std::string& name, std::size_t offset, std::size_t width) {
+        if (b[offset] > width) {
+            faults.push_back("the " + name + "'s length " + std::to_string(b[offset]) +
+                             " is more than " + std::to_string(width));
+        }
+    };
+    text("artist", kArtistOffset, kArtistWidth);
+    text("title", kTitleOffset, kTitleWidth);
+    text("category", kCategoryOffset, kCategoryWidth);
+    text("purchase note", kPurchaseNoteOffset, kPurchaseNoteWidth);
+    Real48Bytes cost{};
+    std::copy(b + kCostOffset, b + kCostOffset + cost.size(), cost.begin());
+    if (!std::isfinite(Real48ToDouble(cost))) {
+        faults.push_back("the cost is not a finite number");
+    }
+    const int songs = b[kSongCountOffset];
+    if (songs > static_cast<int>(kMaxTracks)) {
+        faults.push_back("the song count " + std::to_string(songs) + " is more than 50");
+    }
+    for (int k = 0; k < static_cast<int>(kMaxTracks); ++k) {
+        const uint8_t* entry = b + kSongTableOffset + static_cast<std::size_t>(k) * kSongEntrySize;
+        const std::string song = "song " + std::to_string(k + 1);
+        if (k >= songs) {
+            bool empty = entry[0] == 0;
+            for (std::size_t i = 0; i < 12 && empty; ++i) {
+                empty = entry[kSongTimesOffset + i] == 0;
+            }
+            if (!empty) {
+                faults.push_back(song + " lies past the song count " + std::to_string(songs) +
+                                 " but is not empty");
+            }
+            continue;
+        }
+        text(song + " title", static_cast<std::size_t>(entry - b), kSongTitleWidth);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const int value = GetInt16(entry + kSongTimesOffset + 2 * i);
+            if (value < 0 || value > kTimeFields[i].largest) {
+                faults.push_back(song + ": " + kTimeFields[i].name + " " + std::to_string(value) +
+                                 " outside 0.." + std::to_string(kTimeFields[i].largest));
+            }
+        }
+    }
+    if (b[kHasSavedProgramOffset] > 1) {
+        faults.push_back("the saved-program flag is " + std::to_string(b[kHasSavedProgramOffset]) +
+                         ", not 0 or 1");
+    }
+    for (std::size_t i = 0; i < kMaxTracks && b[kHasSavedProgramOffset] == 1; ++i) {
+        const int track = LoadUint16(b + kSavedProgramOffset + 2 * i);
+        if (track > std::min(songs, static_cast<int>(kMaxTracks))) {
+            faults.push_back("entry " + std::to_string(i + 1) +
+                             " of the saved program names track " + std::to_string(track) + " of " +
+                             std::to_string(songs));
+        }
+    }
+    return faults;
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "disc/track_times.h"
 
@@ -77,6 +78,13 @@ DiscRecordBytes SerializeDiscRecord(const DiscRecord& record);
 // byte larger than its field is taken as the field's width and a song count above 50 as 50, so
 // that a damaged record can never lead a reader past its end.
 DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes);
+
+// The fields of a stored record that lie outside their ranges, one line each: a text longer than
+// its field, a song count above 50, a song entry past the count that is not empty, a song time
+// outside 0..59 seconds or 0..74 frames, a negative start, a length over 99 minutes, a saved-program flag other than 0 or 1 or a
+// program entry that names no song, a cost that is not a finite number. Empty for a sound record.
+// ParseDiscRecord reads such a record safely but not as it was written.
+std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes);
 
 // The record's songs 1..songCount as a track table (entry k = song k), as a drive would report it.
 TrackTable TrackTableOf(const DiscRecord& record);

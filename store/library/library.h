@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disc/track_times.h"
@@ -103,12 +104,23 @@ struct LibraryRepairReport {
     std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
                                        // their songs give are taken by earlier records
     std::vector<std::string> backups;  // the copies made before anything was changed
+    // Records kept as they are although fields lie outside their ranges (DiscRecordRangeFaults):
+    // record number and what is wrong, one entry a fault.
+    std::vector<std::pair<int32_t, std::string>> outOfRange;
+    // Records kept as they are although they cannot be as a person stored them (a song of no
+    // length, songs that do not follow each other, control characters in a text); they were
+    // indexed after every sound record. Record number and what is wrong.
+    std::vector<std::pair<int32_t, std::string>> inconsistent;
+    // A part-record at the end of a cut data file, completed with zeros and kept as a disc.
+    std::vector<int32_t> recoveredInPart;
 };
 
 // Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
-// first, then the free list and the four indexes from the live records in record-number order (so
-// that earlier discs keep the lower identity formula), identity keys recomputed from the song
-// tables. No record is dropped. On success the library is open and committed; nothing is shown.
+// first, then the free list and the four indexes from the live records, identity keys recomputed
+// from the song tables: the sound and consistent records first, then the others, each group in
+// record-number order (so that earlier discs keep the lower identity formula, and a damaged record
+// never takes an intact disc's identity). No record is dropped. On success the library is open and
+// committed; nothing is shown.
 LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.

@@ -46,9 +46,8 @@ std::map<int32_t, LiveRecord> ReadLiveRecords(std::vector<std::string>& faults) 
         if (record.deletedMark != 0) {
             continue;
         }
-        if (bytes[109] > kMaxTracks) {
-            faults.push_back(RecordName(n) + ": song count " + std::to_string(bytes[109]) +
-                             " is more than 50");
+        for (const std::string& fault : DiscRecordRangeFaults(bytes)) {
+            faults.push_back(RecordName(n) + ": " + fault);
         }
         LiveRecord entry{record, {}};
         const TrackTable table = TrackTableOf(record);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kLargestTimeValue = 32767;  // the 16-bit fields of a song's times
+constexpr int kLongestSongMinutes = 99;   // as the library's check wants
 
 // The lines of an import, one read ahead, so that a disc's reader can ask whether another follows
 // without holding more than two lines of the input.
@@ -96,13 +97,14 @@ std::optional<int> ParseNumber(const std::string& text, int largest) {
 }
 
 // "mm:ss:ff" into minutes, seconds and frames.
-bool ParseTime(const std::string& text, int16_t& minutes, int16_t& seconds, int16_t& frames) {
+bool ParseTime(const std::string& text, int16_t& minutes, int16_t& seconds, int16_t& frames,
+               int largestMinutes = kLargestTimeValue) {
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
     if (second == std::string::npos) {
         return false;
     }
-    const auto m = ParseNumber(text.substr(0, first), kLargestTimeValue);
+    const auto m = ParseNumber(text.substr(0, first), largestMinutes);
     const auto s = ParseNumber(text.substr(first + 1, second - first - 1), 59);
     const auto f = ParseNumber(text.substr(second + 1), kFramesPerSecond - 1);
     if (!m || !s || !f) {
@@ -258,7 +260,8 @@ class BlockReader {
         TrackTimes& t = song.times;
         if (!ParseTime(line.substr(startComma + 1, lengthComma - startComma - 1), t.startMin,
                        t.startSec, t.startFrame) ||
-            !ParseTime(line.substr(lengthComma + 1), t.lengthMin, t.lengthSec, t.lengthFrame)) {
+            !ParseTime(line.substr(lengthComma + 1), t.lengthMin, t.lengthSec, t.lengthFrame,
+                       kLongestSongMinutes)) {
             return false;
         }
         song.songTitle = TrimTrailingSpaces(line.substr(0, startComma));

@@ -1,5 +1,8 @@
 // Repairing the library: the store rebuilds its files from the records, and the library puts each
 // live disc back into its four indexes.
+#include <algorithm>
+#include <filesystem>
+
 #include "store/library/library.h"
 #include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
@@ -34,6 +37,60 @@ bool IndexRecord(RecordStore* store, int32_t n, bool& storeFailed) {
     }
     return true;
 }
+// A record a person could have stored: every field in its range, texts without control
+// characters, and a track table that adds up (each track lasts, and starts where the one before
+// it ended). Such records are indexed first, so that a damaged record cannot take the identity of
+// an intact disc (a song table zeroed by damage folds like a disc without tracks).
+// Empty when the record is sound; otherwise what is wrong with it.
+std::string Unsoundness(const DiscRecordBytes& bytes) {
+    if (!DiscRecordRangeFaults(bytes).empty()) {
+        return "fields lie outside their ranges";
+    }
+    const DiscRecord record = ParseDiscRecord(bytes);
+    auto isText = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    };
+    if (!isText(record.artist) || !isText(record.title) || !isText(record.category) ||
+        !isText(record.purchaseNote)) {
+        return "its texts hold control characters";
+    }
+    auto frames = [](int minutes, int seconds, int frames) {
+        return (minutes * 60 + seconds) * kFramesPerSecond + frames;
+    };
+    for (int k = 0; k < record.songCount; ++k) {
+        const SongEntry& song = record.songTable[static_cast<std::size_t>(k)];
+        const TrackTimes& t = song.times;
+        const int length = frames(t.lengthMin, t.lengthSec, t.lengthFrame);
+        if (!isText(song.songTitle)) {
+            return "its texts hold control characters";
+        }
+        if (length <= 0) {
+            return "song " + std::to_string(k + 1) + " has no length";
+        }
+        if (k + 1 < record.songCount) {
+            const TrackTimes& next = record.songTable[static_cast<std::size_t>(k) + 1].times;
+            if (frames(next.startMin, next.startSec, next.startFrame) !=
+                frames(t.startMin, t.startSec, t.startFrame) + length) {
+                return "song " + std::to_string(k + 2) +
+                       " does not start where the song before it ends";
+            }
+        }
+    }
+    return "";
+}
+
+// The slot of a part-record at the end of the data file (completed with zeros by the rebuild),
+// or 0 when the file ends on a whole record.
+int32_t PartRecordAtTheEnd(const std::string& libraryPath) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(libraryPath + ".DAT", error);
+    if (error || size % kDiscRecordSize == 0 || size < kDiscRecordSize) {
+        return 0;
+    }
+    return static_cast<int32_t>(size / kDiscRecordSize);
+}
+
 }  // namespace
 
 bool LibraryCanRepair(int32_t errorCode) {
@@ -59,6 +116,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         return report;
     }
     const auto indexes = LibraryIndexSpecs();
+    const int32_t partRecord = PartRecordAtTheEnd(libraryPath);
     std::vector<int32_t> live;
     RecordStore* store = StoreOpenForRebuild(libraryPath, static_cast<int32_t>(kDiscRecordSize),
                                              indexes, live, report.backups);
@@ -69,7 +127,32 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
+    // Sound records first, each group in record-number order (so that earlier discs keep the
+    // lower identity formula); what is wrong with the others is reported.
+    std::vector<int32_t> sound;
+    std::vector<int32_t> unsound;
     for (const int32_t n : live) {
+        DiscRecordBytes bytes{};
+        if (!Calls::ReadRecord(store, n, bytes)) {
+            unsound.push_back(n);  // IndexRecord meets the read error again and stops
+            continue;
+        }
+        const std::string unsoundness = Unsoundness(bytes);
+        (unsoundness.empty() ? sound : unsound).push_back(n);
+        const std::vector<std::string> faults = DiscRecordRangeFaults(bytes);
+        for (const std::string& fault : faults) {
+            report.outOfRange.emplace_back(n, fault);
+        }
+        if (faults.empty() && !unsoundness.empty()) {
+            report.inconsistent.emplace_back(n, unsoundness);
+        }
+        if (n == partRecord) {
+            report.recoveredInPart.push_back(n);
+        }
+    }
+    std::vector<int32_t> order = sound;
+    order.insert(order.end(), unsound.begin(), unsound.end());
+    for (const int32_t n : order) {
         bool storeFailed = false;
         if (IndexRecord(store, n, storeFailed)) {
             continue;

@@ -120,7 +120,7 @@ TEST_F(LibraryToolCheck, RepairRebuildsADeletedIndexFileAndCheckThenPasses) {
 
     const ToolRun repaired = RunOnLibrary({"repair"});
     EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
-    EXPECT_NE(repaired.out.find("copy kept: " + library + ".DAT.BAK"), std::string::npos)
+    EXPECT_NE(repaired.out.find("copies kept: " + library + ".DAT.BAK"), std::string::npos)
         << repaired.out;
     EXPECT_NE(repaired.out.find("repaired: 3 discs"), std::string::npos) << repaired.out;
     EXPECT_EQ(RunOnLibrary({"check"}).out, "sound: 3 discs\n");

@@ -30,7 +30,9 @@ struct Change {
 };
 
 DiscRecord DiscOf(const std::string& title, int seed) {
-    return MakeDisc("Artist", title, 1 + seed % 9, seed);
+    // Songs of at most 99 minutes, as the library's check wants: MakeDisc lengthens each song by
+    // a second per unit of seed.
+    return MakeDisc("Artist", title, 1 + seed % 9, seed % 4000);
 }
 
 using Library = std::map<std::string, DiscRecord>;  // by title, which the helper keeps unique

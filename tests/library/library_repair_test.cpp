@@ -188,7 +188,114 @@ TEST_F(LibraryRepairing, ACopyDoesNotReplaceAnEarlierOne) {
     ASSERT_TRUE(report.repaired);
     EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK2").size(), 2 * kDiscRecordSize);
-    EXPECT_EQ(report.backups.size(), 2U);
+    EXPECT_EQ(report.backups,
+              (std::vector<std::string>{libraryPath + ".DAT.BAK2", libraryPath + ".IXC.BAK2"}))
+        << "the copies of one repair are a pair of one number";
+    EXPECT_FALSE(fs::exists(libraryPath + ".IXC.BAK"));
+}
+
+TEST_F(LibraryRepairing, ACutCopyLeftByAKilledRepairIsNeverTakenForACopy) {
+    MustAdd(MakeDisc("One", "Disc", 2, 1));
+    LibraryClose();
+    const Bytes data = ReadBytes(libraryPath + ".DAT");
+    // What a repair killed in the middle of its copy leaves: a temporary file, cut.
+    WriteBytes(libraryPath + ".DAT.BAK.tmp", Bytes(data.begin(), data.begin() + 100));
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired);
+    EXPECT_EQ(report.backups,
+              (std::vector<std::string>{libraryPath + ".DAT.BAK", libraryPath + ".IXC.BAK"}));
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), data);
+    EXPECT_FALSE(fs::exists(libraryPath + ".DAT.BAK.tmp")) << "the cut file is left behind";
+}
+
+TEST_F(LibraryRepairing, ADamagedRecordNeverTakesAnIntactDiscsIdentity) {
+    DiscRecord damaged = MakeDisc("Damaged", "Disc", 3, 1);
+    MustAdd(damaged);  // record 1
+    for (const char* artist : {"Quiet", "Silent", "Still", "Hushed"}) {
+        MustAdd(MakeDisc(artist, "No tracks", 0, 2));  // records 2..5, identities 20, 30, 40, 50
+    }
+    // Record 1's song times zeroed: it now folds like a disc without tracks.
+    for (int k = 0; k < damaged.songCount; ++k) {
+        damaged.songTable[static_cast<std::size_t>(k)].times = {};
+    }
+    StoreWriteRecord(LibraryStore(), 1, SerializeDiscRecord(damaged));
+    ASSERT_TRUE(LastStoreStatus().ok);
+    LibraryClose();
+
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired);
+    EXPECT_EQ(report.unindexed, std::vector<int32_t>{1});
+    ASSERT_EQ(report.inconsistent.size(), 1U);
+    EXPECT_EQ(report.inconsistent[0].first, 1);
+    std::set<int32_t> listed;
+    for (const auto& [key, n] : Entries(kArtistIndex)) {
+        listed.insert(n);
+    }
+    EXPECT_EQ(listed, (std::set<int32_t>{2, 3, 4, 5})) << "every intact disc keeps its place";
+    expectSoundLibrary = false;  // record 1 is in no index, and check says so
+}
+
+TEST_F(LibraryRepairing, APartRecordAtTheEndIsReportedAsRecoveredInPart) {
+    for (int i = 1; i <= 3; ++i) {
+        MustAdd(MakeDisc("Artist " + std::to_string(i), "Title", 2, i));
+    }
+    LibraryClose();
+    Bytes data = ReadBytes(libraryPath + ".DAT");
+    data.resize(3 * kDiscRecordSize + 100);  // record 3 cut after its artist
+    WriteBytes(libraryPath + ".DAT", data);
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired);
+    EXPECT_EQ(report.recordCount, 3);
+    EXPECT_EQ(report.recoveredInPart, std::vector<int32_t>{3});
+    DiscRecord part;
+    ASSERT_TRUE(LibraryReadDisc(3, part));
+    EXPECT_EQ(part.artist, "Artist 3");
+}
+
+TEST_F(LibraryRepairing, CheckAndRepairNameEveryFieldOutsideItsRange) {
+    const struct {
+        const char* what;
+        std::size_t offset;  // in the record
+        Bytes bytes;
+        const char* fault;
+    } cases[] = {
+        {"a negative song length", 110 + 51 + 6, {0x1B, 0xBC}, "song 1: length minutes -17381"},
+        {"a song title longer than its field", 110, {215}, "the song 1 title's length 215"},
+        {"an artist longer than its field", 4, {31}, "the artist's length 31 is more than 30"},
+        {"a song count above 50", 109, {51}, "the song count 51 is more than 50"},
+        {"seconds past 59", 110 + 63 + 51 + 2, {60, 0}, "song 2: start seconds 60 outside 0..59"},
+        {"a song past the count",
+         110 + 63 * 2,
+         {3, 'a', 'b', 'c'},
+         "song 3 lies past the song count 2 but is not empty"},
+        {"a saved-program flag of 2", 3260, {2}, "the saved-program flag is 2"},
+    };
+    int library = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A library of its own for each case.
+        LibraryClose();
+        libraryPath = (folder.path() / ("RANGES" + std::to_string(++library))).string();
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        const int32_t n = MustAdd(MakeDisc(c.what, "Ranges", 2, 3));
+        DiscRecordBytes bytes{};
+        ASSERT_TRUE(LibraryStoreCalls::ReadRecord(LibraryStore(), n, bytes));
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<long>(c.offset));
+        StoreWriteRecord(LibraryStore(), n, bytes);
+        ASSERT_TRUE(LastStoreStatus().ok);
+        const std::vector<std::string> faults = CheckOpenLibrary();
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find("record " + std::to_string(n) + ": " + c.fault) != std::string::npos;
+        })) << (faults.empty() ? "no fault" : faults.front());
+        LibraryClose();
+        const LibraryRepairReport report = LibraryRepair(libraryPath);
+        ASSERT_TRUE(report.repaired);
+        EXPECT_TRUE(
+            std::any_of(report.outOfRange.begin(), report.outOfRange.end(), [&](const auto& r) {
+                return r.first == n && r.second.find(c.fault) != std::string::npos;
+            }));
+    }
+    expectSoundLibrary = false;
 }
 
 TEST_F(LibraryRepairing, AFailedRepairLeavesTheMarkForTheNextOpen) {

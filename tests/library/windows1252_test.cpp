@@ -56,7 +56,10 @@ TEST(Windows1252, MalformedUtf8IsNeverTakenAsAnotherCharacter) {
         EXPECT_FALSE(IsValidUtf8(m.bytes)) << m.what;
         EXPECT_EQ(Utf8ToWindows1252(std::string("a") + m.bytes + "b"), "a?b") << m.what;
     }
-    EXPECT_EQ(Utf8ToWindows1252("a\xC0\xAF" "b", '#'), "a#b");
+    EXPECT_EQ(Utf8ToWindows1252("a\xC0\xAF"
+                                "b",
+                                '#'),
+              "a#b");
     for (const char* valid : {"", "plain", "caf\u00E9", "\u20AC\u4E2D", "\U0001F600", "\x7F"}) {
         EXPECT_TRUE(IsValidUtf8(valid)) << valid;
     }

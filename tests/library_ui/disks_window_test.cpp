@@ -333,3 +333,26 @@ TEST_F(DisksWindowTest, TheHeaderIsPaintedOnlyAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisksWindowTest, ADamagedIndexShowsTheDamageOnceAndNoRows) {
+    AddDiscs(5);
+    // The artist entry of disc 2 gone behind the library's back: the walk meets 4 entries of 5.
+    StoreRemoveEntry(LibraryStore(), 2, 2, MakeSortKey(Read(2), 2));
+    ASSERT_TRUE(LastStoreStatus().ok);
+    MessageBoxScript boxes;
+    auto window = Make(8);
+    EXPECT_TRUE(Painted(*window).empty()) << "no rows from a damaged index";
+    QApplication::processEvents();
+    EXPECT_TRUE(Painted(*window).empty());
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the damage is told once";
+    EXPECT_TRUE(boxes.shown[0].text.contains(
+        "is damaged (index 2 (artist, title) holds 4 entries; the library has 5 discs)"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("plavona-library repair"));
+    EXPECT_EQ(boxes.shown[0].caption, QString("Plavona Message"));
+}
+
+}  // namespace
