@@ -33,7 +33,8 @@ class ReadOnlyMapping {
   public:
     ReadOnlyMapping(int fd, std::size_t length)
         : length_(length),
-          base_(length == 0 ? MAP_FAILED : mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0)) {}
+          base_(length == 0 ? MAP_FAILED
+                            : mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0)) {}
     ~ReadOnlyMapping() {
         if (base_ != MAP_FAILED) {
             munmap(base_, length_);
