@@ -5,10 +5,24 @@
 #include "store/slot_allocator.h"
 #include "store/store_status.h"
 
-std::size_t PageCache::KeyHash::operator()(const Key& k) const {
-    const auto owner = reinterpret_cast<std::uintptr_t>(k.owner);
-    return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(k.page) << 8 | k.index) ^
-                                      (owner * 0x9E3779B97F4A7C15ull));
+std::vector<int>& PageCache::SlotsOf(const RecordStore* owner, int index) {
+    for (PageTable& table : tables_) {
+        if (table.owner == owner && table.index == index) {
+            return table.slotOfPage;
+        }
+    }
+    tables_.push_back(PageTable{owner, index, {}});
+    return tables_.back().slotOfPage;
+}
+
+int PageCache::SlotOf(const RecordStore* owner, int index, std::int32_t pageNumber) {
+    for (const PageTable& table : tables_) {
+        if (table.owner == owner && table.index == index) {
+            const auto n = static_cast<std::size_t>(pageNumber);
+            return pageNumber > 0 && n < table.slotOfPage.size() ? table.slotOfPage[n] : -1;
+        }
+    }
+    return -1;
 }
 
 PageCache::PageCache(int bufferCount) {
@@ -17,7 +31,6 @@ PageCache::PageCache(int bufferCount) {
     for (int i = 0; i < bufferCount; ++i) {
         PushNewest(i);
     }
-    where_.reserve(static_cast<std::size_t>(bufferCount) * 2);
     packed_.resize(PackedPageBytes(kMaxEntriesPerPage, 128) + 64);
 }
 
@@ -71,7 +84,12 @@ void PageCache::Claim(int slot, RecordStore& store, int index, std::int32_t page
     p.indexNumber = index;
     p.pageNumber = pageNumber;
     p.dirty = false;
-    where_[Key{&store, index, pageNumber}] = slot;
+    std::vector<int>& slots = SlotsOf(&store, index);
+    const auto n = static_cast<std::size_t>(pageNumber);
+    if (n >= slots.size()) {
+        slots.resize(n + 1, -1);
+    }
+    slots[n] = slot;
 }
 
 void PageCache::Release(int slot) {
@@ -80,7 +98,11 @@ void PageCache::Release(int slot) {
     }
     CachedPage& p = *slots_[static_cast<std::size_t>(slot)];
     if (p.owner != nullptr) {
-        where_.erase(Key{p.owner, p.indexNumber, p.pageNumber});
+        std::vector<int>& slots = SlotsOf(p.owner, p.indexNumber);
+        const auto n = static_cast<std::size_t>(p.pageNumber);
+        if (n < slots.size() && slots[n] == slot) {
+            slots[n] = -1;
+        }
     }
     p.owner = nullptr;
     p.dirty = false;
@@ -118,9 +140,9 @@ int PageCache::Victim() {
 }
 
 CachedPage* PageCache::Fetch(RecordStore& store, int index, std::int32_t pageNumber) {
-    if (const auto found = where_.find(Key{&store, index, pageNumber}); found != where_.end()) {
-        Touch(found->second);
-        return slots_[static_cast<std::size_t>(found->second)].get();
+    if (const int found = SlotOf(&store, index, pageNumber); found >= 0) {
+        Touch(found);
+        return slots_[static_cast<std::size_t>(found)].get();
     }
     const SlotSpace& space = store.Index(index);
     if (pageNumber <= 0 || pageNumber > space.slotsUsed) {
@@ -225,6 +247,7 @@ void PageCache::Forget(RecordStore& store) {
             Release(p->slot);
         }
     }
+    std::erase_if(tables_, [&store](const PageTable& table) { return table.owner == &store; });
 }
 
 void PageCache::MoveFreeSlotsToOldEnd() {

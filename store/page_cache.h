@@ -11,11 +11,10 @@
 // per commit; at 100,000 discs (about 9,000 pages) the inner pages, touched by every search, stay
 // resident with nearly half of the leaves. Measured at 100,000 discs, a cache of 512 buffers made a
 // find read a leaf from the file most times and an add of 100,000 discs write each leaf back many
-// times over. A small library uses only the buffers its pages need. A lookup is a hash probe, so
+// times over. A small library uses only the buffers its pages need. A lookup is an array access, so
 // the size costs nothing per fetch.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "store/index_page.h"
@@ -60,15 +59,16 @@ class PageCache {
     std::int64_t PagesWritten() const { return pagesWritten_; }
 
   private:
-    struct Key {
-        const RecordStore* owner;
-        int index;
-        std::int32_t page;
-        bool operator==(const Key&) const = default;
+    // Where each cached page is, by page number, one table per index of each store: page numbers
+    // run densely from 1, so a lookup is one access to a small array rather than a hash probe
+    // through scattered nodes.
+    struct PageTable {
+        const RecordStore* owner = nullptr;
+        int index = 0;
+        std::vector<int> slotOfPage;  // -1: not cached
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
+    std::vector<int>& SlotsOf(const RecordStore* owner, int index);
+    int SlotOf(const RecordStore* owner, int index, std::int32_t pageNumber);
 
     int Victim();
     bool Evict(int slot);  // writes back if dirty and empties the slot
@@ -93,7 +93,7 @@ class PageCache {
     // of a large store fill it.
     std::vector<std::unique_ptr<CachedPage>> slots_;
     std::vector<Link> links_;
-    std::unordered_map<Key, int, KeyHash> where_;
+    std::vector<PageTable> tables_;
     int newest_ = -1;
     int oldest_ = -1;
     std::vector<std::uint8_t> packed_;

@@ -1,19 +1,16 @@
 #include "store/store_record_scan.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "store/store_file_names.h"
 
 namespace {
-// About a megabyte a read: few enough calls that the system's cost per call does not count,
-// small enough to stay in the processor's caches while the slots are visited.
-constexpr std::int64_t kReadBytes = 1 << 20;
 
 class ReadOnlyFile {
   public:
@@ -32,18 +29,28 @@ class ReadOnlyFile {
     int fd_;
 };
 
-bool ReadFully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
-    while (count > 0) {
-        const ssize_t got = pread(fd, buffer, count, offset);
-        if (got <= 0) {
-            return false;
+class ReadOnlyMapping {
+  public:
+    ReadOnlyMapping(int fd, std::size_t length)
+        : length_(length),
+          base_(length == 0 ? MAP_FAILED
+                            : mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0)) {}
+    ~ReadOnlyMapping() {
+        if (base_ != MAP_FAILED) {
+            munmap(base_, length_);
         }
-        buffer += got;
-        count -= static_cast<std::size_t>(got);
-        offset += got;
     }
-    return true;
-}
+    ReadOnlyMapping(const ReadOnlyMapping&) = delete;
+    ReadOnlyMapping& operator=(const ReadOnlyMapping&) = delete;
+    const std::uint8_t* Bytes() const {
+        return base_ == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(base_);
+    }
+
+  private:
+    std::size_t length_;
+    void* base_;
+};
+
 }  // namespace
 
 bool StoreScanRecords(
@@ -59,21 +66,25 @@ bool StoreScanRecords(
         return false;
     }
     const std::int64_t slots = status.st_size / recordLength;  // slot 0 is the header
-    const std::int64_t slotsPerRead = std::max<std::int64_t>(1, kReadBytes / recordLength);
+    if (slots <= 1) {
+        return true;
+    }
+    // Mapped rather than read: only the first bytes of each slot are wanted, and a read of whole
+    // slots would copy every byte of the file. The store only ever cuts off a slot it appended
+    // after this length was taken, so no mapped page goes past the end of the file.
+    const auto length = static_cast<std::size_t>(slots * recordLength);
+    const ReadOnlyMapping mapping(file.Fd(), length);
+    if (mapping.Bytes() == nullptr) {
+        return false;
+    }
     const std::size_t prefix =
         std::min<std::size_t>(prefixBytes, static_cast<std::size_t>(recordLength));
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(slotsPerRead * recordLength));
-    for (std::int64_t first = 1; first < slots && !stop.load(std::memory_order_relaxed);
-         first += slotsPerRead) {
-        const std::int64_t count = std::min(slotsPerRead, slots - first);
-        if (!ReadFully(file.Fd(), buffer.data(), static_cast<std::size_t>(count * recordLength),
-                       first * recordLength)) {
-            return false;
+    for (std::int64_t n = 1; n < slots; ++n) {
+        if (n % 1024 == 0 && stop.load(std::memory_order_relaxed)) {
+            break;
         }
-        for (std::int64_t i = 0; i < count; ++i) {
-            visit(static_cast<std::int32_t>(first + i),
-                  std::span<const std::uint8_t>(buffer.data() + i * recordLength, prefix));
-        }
+        visit(static_cast<std::int32_t>(n),
+              std::span<const std::uint8_t>(mapping.Bytes() + n * recordLength, prefix));
     }
     return true;
 }

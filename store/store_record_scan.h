@@ -12,8 +12,7 @@
 
 // Calls `visit` with slot number n (1, 2, ...) and the first `prefixBytes` bytes of each whole
 // slot after the header slot, in ascending order, until the file ends or `stop` is set. A live
-// record has 0 in its first four bytes. Reads large runs of slots at a time. False when the file
-// cannot be opened or read.
+// record has 0 in its first four bytes. False when the file cannot be opened or mapped.
 bool StoreScanRecords(
     std::string_view name, std::int32_t recordLength, std::size_t prefixBytes,
     const std::atomic<bool>& stop,

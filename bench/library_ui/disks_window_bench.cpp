@@ -198,6 +198,9 @@ void BM_OpenFiltered(benchmark::State& state) {
     filter.categoryFilterOn = true;
     filter.filter.category = state.range(1) == 1 ? "Blues" : "Jazz";
     filter.filteredCount = CountInCategory(filter.filter.category);
+    // The table of disc fields is there: the filter's dialog waited for it to list the categories
+    // (BM_FirstEditDialog measures that wait).
+    LibraryDiscSummaries();
     const bool atEnd = state.range(2) != 0;
     for (auto _ : state) {
         DisksWindow window(host, filter, 8);

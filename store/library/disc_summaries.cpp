@@ -1,7 +1,5 @@
 #include "store/library/disc_summaries.h"
 
-#include <sys/resource.h>
-
 #include <atomic>
 #include <future>
 #include <memory>
@@ -144,8 +142,6 @@ void LibraryPrepareDiscSummaries() {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     try {
         pass = Pass{stop, std::async(std::launch::async, [path = libraryPath, stop] {
-                        // Behind the windows: the pass must not take the processor from them.
-                        setpriority(PRIO_PROCESS, 0, 10);  // this thread only, on Linux
                         return ReadFromFile(path, *stop);
                     })};
     } catch (const std::system_error&) {

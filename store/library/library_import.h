@@ -40,8 +40,10 @@ struct ImportSummary {
     int stoppedAtLine = 0;  // the first line of the disc that was not stored
 };
 
-// Discs stored between two commits of an import: a crash loses at most this many, and a commit
-// (two fsyncs) per disc would make an import of thousands of discs crawl.
+// Discs stored between two commits of an import: a crash loses at most this many. Each commit
+// writes back every index page changed since the last one and syncs both files, and the new discs'
+// keys fall all over the indexes: at 100 discs a commit, an import of 100,000 discs wrote its leaf
+// pages a thousand times over and spent most of its time in those writes and syncs.
 inline constexpr int kImportCommitBatch = 10000;
 
 // Reads `file` and adds each disc to the open library, or updates it when the library holds it: a
