@@ -19,7 +19,8 @@
 // SongEntry: songTitle (text, up to 50 characters: 51 bytes), then the track's TrackTimes as six
 // 16-bit numbers (start minute, second, frame, length minute, second, frame): 63 bytes.
 //
-// Texts hold Windows-1252 bytes, one byte a character, so that the widths above hold.
+// Texts hold Windows-1252 bytes, one byte a character, so that the widths above hold. A text those
+// bytes cannot hold is stored in its Latin form, and its original beside it (record_texts.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "disc/track_times.h"
+#include "store/library/record_originals.h"
 
 constexpr std::size_t kDiscRecordSize = 3361;
 constexpr std::size_t kSongEntrySize = 63;
@@ -64,6 +66,8 @@ struct DiscRecord {
     SongTable songTable{};
     uint8_t hasSavedProgram = 0;
     std::array<uint16_t, kMaxTracks> savedProgram{};
+    // Not in the record's bytes: the library keeps them in its companion file (library_texts.h).
+    RecordOriginals originals;
 
     bool operator==(const DiscRecord&) const = default;
 };

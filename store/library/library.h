@@ -88,7 +88,8 @@ class LibraryCommitsHeld {
 };
 
 // Open failures that a repair can mend: the library was not closed properly, its index file is
-// missing, or a header or index is damaged. The records themselves are never in question.
+// missing, a header or index is damaged, or its file of original texts (library_texts.h) is. The
+// records themselves are never in question.
 bool LibraryCanRepair(int32_t errorCode);
 
 struct LibraryRepairReport {
@@ -98,12 +99,16 @@ struct LibraryRepairReport {
     std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
                                        // their songs give are taken by earlier records
     std::vector<std::string> backups;  // the copies made before anything was changed
+    int textsDropped = 0;              // original texts dropped: of no live record, or written
+                                       // with another record than the one there now
+    bool textsDamaged = false;         // the texts file was damaged: its sound start was kept
 };
 
 // Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
 // first, then the free list and the four indexes from the live records in record-number order (so
 // that earlier discs keep the lower identity formula), identity keys recomputed from the song
-// tables. No record is dropped. On success the library is open and committed; nothing is shown.
+// tables. No record is dropped. The original texts that still fit their records are kept, the
+// others dropped. On success the library is open and committed; nothing is shown.
 LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.

@@ -7,6 +7,7 @@
 #include "store/library/library.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
+#include "store/library/library_texts.h"
 #include "store/store_check.h"
 
 namespace {
@@ -129,6 +130,12 @@ std::vector<std::string> CheckOpenLibrary() {
                                  IndexName(index) + "; expected 1");
             }
         }
+    }
+    for (std::string& fault : CheckLibraryTexts([&live](int32_t n) -> const DiscRecord* {
+             const auto it = live.find(n);
+             return it != live.end() ? &it->second.record : nullptr;
+         })) {
+        faults.push_back(std::move(fault));
     }
     return faults;
 }

@@ -11,7 +11,8 @@
 #include "store/library/disc_keys.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 #include "store/store_error_text.h"
 
 namespace {
@@ -89,7 +90,7 @@ class BlockReader {
             return EndFault("the disc ends before its category");
         }
         record.category = Next();
-        if (record.category.size() > kCategoryWidth) {
+        if (CharacterCount(record.category) > kCategoryWidth) {
             return Fault("the category is longer than 15 characters");
         }
         if (!More()) {
@@ -103,7 +104,8 @@ class BlockReader {
         }
         const std::string purchase = Next();
         const std::size_t comma = purchase.rfind(',');
-        if (comma == std::string::npos || comma > kPurchaseNoteWidth) {
+        if (comma == std::string::npos ||
+            CharacterCount(purchase.substr(0, comma)) > kPurchaseNoteWidth) {
             return Fault("expected \"purchase note,cost\", the note of at most 20 characters");
         }
         record.purchaseNote = purchase.substr(0, comma);
@@ -138,6 +140,7 @@ class BlockReader {
             problemLine_ = disc.lineNumber;
             return "the identity key does not belong to the song times";
         }
+        TakeUtf8Texts(record);
         return std::nullopt;
     }
 
@@ -168,8 +171,11 @@ class BlockReader {
         std::size_t fallback = std::string::npos;
         for (std::size_t comma = line.find(','); comma != std::string::npos;
              comma = line.find(',', comma + 1)) {
-            const std::size_t titleLength = line.size() - comma - 1;
-            if (comma > kArtistWidth || titleLength > kTitleWidth) {
+            const std::size_t artistLength =
+                CharacterCount(std::string_view(line).substr(0, comma));
+            const std::size_t titleLength =
+                CharacterCount(std::string_view(line).substr(comma + 1));
+            if (artistLength > kArtistWidth || titleLength > kTitleWidth) {
                 continue;
             }
             const bool blankBefore = comma > 0 && line[comma - 1] == ' ';
@@ -207,7 +213,7 @@ class BlockReader {
             return false;
         }
         song.songTitle = TrimTrailingSpaces(line.substr(0, startComma));
-        return song.songTitle.size() <= kSongTitleWidth;
+        return CharacterCount(song.songTitle) <= kSongTitleWidth;
     }
 
     static bool IsIdentityOfSongs(const ImportedDisc& disc) {
@@ -249,7 +255,9 @@ ImportedText ParseExportText(const std::string& utf8Text) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.erase(0, 3);
     }
-    const std::vector<std::string> lines = SplitLines(Utf8ToWindows1252(text));
+    // Texts are read as UTF-8 and kept as they are (TakeUtf8Texts); a file that is not UTF-8 is
+    // read as Windows-1252, the texts of older exports.
+    const std::vector<std::string> lines = SplitLines(AsUtf8(text));
     ImportedText result;
     std::size_t at = 0;
     while (at < lines.size()) {

@@ -24,7 +24,8 @@ struct ImportedText {
     std::vector<ImportProblem> problems;  // one per malformed block, which is skipped
 };
 
-// Parses UTF-8 export text (CR LF or LF line ends).
+// Parses UTF-8 export text (CR LF or LF line ends; Windows-1252 when it is not UTF-8). Widths are
+// counted in characters, and the texts become the records' as TakeUtf8Texts makes them.
 ImportedText ParseExportText(const std::string& utf8Text);
 
 struct ImportSummary {

@@ -3,6 +3,7 @@
 #include "store/library/library.h"
 #include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
+#include "store/library/library_texts.h"
 
 namespace {
 namespace Calls = LibraryStoreCalls;
@@ -46,6 +47,7 @@ bool LibraryCanRepair(int32_t errorCode) {
         case kStoreFreeListDamaged:
         case kStoreReadPastEnd:
         case kStoreJournalDamaged:
+        case kLibraryTextsDamaged:
             return true;
         default:
             return false;
@@ -69,6 +71,20 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
+    const LibraryTextsRepair texts =
+        RepairLibraryTexts(libraryPath, live, [store](int32_t n, DiscRecord& record) {
+            DiscRecordBytes bytes{};
+            if (!Calls::ReadRecord(store, n, bytes)) {
+                return false;
+            }
+            record = ParseDiscRecord(bytes);
+            return true;
+        });
+    if (!texts.backup.empty()) {
+        report.backups.push_back(texts.backup);
+    }
+    report.textsDropped = texts.dropped;
+    report.textsDamaged = texts.damaged;
     for (const int32_t n : live) {
         bool storeFailed = false;
         if (IndexRecord(store, n, storeFailed)) {
@@ -78,6 +94,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             // The mark stays set on disk: the next open asks for a repair again.
             report.errorCode = Calls::LastError();
             LibraryAdoptStore(nullptr);
+            CloseLibraryTexts();
             StoreAbandon(store);
             Calls::SetLastError(report.errorCode);
             return report;
@@ -87,6 +104,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     if (!LibraryCommit()) {
         report.errorCode = LibraryLastErrorCode();
         LibraryAdoptStore(nullptr);
+        CloseLibraryTexts();
         StoreAbandon(store);
         Calls::SetLastError(report.errorCode);
         return report;

@@ -27,7 +27,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-char ByteFor(char32_t c) {
+// The byte of `c`, or 0 for a character without one (U+0000 has byte 0 but never asks).
+char ByteOrZero(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
     }
@@ -36,7 +37,12 @@ char ByteFor(char32_t c) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return 0;
+}
+
+char ByteFor(char32_t c) {
+    const char byte = ByteOrZero(c);
+    return byte != 0 || c == 0 ? byte : '?';
 }
 
 }  // namespace
@@ -88,4 +94,8 @@ std::string Utf8ToWindows1252(const std::string& text) {
         i = j;  // a broken sequence is skipped up to the byte that broke it
     }
     return out;
+}
+
+bool HasWindows1252Byte(char32_t c) {
+    return c == 0 || ByteOrZero(c) != 0;
 }

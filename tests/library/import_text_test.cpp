@@ -3,7 +3,6 @@
 #include "store/library/disc_keys.h"
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
-#include "store/library/windows1252.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ DiscRecord DiscNamed(const std::string& artist, int songs) {
 }
 
 std::string Exported(const DiscRecord& record) {
-    return Windows1252ToUtf8(
-        ExportDiscText(MakeDiscIdentity(TrackTableOf(record), record.songCount, 2), record));
+    return ExportDiscText(MakeDiscIdentity(TrackTableOf(record), record.songCount, 2), record);
 }
 
 TEST(ParseExportText, ReadsBackWhatTheExportWrote) {
