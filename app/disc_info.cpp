@@ -3,6 +3,17 @@
 #include "app/disc_text.h"
 #include "app/player_window.h"
 #include "store/library/library.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
+
+namespace {
+
+// A record's text as a field of `characters` shows it: the original, in any language.
+std::string FieldText(const DiscRecord& record, int field, std::size_t characters) {
+    return CutToCharacters(ShownText(record, field), characters);
+}
+
+}  // namespace
 
 void PlayerWindow::LoadDiscRecord() {
     bool known = false;
@@ -21,11 +32,11 @@ void PlayerWindow::LoadDiscRecord() {
         savedRecord_ = record_;
     }
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+        savedTitles_[k - 1] = ShownText(record_, SongField(k));
     }
     if (known) {
-        pane_.Create(record_.artist.substr(0, kPaneFieldLength),
-                     record_.title.substr(0, kPaneFieldLength));
+        pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
+                     FieldText(record_, kTitleField, kPaneFieldLength));
         return;
     }
     // A disc the library does not know shows what it says about itself. The record stays empty,
@@ -34,7 +45,8 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = text.songs[k - 1];
     }
-    pane_.Create(text.artist.substr(0, kPaneFieldLength), text.title.substr(0, kPaneFieldLength));
+    pane_.Create(CutToCharacters(text.artist, kPaneFieldLength),
+                 CutToCharacters(text.title, kPaneFieldLength));
 }
 
 void PlayerWindow::ClearDiscRecord() {
@@ -46,12 +58,11 @@ void PlayerWindow::ClearDiscRecord() {
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
     // Compared with what the fields could show: a 30-character artist that the pane shows cut
     // to 29 is not a change the user made.
-    const bool heading = pane_.Artist() != record_.artist.substr(0, kPaneFieldLength) ||
-                         pane_.Title() != record_.title.substr(0, kPaneFieldLength);
+    const bool heading = pane_.Artist() != FieldText(record_, kArtistField, kPaneFieldLength) ||
+                         pane_.Title() != FieldText(record_, kTitleField, kPaneFieldLength);
     bool songs = false;
     for (int k = 1; k <= kMaxTracks && !songs; ++k) {
-        songs =
-            songs_.SongTitle(k) != record_.songTable[k - 1].songTitle.substr(0, kSongFieldLength);
+        songs = songs_.SongTitle(k) != FieldText(record_, SongField(k), kSongFieldLength);
     }
     if (heading && songs) {
         return DiscInfoChange::All;
@@ -63,13 +74,14 @@ PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
 }
 
 void PlayerWindow::SaveDisc() {
-    record_.artist = pane_.Artist().substr(0, kArtistWidth);
-    record_.title = pane_.Title().substr(0, kTitleWidth);
+    // A text the record's one-byte characters cannot hold is stored as its Latin form, and
+    // the original beside it (record_texts.h).
+    SetRecordText(record_, kArtistField, pane_.Artist());
+    SetRecordText(record_, kTitleField, pane_.Title());
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
-        SongEntry& song = record_.songTable[k - 1];
-        song.songTitle = songs_.SongTitle(k).substr(0, kSongTitleWidth);
-        song.times = state_.trackTable[k];
+        SetRecordText(record_, SongField(k), songs_.SongTitle(k));
+        record_.songTable[k - 1].times = state_.trackTable[k];
     }
     record_.songCount = static_cast<uint8_t>(tracks);
 
@@ -92,7 +104,7 @@ void PlayerWindow::SaveDisc() {
     if (stored) {
         savedRecord_ = record_;
         for (int k = 1; k <= tracks; ++k) {
-            savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+            savedTitles_[k - 1] = ShownText(record_, SongField(k));
         }
         RebuildDisksWindow();
     }
@@ -107,10 +119,10 @@ void PlayerWindow::ReloadEditedDisc(int32_t recordNumber) {
         savedRecord_ = record_;
     }
     // The pane made again holds the record's texts, or empty fields when it has none.
-    pane_.Create(record_.artist.substr(0, kPaneFieldLength),
-                 record_.title.substr(0, kPaneFieldLength));
+    pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
+                 FieldText(record_, kTitleField, kPaneFieldLength));
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+        savedTitles_[k - 1] = ShownText(record_, SongField(k));
     }
     CreateSongList();
 }

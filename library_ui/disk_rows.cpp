@@ -3,22 +3,26 @@
 #include <algorithm>
 
 #include "store/library/disc_keys.h"
+#include "store/library/latin_form.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
 // The discs of the filter category: the category index narrows them down without reading a
-// record (its keys hold the category in capitals), and only those are read for the exact test.
+// record (its keys hold the category's Latin form in capitals), and only those are read for the
+// exact test, on the category as written.
 std::unordered_set<int32_t> DiscsOfCategory(const std::string& category) {
-    const std::string capitals = UpperCase(category);
+    const std::string capitals = UpperCase(OneByteForm(category, kCategoryWidth));
     std::unordered_set<int32_t> discs;
     LibraryWalkIndex(kCategoryIndex, [&](const std::string& key, int32_t recordNumber) {
         if (TrimBlanks(key.substr(0, kCategoryWidth)) != capitals) {
             return true;
         }
         DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record) && TrimBlanks(record.category) == category) {
+        if (LibraryReadDisc(recordNumber, record) &&
+            TrimBlanks(ShownText(record, kCategoryField)) == category) {
             discs.insert(recordNumber);
         }
         return true;

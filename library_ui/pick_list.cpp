@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "store/library/disc_keys.h"
+#include "store/library/latin_form.h"
 #include "store/library/library.h"
 #include "store/library/library_export.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 
 void PickList::AppendEntry(const std::string& text) {
     entries_.push_back(Cut(text));
@@ -44,11 +46,13 @@ void BuildPickLists(PickLists& lists) {
         if (!LibraryReadDisc(recordNumber, record)) {
             return false;
         }
-        if (!record.category.empty() && !lists.categoryList.ContainsEntry(record.category)) {
-            lists.categoryList.AppendEntry(record.category);
+        const std::string category = ShownText(record, kCategoryField);
+        if (!category.empty() && !lists.categoryList.ContainsEntry(category)) {
+            lists.categoryList.AppendEntry(category);
         }
-        if (!record.purchaseNote.empty()) {
-            lists.purchaseNoteList.InsertSorted(record.purchaseNote);
+        const std::string purchaseNote = ShownText(record, kPurchaseNoteField);
+        if (!purchaseNote.empty()) {
+            lists.purchaseNoteList.InsertSorted(purchaseNote);
         }
         if (record.cost != 0.0) {
             const std::string cost = ExportCostText(record.cost);
@@ -61,7 +65,8 @@ void BuildPickLists(PickLists& lists) {
 }
 
 int32_t CountInCategory(const std::string& category) {
-    const std::string wanted = UpperCase(category.substr(0, kCategoryWidth));
+    // The index holds the category's Latin form.
+    const std::string wanted = UpperCase(OneByteForm(category, kCategoryWidth));
     int32_t count = 0;
     LibraryWalkIndex(kCategoryIndex, [&](const std::string& key, int32_t) {
         if (TrimBlanks(key.substr(0, kCategoryWidth)) == wanted) {

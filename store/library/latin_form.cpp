@@ -72,6 +72,12 @@ class Transliterators {
             if (!cased && title_) {
                 title_->transliterate(run);
             }
+            // The accents a transliteration writes (pinyin's tones, Greek's stress) are its own
+            // marks, not the text's: dropped all alike, so that "東京事変" reads "Dong Jing Shi
+            // Bian" and not half with marks where Windows-1252 happens to have the letter.
+            if (toAscii_) {
+                toAscii_->transliterate(run);
+            }
         }
         for (int32_t i = 0; i < run.length();) {
             const UChar32 c = run.char32At(i);

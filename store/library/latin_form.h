@@ -4,8 +4,8 @@
 // those bytes cannot hold ("Кино" -> "Kino", "東京" -> "Dong Jing").
 //
 // Characters with a Windows-1252 byte stay as they are ("Café" is its own form). The others are
-// transliterated to Latin (ICU), with the accents the byte set has no letter for dropped; a text of
-// a script without capitals gets capitals at its words. A sign with no Latin form (an emoji) is
+// transliterated to Latin (ICU) without the accents a transliteration adds; a text of a script
+// without capitals gets capitals at its words. A sign with no Latin form (an emoji) is
 // written as its Unicode name ("🎸" -> "Guitar"), so that a field is never left with "?".
 #include <cstddef>
 #include <string>

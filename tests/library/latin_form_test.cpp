@@ -14,7 +14,9 @@ TEST(LatinForm, EachScriptReadsAsLatinInOneByteCharacters) {
         {"Кино", "Kino"},
         {"Группа крови", "Gruppa krovi"},
         {"Αθήνα", "Athena"},
-        {"東京", "Dong Jing"},  // a script without capitals gets them at its words
+        {"東京", "Dong Jing"},               // a script without capitals gets them at its words
+        {"東京事変", "Dong Jing Shi Bian"},  // no tone marks, whether or not a byte has them
+        {"Ελληνικά", "Ellenika"},
         {"ありがとう", "Arigatou"},
         {"القاهرة", "Alqahrt"},
         {"🎸", "Guitar"},  // a sign with no Latin form is written as its name
