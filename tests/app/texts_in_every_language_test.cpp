@@ -53,11 +53,8 @@ class TextsInEveryLanguage : public PlayerScenario {
     SongListWindow* List() { return window().findChild<SongListWindow*>(); }
     DiskTitlePane* Pane() { return window().findChild<DiskTitlePane*>(); }
 
-    // The player closed (the library with it) and started again over the same drive.
-    void Restart() {
-        window_.reset();
-        window_ = std::make_unique<PlayerWindow>(PlayerParts{}, QStringList{"/NC"});
-        ASSERT_EQ(window_->Setup(), 0);
+    void RestartAndPoll() {
+        Restart();
         Poll();
     }
 
@@ -83,7 +80,7 @@ TEST_F(TextsInEveryLanguage, TypedSavedAndShownAgainAfterARestart) {
         window().RunCommand(kSaveDiskInfoItem);
         EXPECT_TRUE(boxes_.shown.empty());
 
-        Restart();
+        RestartAndPoll();
         ASSERT_NE(Pane(), nullptr);
         EXPECT_EQ(Pane()->ArtistEdit()->text(), QString::fromUtf8(text.shown));
         EXPECT_EQ(Pane()->TitleEdit()->text(), QString::fromUtf8(text.shown));
