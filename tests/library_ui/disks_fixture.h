@@ -76,7 +76,7 @@ class LibraryDisksTest : public ::testing::Test {
             record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
             start += length;
         }
-        TakeUtf8Texts(record);  // the spec's texts as typed, in any language
+        TakeUtf8Texts(record);  // the DiscSpec's texts as typed, in any language
         const LibraryAddResult result = LibraryAddDisc(record, TrackTableOf(record));
         EXPECT_TRUE(result.stored) << spec.artist;
         added.push_back(result.recordNumber);
