@@ -6,6 +6,7 @@
 #include "app/player_window.h"
 #include "platform/cursors.h"
 #include "store/library/library.h"
+#include "store/library/utf8_text.h"
 #include "visuals/wait_window.h"
 
 void PlayerWindow::ReadDisc(bool stopped) {
@@ -90,7 +91,7 @@ void PlayerWindow::DiscArrival() {
 void PlayerWindow::CreateSongList() {
     SongTitles fields{};
     for (size_t k = 0; k < fields.size(); ++k) {
-        fields[k] = savedTitles_[k].substr(0, kSongFieldLength);
+        fields[k] = CutToCharacters(savedTitles_[k], kSongFieldLength);
     }
     songs_.Create(fields);
     state_.songListHidden = false;

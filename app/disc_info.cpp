@@ -3,6 +3,17 @@
 #include "app/disc_text.h"
 #include "app/player_window.h"
 #include "store/library/library.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
+
+namespace {
+
+// A record's text as a field of `characters` shows it: the original, in any language.
+std::string FieldText(const DiscRecord& record, int field, std::size_t characters) {
+    return CutToCharacters(ShownText(record, field), characters);
+}
+
+}  // namespace
 
 void PlayerWindow::LoadDiscRecord() {
     bool known = false;
@@ -21,12 +32,12 @@ void PlayerWindow::LoadDiscRecord() {
         savedRecord_ = record_;
     }
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+        savedTitles_[k - 1] = ShownText(record_, SongField(k));
     }
     discKnown_ = known;
     if (known) {
-        pane_.Create(record_.artist.substr(0, kPaneFieldLength),
-                     record_.title.substr(0, kPaneFieldLength));
+        pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
+                     FieldText(record_, kTitleField, kPaneFieldLength));
         arrivedArtist_ = pane_.Artist();
         arrivedTitle_ = pane_.Title();
         return;
@@ -37,7 +48,8 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = text.songs[k - 1];
     }
-    pane_.Create(text.artist.substr(0, kPaneFieldLength), text.title.substr(0, kPaneFieldLength));
+    pane_.Create(CutToCharacters(text.artist, kPaneFieldLength),
+                 CutToCharacters(text.title, kPaneFieldLength));
     arrivedArtist_ = pane_.Artist();
     arrivedTitle_ = pane_.Title();
     // Looked up online too; the answer fills the fields later, unless the user typed first.
@@ -58,14 +70,14 @@ void PlayerWindow::ClearDiscRecord() {
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
     // Compared with what the fields could show: a 30-character artist that the pane shows cut
     // to 29 is not a change the user made, nor is the whole text just saved from the fields.
-    const auto differs = [](const std::string& shown, const std::string& stored, size_t field) {
-        return shown != stored && shown != stored.substr(0, field);
+    const auto differs = [this](const std::string& shown, int field, size_t width) {
+        return shown != ShownText(record_, field) && shown != FieldText(record_, field, width);
     };
-    const bool heading = differs(pane_.Artist(), record_.artist, kPaneFieldLength) ||
-                         differs(pane_.Title(), record_.title, kPaneFieldLength);
+    const bool heading = differs(pane_.Artist(), kArtistField, kPaneFieldLength) ||
+                         differs(pane_.Title(), kTitleField, kPaneFieldLength);
     bool songs = false;
     for (int k = 1; k <= kMaxTracks && !songs; ++k) {
-        songs = differs(songs_.SongTitle(k), record_.songTable[k - 1].songTitle, kSongFieldLength);
+        songs = differs(songs_.SongTitle(k), SongField(k), kSongFieldLength);
     }
     if (heading && songs) {
         return DiscInfoChange::All;
@@ -90,14 +102,15 @@ const char* PlayerWindow::SaveQuestion(DiscInfoChange change) {
 }
 
 DiscRecord PlayerWindow::TypedRecord() const {
+    // A text the record's one-byte characters cannot hold is stored as its Latin form, and
+    // the original beside it (record_texts.h).
     DiscRecord record = record_;
-    record.artist = pane_.Artist().substr(0, kArtistWidth);
-    record.title = pane_.Title().substr(0, kTitleWidth);
+    SetRecordText(record, kArtistField, pane_.Artist());
+    SetRecordText(record, kTitleField, pane_.Title());
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
-        SongEntry& song = record.songTable[k - 1];
-        song.songTitle = songs_.SongTitle(k).substr(0, kSongTitleWidth);
-        song.times = state_.trackTable[k];
+        SetRecordText(record, SongField(k), songs_.SongTitle(k));
+        record.songTable[k - 1].times = state_.trackTable[k];
     }
     record.songCount = static_cast<uint8_t>(tracks);
     return record;
@@ -131,7 +144,7 @@ void PlayerWindow::SaveDisc() {
     if (StoreDisc(record_, savedRecord_, state_.trackTable)) {
         savedRecord_ = record_;
         for (int k = 1; k <= record_.songCount; ++k) {
-            savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+            savedTitles_[k - 1] = ShownText(record_, SongField(k));
         }
     }
 }
@@ -145,10 +158,10 @@ void PlayerWindow::ReloadEditedDisc(int32_t recordNumber) {
         savedRecord_ = record_;
     }
     // The pane made again holds the record's texts, or empty fields when it has none.
-    pane_.Create(record_.artist.substr(0, kPaneFieldLength),
-                 record_.title.substr(0, kPaneFieldLength));
+    pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
+                 FieldText(record_, kTitleField, kPaneFieldLength));
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = record_.songTable[k - 1].songTitle;
+        savedTitles_[k - 1] = ShownText(record_, SongField(k));
     }
     CreateSongList();
 }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "store/library/windows1252.h"
+#include "store/library/utf8_text.h"
 
 DiscTextFields DiscTextFieldsOf(const CdText& text) {
     DiscTextFields fields;
-    fields.artist = Utf8ToWindows1252(text.discPerformer);
-    fields.title = Utf8ToWindows1252(text.discTitle);
+    fields.artist = AsUtf8(text.discPerformer);
+    fields.title = AsUtf8(text.discTitle);
     const size_t songs = std::min(text.trackTitles.size(), fields.songs.size());
     for (size_t k = 0; k < songs; ++k) {
-        fields.songs[k] = Utf8ToWindows1252(text.trackTitles[k]);
+        fields.songs[k] = AsUtf8(text.trackTitles[k]);
     }
     return fields;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A disc's CD-Text as the fields of the title pane and the song list would hold it: in the
-// record's one-byte characters, ready to be saved as the user's own typing would be.
+// A disc's CD-Text as the fields of the title pane and the song list would hold it: in any
+// language (UTF-8), ready to be saved as the user's own typing would be.
 #include <string>
 
 #include "device/cd_drive.h"

@@ -6,18 +6,19 @@
 #include "platform/cursors.h"
 #include "platform/message_box.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
 QString DiscName(const DiscRecord& record) {
-    const std::string artist = TrimBlanks(record.artist);
-    const std::string title = TrimBlanks(record.title);
+    const std::string artist = TrimBlanks(ShownText(record, kArtistField));
+    const std::string title = TrimBlanks(ShownText(record, kTitleField));
     if (artist.empty() && title.empty()) {
         return QStringLiteral("The disc");
     }
     const std::string name =
         artist.empty() || title.empty() ? artist + title : artist + " - " + title;
-    return QStringLiteral("\"%1\"").arg(RecordTextToQString(name));
+    return QStringLiteral("\"%1\"").arg(TextToQString(name));
 }
 
 }  // namespace

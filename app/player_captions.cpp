@@ -1,13 +1,13 @@
 #include "app/player_captions.h"
 
-#include "store/library/windows1252.h"
+#include "store/library/utf8_text.h"
 
 const char* const kStoppedCaption = "Plavona - Stopped ";
 const char* const kPausedCaption = "Plavona - Paused  ";
 const char* const kNoDiskCaption = "Plavona - No Disk ";
 
 QString PlayingCaption(const std::string& artist) {
-    // Record texts are one byte a character (Windows-1252): cut by bytes, then convert.
-    const std::string caption = ("Plavona Playing " + artist).substr(0, kMaxPlayingCaption);
-    return QString::fromStdString(Windows1252ToUtf8(caption));
+    // The artist in any language (UTF-8), cut by characters.
+    return QString::fromStdString(
+        CutToCharacters(AsUtf8("Plavona Playing " + artist), kMaxPlayingCaption));
 }

@@ -1,5 +1,7 @@
 #include "app/player_seek_host.h"
 
+#include "store/library/record_texts.h"
+
 std::optional<DiscTime> PlayerSeekHost::PendingStart() const {
     if (!state_.startPending) {
         return std::nullopt;
@@ -41,5 +43,5 @@ std::string PlayerSeekHost::SongTitle(int16_t track) const {
     if (track < 1 || track > kMaxTracks) {
         return {};
     }
-    return record_.songTable[static_cast<size_t>(track - 1)].songTitle;
+    return ShownText(record_, SongField(track));
 }

@@ -7,6 +7,8 @@
 #include "app/player_captions.h"
 #include "app/player_window.h"
 #include "store/library/library.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 #include "visuals/splash_window.h"
 
 namespace {
@@ -150,7 +152,7 @@ void PlayerWindow::OnStopped() {
 }
 
 void PlayerWindow::OnPlaying() {
-    const std::string artist = record_.artist.substr(0, kMaxCaptionArtist);
+    const std::string artist = CutToCharacters(ShownText(record_, kArtistField), kMaxCaptionArtist);
     if (state_.captionShown != CaptionShown::Playing || artist != state_.captionArtist) {
         state_.captionArtist = artist;
         SetCaption(PlayingCaption(artist));

@@ -15,7 +15,8 @@
 #include "rip/rip_settings.h"
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 #include "tools/file_dialog.h"
 
 namespace {
@@ -26,7 +27,7 @@ const QString kOpenCaption = QStringLiteral("Open Disc Image");
 // The library's full text where the field shows it unchanged (the field may be shorter than the
 // record's), else the field as the user left it.
 std::string Unedited(const std::string& stored, const std::string& shown, size_t fieldLength) {
-    return shown == stored.substr(0, fieldLength) ? stored : shown;
+    return shown == CutToCharacters(stored, fieldLength) ? stored : shown;
 }
 
 bool VirtualDriveInUse() {
@@ -38,16 +39,16 @@ bool VirtualDriveInUse() {
 }  // namespace
 
 RipTexts PlayerWindow::RipTextsOfDisc() const {
-    // The record's texts are one byte a character (Windows-1252), as the library keeps them;
+    // The texts as people wrote them (the originals the library keeps beside its Latin forms);
     // tags and file names are UTF-8.
     RipTexts texts;
-    texts.artist = Windows1252ToUtf8(Unedited(record_.artist, pane_.Artist(), kPaneFieldLength));
-    texts.title = Windows1252ToUtf8(Unedited(record_.title, pane_.Title(), kPaneFieldLength));
-    texts.genre = Windows1252ToUtf8(record_.category);
+    texts.artist = Unedited(ShownText(record_, kArtistField), pane_.Artist(), kPaneFieldLength);
+    texts.title = Unedited(ShownText(record_, kTitleField), pane_.Title(), kPaneFieldLength);
+    texts.genre = ShownText(record_, kCategoryField);
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
-        texts.songs.push_back(Windows1252ToUtf8(
-            Unedited(record_.songTable[k - 1].songTitle, songs_.SongTitle(k), kSongFieldLength)));
+        texts.songs.push_back(
+            Unedited(ShownText(record_, SongField(k)), songs_.SongTitle(k), kSongFieldLength));
     }
     return texts;
 }

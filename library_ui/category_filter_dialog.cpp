@@ -7,6 +7,7 @@
 #include "library_ui/record_text.h"
 #include "store/library/disc_record.h"
 #include "store/library/library_text.h"
+#include "store/library/utf8_text.h"
 #include "tools/dialog_look.h"
 #include "ui_catfiltr.h"
 
@@ -20,7 +21,7 @@ CategoryFilterDialog::CategoryFilterDialog(QWidget* parent, CategoryFilterState&
     state_.filter = CategoryFilter{};
     categories_->addItem(QString::fromLatin1(kAllCategories));
     for (const std::string& entry : categories.Entries()) {
-        categories_->addItem(RecordTextToQString(entry));
+        categories_->addItem(TextToQString(entry));
     }
     categories_->setCurrentIndex(0);
     connect(ui.okButton, &QPushButton::clicked, this, &CategoryFilterDialog::Ok);
@@ -30,7 +31,7 @@ CategoryFilterDialog::CategoryFilterDialog(QWidget* parent, CategoryFilterState&
 
 void CategoryFilterDialog::Ok() {
     const std::string text =
-        QStringToRecordText(categories_->currentText()).substr(0, kCategoryWidth);
+        CutToCharacters(QStringToText(categories_->currentText()), kCategoryWidth);
     if (!text.empty()) {
         state_.filter.chosen = 1;
         state_.categoryFilterOn = true;

@@ -24,6 +24,8 @@
 #include "store/library/library_export.h"
 #include "store/library/library_text.h"
 #include "store/library/real48.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 #include "tools/dialog_look.h"
 #include "ui_diskedit.h"
 
@@ -37,7 +39,7 @@ constexpr int kDeleteQuestionX = 10;
 // The drop-down lists keep their items in alphabetical order without regard to case, as a sorted
 // combo box of the platform did.
 void AddSorted(QComboBox* combo, const std::string& text) {
-    const QString item = RecordTextToQString(text);
+    const QString item = TextToQString(text);
     int place = 0;
     while (place < combo->count() &&
            QString::compare(combo->itemText(place), item, Qt::CaseInsensitive) <= 0) {
@@ -50,7 +52,7 @@ void AddSorted(QComboBox* combo, const std::string& text) {
 // order the list holds them in; nothing is selected when no item has the text.
 void SelectText(QComboBox* combo, const std::string& text) {
     combo->setCurrentIndex(
-        combo->findText(RecordTextToQString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->findText(TextToQString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void FillCombo(QComboBox* combo, const PickList& list, const std::string& selected) {
@@ -65,7 +67,7 @@ std::string SelectedOr(const QComboBox* combo, const std::string& kept) {
     if (combo->currentIndex() < 0 || combo->currentText().isEmpty()) {
         return kept;
     }
-    return QStringToRecordText(combo->currentText());
+    return QStringToText(combo->currentText());
 }
 
 // Every text of the cost list is a number written by the program; one that is not keeps `kept`.
@@ -106,8 +108,8 @@ DiskEditDialog::DiskEditDialog(QWidget* parent, DiskEditBuffer& buffer, int32_t 
     songs_ = ui.songList;
     songCount_ = ui.songCountText;
     length_ = ui.lengthText;
-    LimitToRecordText(artist_, static_cast<int>(kArtistWidth));
-    LimitToRecordText(title_, static_cast<int>(kTitleWidth));
+    LimitToCharacters(artist_, static_cast<int>(kArtistWidth));
+    LimitToCharacters(title_, static_cast<int>(kTitleWidth));
 
     connect(ui.saveButton, &QPushButton::clicked, this, &DiskEditDialog::Save);
     connect(ui.cancelButton, &QPushButton::clicked, this, &DiskEditDialog::reject);
@@ -137,22 +139,24 @@ void DiskEditDialog::Fill() {
     for (int k = 1; k <= songCount; ++k) {
         const SongEntry& song = r.songTable[k - 1];
         const std::string item = TwoDigits(song.times.lengthMin) + ":" +
-                                 TwoDigits(song.times.lengthSec) + "-" + song.songTitle;
-        songs_->addItem(RecordTextToQString(item.substr(0, kSongItemLength)));
+                                 TwoDigits(song.times.lengthSec) + "-" + ShownText(r, SongField(k));
+        songs_->addItem(TextToQString(item).left(kSongItemLength));
     }
 
-    buffer_.artist = r.artist;
-    artist_->setText(RecordTextToQString(r.artist));
+    // The texts as people wrote them, in any language (record_texts.h).
+    buffer_.artist = ShownText(r, kArtistField);
+    artist_->setText(TextToQString(buffer_.artist));
     artist_->setCursorPosition(0);
-    buffer_.title = r.title;
-    title_->setText(RecordTextToQString(r.title));
+    buffer_.title = ShownText(r, kTitleField);
+    title_->setText(TextToQString(buffer_.title));
     title_->setCursorPosition(0);
 
-    buffer_.category = r.category;
-    FillCombo(categories_, lists_.categoryList, r.category.empty() ? kNoCategory : r.category);
-    buffer_.purchaseNote = r.purchaseNote;
+    buffer_.category = ShownText(r, kCategoryField);
+    FillCombo(categories_, lists_.categoryList,
+              buffer_.category.empty() ? kNoCategory : buffer_.category);
+    buffer_.purchaseNote = ShownText(r, kPurchaseNoteField);
     FillCombo(purchaseNotes_, lists_.purchaseNoteList,
-              r.purchaseNote.empty() ? kNoPurchaseNote : r.purchaseNote);
+              buffer_.purchaseNote.empty() ? kNoPurchaseNote : buffer_.purchaseNote);
     buffer_.costText = ExportCostText(r.cost);
     FillCombo(costs_, lists_.costList, r.cost == 0.0 ? kNoCost : buffer_.costText);
     costShown_ = SelectedOr(costs_, buffer_.costText);
@@ -165,38 +169,37 @@ void DiskEditDialog::CollectInput() {
     DiscRecord& b = baselineRecord_;
     const int songCount = std::min<int>(loadedRecord_.songCount, kMaxTracks);
     for (int k = 1; k <= songCount && k <= songs_->count(); ++k) {
-        const std::string item = QStringToRecordText(songs_->item(k - 1)->text());
+        const QString item = songs_->item(k - 1)->text();
         const std::string taken =
-            item.size() > kSongPrefixLength ? item.substr(kSongPrefixLength) : "";
-        std::string& title = b.songTable[k - 1].songTitle;
-        if (TrimBlanks(taken) != TrimBlanks(title)) {
-            title = taken.substr(0, kSongTitleWidth);
+            item.size() > kSongPrefixLength ? QStringToText(item.mid(kSongPrefixLength)) : "";
+        if (TrimBlanks(taken) != TrimBlanks(ShownText(b, SongField(k)))) {
+            SetRecordText(b, SongField(k), taken);
             recordChanged_ = true;
         }
     }
 
-    auto takeText = [this](const QLineEdit* edit, std::string& bufferText, std::string& field) {
-        bufferText = QStringToRecordText(edit->text());
-        if (TrimBlanks(bufferText) != TrimBlanks(field)) {
-            field = TrimBlanks(bufferText);
+    // Texts in any language: the record keeps their Latin forms and the originals beside them.
+    auto takeText = [this, &b](const QLineEdit* edit, std::string& bufferText, int field) {
+        bufferText = QStringToText(edit->text());
+        if (TrimBlanks(bufferText) != TrimBlanks(ShownText(b, field))) {
+            SetRecordText(b, field, TrimBlanks(bufferText));
             recordChanged_ = true;
         }
     };
-    takeText(artist_, buffer_.artist, b.artist);
-    takeText(title_, buffer_.title, b.title);
+    takeText(artist_, buffer_.artist, kArtistField);
+    takeText(title_, buffer_.title, kTitleField);
 
-    auto takeChoice = [this](const QComboBox* combo, std::string& bufferText,
-                             const std::string& none, std::size_t width, std::string& field) {
+    auto takeChoice = [this, &b](const QComboBox* combo, std::string& bufferText,
+                                 const std::string& none, int field) {
         bufferText = SelectedOr(combo, bufferText);
         const std::string value = TrimBlanks(bufferText == none ? std::string() : bufferText);
-        if (value != TrimBlanks(field)) {
-            field = value.substr(0, width);
+        if (value != TrimBlanks(ShownText(b, field))) {
+            SetRecordText(b, field, value);
             recordChanged_ = true;
         }
     };
-    takeChoice(categories_, buffer_.category, kNoCategory, kCategoryWidth, b.category);
-    takeChoice(purchaseNotes_, buffer_.purchaseNote, kNoPurchaseNote, kPurchaseNoteWidth,
-               b.purchaseNote);
+    takeChoice(categories_, buffer_.category, kNoCategory, kCategoryField);
+    takeChoice(purchaseNotes_, buffer_.purchaseNote, kNoPurchaseNote, kPurchaseNoteField);
 
     buffer_.costText = SelectedOr(costs_, buffer_.costText);
     if (buffer_.costText == costShown_) {
@@ -286,11 +289,10 @@ void DiskEditDialog::AddNewValue(PickList& list, QComboBox* combo) {
     if (!RunNested(new Dialog(this, result)) || result.confirmed == 0) {
         return;
     }
-    const std::string value = result.text.substr(0, list.Width());
+    const std::string value = CutToCharacters(result.text, list.Width());
     list.InsertSorted(value);
     // A value the list already offers is picked rather than listed twice.
-    if (combo->findText(RecordTextToQString(value), Qt::MatchExactly | Qt::MatchCaseSensitive) <
-        0) {
+    if (combo->findText(TextToQString(value), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         AddSorted(combo, value);
     }
     SelectText(combo, value);
@@ -317,13 +319,12 @@ void DiskEditDialog::EditSongTitle() {
     const QString text = item->text();
     const QString prefix = text.left(kSongPrefixLength);
     EntryResult result;
-    if (!RunNested(
-            new SongTitleDialog(this, result, QStringToRecordText(text.mid(kSongPrefixLength))))) {
+    if (!RunNested(new SongTitleDialog(this, result, QStringToText(text.mid(kSongPrefixLength))))) {
         return;
     }
     const QSignalBlocker quiet(songs_);
     if (result.confirmed != 0) {
-        item->setText((prefix + RecordTextToQString(result.text)).left(kSongItemLength));
+        item->setText((prefix + TextToQString(result.text)).left(kSongItemLength));
     }
     songs_->setCurrentRow(i);
 }

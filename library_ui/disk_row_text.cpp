@@ -4,6 +4,7 @@
 
 #include "store/library/library_export.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 #include "store/library/track_sums.h"
 
 std::string RowNumberText(int32_t row) {
@@ -61,17 +62,17 @@ std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int
         if (column == "Disk") {
             cells.push_back(std::to_string(row));
         } else if (column == "Artist") {
-            cells.push_back(TrimBlanks(record.artist));
+            cells.push_back(TrimBlanks(ShownText(record, kArtistField)));
         } else if (column == "Title") {
-            cells.push_back(TrimBlanks(record.title));
+            cells.push_back(TrimBlanks(ShownText(record, kTitleField)));
         } else if (column == "Category") {
-            cells.push_back(TrimBlanks(record.category));
+            cells.push_back(TrimBlanks(ShownText(record, kCategoryField)));
         } else if (column == "Songs") {
             cells.push_back(std::to_string(record.songCount));
         } else if (column == "Length") {
             cells.push_back(DiscLengthText(record));
         } else if (column == "Purchase Note") {
-            cells.push_back(TrimBlanks(record.purchaseNote));
+            cells.push_back(TrimBlanks(ShownText(record, kPurchaseNoteField)));
         } else {
             cells.push_back(cost);
         }

@@ -5,9 +5,11 @@
 #include "store/library/category_entries.h"
 #include "store/library/disc_keys.h"
 #include "store/library/disc_summaries.h"
+#include "store/library/latin_form.h"
 #include "store/library/library.h"
 #include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
@@ -48,8 +50,10 @@ std::vector<int32_t> DiscsOfCategory(const std::string& category, int sortIndex)
     std::string sortKeys;
     std::string firstPrefix;
     bool onePrefix = true;
+    // The index holds the category's Latin form.
     LibraryVisitCategoryEntries(
-        UpperCase(category), [&](std::string_view key, int32_t recordNumber) {
+        UpperCase(OneByteForm(category, kCategoryWidth)),
+        [&](std::string_view key, int32_t recordNumber) {
             const uint32_t held = summaries->CategoryOf(recordNumber);
             if (held == DiscSummaries::kNone || !passes[held] ||
                 key.size() < kTitleStart + kTitleWidth) {

@@ -7,7 +7,7 @@
 
 DiskTitleEdit::DiskTitleEdit(DiskTitlePane* pane, QWidget* parent)
     : QLineEdit(parent), pane_(pane) {
-    LimitToRecordText(this, kMaxCharacters);
+    LimitToCharacters(this, kMaxCharacters);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, QColor(192, 192, 192));
     colours.setColor(QPalette::Text, QColor(0, 0, 128));

@@ -33,8 +33,8 @@ DiskTitlePane::DiskTitlePane(WindowHost& host, const DiskTitleTransfer& transfer
     title_->setGeometry(207, kEditY, kEditWidth, kEditHeight);
     Label(QStringLiteral("Artist"), 6, artist_, this);
     Label(QStringLiteral("Title"), 206, title_, this);
-    artist_->setText(RecordTextToQString(transfer.Artist()));
-    title_->setText(RecordTextToQString(transfer.Title()));
+    artist_->setText(TextToQString(transfer.Artist()));
+    title_->setText(TextToQString(transfer.Title()));
     artist_->setCursorPosition(0);
     title_->setCursorPosition(0);
     show();
@@ -42,8 +42,8 @@ DiskTitlePane::DiskTitlePane(WindowHost& host, const DiskTitleTransfer& transfer
 
 DiskTitleTransfer DiskTitlePane::Transfer() const {
     DiskTitleTransfer transfer;
-    transfer.SetArtist(QStringToRecordText(artist_->text()));
-    transfer.SetTitle(QStringToRecordText(title_->text()));
+    transfer.SetArtist(QStringToText(artist_->text()));
+    transfer.SetTitle(QStringToText(title_->text()));
     return transfer;
 }
 

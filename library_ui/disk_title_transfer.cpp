@@ -1,35 +1,19 @@
 #include "library_ui/disk_title_transfer.h"
 
-#include <algorithm>
-#include <cstring>
-
-namespace {
-
-using Field = std::array<char, DiskTitleTransfer::kFieldBytes>;
-
-void Fill(Field& field, const std::string& text) {
-    field.fill('\0');
-    std::memcpy(field.data(), text.data(), std::min(text.size(), field.size() - 1));
-}
-
-std::string Read(const Field& field) {
-    return std::string(field.data(), ::strnlen(field.data(), field.size() - 1));
-}
-
-}  // namespace
+#include "store/library/utf8_text.h"
 
 void DiskTitleTransfer::SetArtist(const std::string& text) {
-    Fill(artist, text);
+    artist = CutToCharacters(AsUtf8(text), kFieldCharacters);
 }
 
 void DiskTitleTransfer::SetTitle(const std::string& text) {
-    Fill(title, text);
+    title = CutToCharacters(AsUtf8(text), kFieldCharacters);
 }
 
 std::string DiskTitleTransfer::Artist() const {
-    return Read(artist);
+    return artist;
 }
 
 std::string DiskTitleTransfer::Title() const {
-    return Read(title);
+    return title;
 }

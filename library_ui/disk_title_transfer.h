@@ -1,15 +1,14 @@
 #pragma once
-// The title pane's data exchange record: artist and title as the record's one-byte characters,
-// each at most 29 characters and a terminator.
-#include <array>
+// The title pane's data exchange record: artist and title in any language (UTF-8), each at most
+// 29 characters.
 #include <cstddef>
 #include <string>
 
 struct DiskTitleTransfer {
-    static constexpr size_t kFieldBytes = 30;
+    static constexpr size_t kFieldCharacters = 29;
 
-    std::array<char, kFieldBytes> artist{};
-    std::array<char, kFieldBytes> title{};
+    std::string artist;
+    std::string title;
 
     void SetArtist(const std::string& text);
     void SetTitle(const std::string& text);

@@ -21,6 +21,7 @@
 #include "store/library/disc_summaries.h"
 #include "store/library/library.h"
 #include "store/library/library_disc_walk.h"
+#include "store/library/record_texts.h"
 #include "tools/dialog_look.h"
 
 namespace {
@@ -67,9 +68,9 @@ Columns ColumnsFor(int sortOrder) {
     }
 }
 
-// Text with its top-left corner at (x, y), as the platform placed it.
+// Text (UTF-8) with its top-left corner at (x, y), as the platform placed it.
 void TextAt(QPainter& painter, int x, int y, const std::string& text) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), RecordTextToQString(text));
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), TextToQString(text));
 }
 
 }  // namespace
@@ -345,12 +346,13 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
             break;
         }
         const int y = kRowHeight * k + 5;
-        TextAt(painter, columns.artist, y, record.artist);
-        TextAt(painter, columns.title, y, record.title);
-        TextAt(painter, columns.category, y, record.category);
+        // The texts as people wrote them; the rows' order comes from their Latin forms.
+        TextAt(painter, columns.artist, y, ShownText(record, kArtistField));
+        TextAt(painter, columns.title, y, ShownText(record, kTitleField));
+        TextAt(painter, columns.category, y, ShownText(record, kCategoryField));
         TextAt(painter, kSongsX, y, SongCountText(record.songCount));
         TextAt(painter, kLengthX, y, DiscLengthText(record));
-        TextAt(painter, kNoteX, y, record.purchaseNote);
+        TextAt(painter, kNoteX, y, ShownText(record, kPurchaseNoteField));
         TextAt(painter, kCostX, y, CostColumnText(record.cost));
         if (k == currentRow_ && FocusCueShown()) {
             // The focus rectangle of the period: dotted, on the gray between this row's frames

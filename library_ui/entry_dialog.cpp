@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "store/library/windows1252.h"
+#include "store/library/utf8_text.h"
 #include "tools/dialog_look.h"
 
 // A caption without a system menu.
@@ -18,15 +18,16 @@ void EntryDialog::Attach(QLineEdit* edit, QPushButton* ok, QPushButton* cancel,
                          const std::string& initial) {
     edit_ = edit;
     edit_->setMaxLength(limit_);
-    edit_->setText(QString::fromStdString(Windows1252ToUtf8(initial)));
-    comparison_ = Utf8ToWindows1252(edit_->text().toStdString());
+    // Texts in any language, UTF-8 (a Windows-1252 text is taken as its characters).
+    edit_->setText(QString::fromStdString(AsUtf8(initial)));
+    comparison_ = edit_->text().toStdString();
     connect(ok, &QPushButton::clicked, this, &EntryDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ApplyDialogLook(this, DialogFill::Full, DialogColouring::Entry);
 }
 
 void EntryDialog::Ok() {
-    TakeText(Utf8ToWindows1252(edit_->text().left(limit_).toStdString()));
+    TakeText(edit_->text().left(limit_).toStdString());
     accept();
 }
 

@@ -6,5 +6,5 @@
 
 struct EntryResult {
     uint8_t confirmed = 0;  // 1 when the dialog returns a value
-    std::string text;       // the value, Windows-1252, at most the dialog's limit
+    std::string text;       // the value, UTF-8, at most the dialog's limit in characters
 };

@@ -7,8 +7,10 @@
 #include "store/library/category_entries.h"
 #include "store/library/disc_keys.h"
 #include "store/library/disc_summaries.h"
+#include "store/library/latin_form.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 
 void PickList::AppendEntry(const std::string& text) {
     entries_.push_back(Cut(text));
@@ -63,7 +65,8 @@ namespace {
 std::vector<std::string> CategoriesInIndexOrder(const DiscSummaries& summaries) {
     std::map<std::string, std::vector<std::string>> byCapitals;
     for (const auto& [category, count] : summaries.Categories()) {
-        byCapitals[UpperCase(PadWithBlanks(category, kCategoryWidth))].push_back(category);
+        byCapitals[UpperCase(PadWithBlanks(OneByteForm(category, kCategoryWidth), kCategoryWidth))]
+            .push_back(category);
     }
     std::vector<std::string> ordered;
     for (auto& [capitals, categories] : byCapitals) {
@@ -122,7 +125,8 @@ void BuildPickLists(PickLists& lists) {
 }
 
 int32_t CountInCategory(const std::string& category) {
-    const std::string wanted = UpperCase(category.substr(0, kCategoryWidth));
+    // The index holds the category's Latin form.
+    const std::string wanted = UpperCase(OneByteForm(category, kCategoryWidth));
     if (wanted != TrimBlanks(wanted)) {
         return 0;  // compared with keys stripped of their blanks, it can never match
     }

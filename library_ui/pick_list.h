@@ -1,11 +1,13 @@
 #pragma once
 // The distinct categories, purchase notes and costs of the library, offered in the disk edit
-// dialog's drop-down lists and in the category filter. Texts are Windows-1252 bytes, compared
-// exactly by character code (a prefix first), so case matters.
+// dialog's drop-down lists and in the category filter. Texts are as people wrote them (UTF-8,
+// record_texts.h), compared exactly by character code (a prefix first), so case matters.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "store/library/utf8_text.h"
 
 class PickList {
   public:
@@ -28,7 +30,8 @@ class PickList {
     const std::vector<std::string>& Entries() const { return entries_; }
 
   private:
-    std::string Cut(const std::string& text) const { return text.substr(0, width_); }
+    // Texts are UTF-8 in any language: the width counts characters.
+    std::string Cut(const std::string& text) const { return CutToCharacters(text, width_); }
 
     std::size_t width_;
     std::vector<std::string> entries_;

@@ -1,6 +1,7 @@
 #pragma once
-// Texts typed in the pane and the song list are kept as the library record's one-byte characters
-// (Windows-1252). These convert at the edit's edge and limit what can be typed.
+// Texts at the edge of an edit. The title pane and the song list take and give texts in any
+// language (UTF-8), which the record keeps as record_texts.h says; the record's one-byte texts
+// (Windows-1252) are converted for the windows that show them as they are.
 #include <QString>
 #include <string>
 
@@ -8,6 +9,14 @@ class QLineEdit;
 
 QString RecordTextToQString(const std::string& text);
 std::string QStringToRecordText(const QString& text);
+
+// UTF-8, the player's texts in any language.
+QString TextToQString(const std::string& utf8);
+std::string QStringToText(const QString& text);
+
+// At most `characters` characters of any language. (A character beyond the Basic Multilingual
+// Plane, an emoji, counts as two here; the record never holds more than its width.)
+void LimitToCharacters(QLineEdit* edit, int characters);
 
 // At most `characters` characters, and only characters the record can hold: one without a byte is
 // refused as it is typed or pasted, so what the edit shows is what is saved.

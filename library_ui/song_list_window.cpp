@@ -69,7 +69,7 @@ SongListWindow::SongListWindow(SongListHost& host, const SongListTransfer& trans
         button->setGeometry(kButtonX, RowTop(n), kButtonWidth, kControlHeight);
         auto* edit = new SongTitleEdit(n, this, rows_);
         edit->setGeometry(kEditX, RowTop(n), kEditWidth, kControlHeight);
-        edit->setText(RecordTextToQString(transfer.Title(n)));
+        edit->setText(TextToQString(transfer.Title(n)));
         edit->setCursorPosition(0);
         button->installEventFilter(this);
         edit->installEventFilter(this);
@@ -98,7 +98,7 @@ SongListTransfer SongListWindow::Transfer() const {
 
 std::string SongListWindow::SongTitle(int track) const {
     const SongTitleEdit* edit = Edit(track);
-    return edit != nullptr ? QStringToRecordText(edit->text()) : std::string();
+    return edit != nullptr ? QStringToText(edit->text()) : std::string();
 }
 
 void SongListWindow::ClearTitles() {

@@ -7,7 +7,7 @@
 
 SongTitleEdit::SongTitleEdit(int track, SongListWindow* list, QWidget* parent)
     : QLineEdit(parent), track_(track), list_(list) {
-    LimitToRecordText(this, kMaxCharacters);
+    LimitToCharacters(this, kMaxCharacters);
     setAccessibleName(QStringLiteral("Song title %1").arg(track));
 }
 

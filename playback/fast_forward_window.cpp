@@ -7,7 +7,6 @@
 
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
-#include "store/library/windows1252.h"
 #include "tools/dialog_look.h"
 #include "ui_ffwdrew.h"
 
@@ -54,7 +53,7 @@ void FastForwardWindow::SetTrack(const TrackTimes& track, const std::string& son
     bar_->SetTrackLength(TrackLengthSeconds(track));
     // A track without a title must not go on showing the title of the track before it.
     title_->setText(songTitle.empty() ? QString::fromLatin1(kNoTitle)
-                                      : QString::fromStdString(Windows1252ToUtf8(songTitle)));
+                                      : QString::fromStdString(songTitle));
     length_->setText(QString::fromStdString(TrackLengthText(track)));
     trackSet_ = true;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "store/library/windows1252.h"
+#include "store/library/utf8_text.h"
 #include "tools/dialog_look.h"
 #include "ui_progcd.h"
 
@@ -19,12 +19,13 @@ bool SelectsSeveral(const QListWidget* list) {
            mode == QAbstractItemView::ExtendedSelection;
 }
 
+// Song titles are in any language (UTF-8), as the song list holds them.
 QString ItemText(const std::string& text) {
-    return QString::fromStdString(Windows1252ToUtf8(text));
+    return QString::fromStdString(text);
 }
 
 std::string TextOf(const QListWidgetItem* item) {
-    return Utf8ToWindows1252(item->text().toStdString()).substr(0, kProgramItemWidth);
+    return CutToCharacters(item->text().toStdString(), kProgramItemWidth);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "playback/track_program.h"
-#include "store/library/windows1252.h"
 #include "tools/dialog_look.h"
 #include "ui_progrevu.h"
 
@@ -16,8 +15,7 @@ ProgramReviewDialog::ProgramReviewDialog(QWidget* player, const ProgramReviewBuf
     ui_->setupUi(this);
     const int count = std::min<int>(buffer.count, kMaxProgramEntries);
     for (int i = 1; i <= count; ++i) {
-        ui_->reviewList->addItem(
-            QString::fromStdString(Windows1252ToUtf8(ReviewItemText(i, buffer.titles[i - 1]))));
+        ui_->reviewList->addItem(QString::fromStdString(ReviewItemText(i, buffer.titles[i - 1])));
     }
     ui_->reviewList->installEventFilter(this);
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::close);

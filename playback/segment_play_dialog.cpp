@@ -6,7 +6,6 @@
 
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
-#include "store/library/windows1252.h"
 #include "tools/dialog_look.h"
 #include "ui_timeplay.h"
 
@@ -35,7 +34,7 @@ SegmentPlayDialog::SegmentPlayDialog(QWidget* parent, SeekHost& host, const Trac
     segmentStart_ = TrackStartTime(segmentTrack_);
     segmentEnd_ = TrackEndTime(segmentTrack_);
     if (!songTitle.empty()) {
-        ui.titleText->setText(QString::fromStdString(Windows1252ToUtf8(songTitle)));
+        ui.titleText->setText(QString::fromStdString(songTitle));
     }
     const QString lengthText = QString::fromStdString(TrackLengthText(segmentTrack_));
     ui.startLengthText->setText(lengthText);

@@ -5,7 +5,9 @@
 #include "platform/core/decimal_digits.h"
 #include "platform/core/random_generator.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 #include "store/library/track_sums.h"
+#include "store/library/utf8_text.h"
 
 namespace {
 
@@ -44,11 +46,11 @@ int16_t TrackNumberOfText(const std::string& text) {
 }
 
 std::string AvailableItemText(int track, const std::string& songTitle) {
-    return (std::to_string(track) + ". " + songTitle).substr(0, kProgramItemWidth);
+    return CutToCharacters(std::to_string(track) + ". " + songTitle, kProgramItemWidth);
 }
 
 std::string ReviewItemText(int entry, const std::string& programTitle) {
-    return (std::to_string(entry) + "- " + programTitle).substr(0, kProgramItemWidth);
+    return CutToCharacters(std::to_string(entry) + "- " + programTitle, kProgramItemWidth);
 }
 
 int32_t TrackSeconds(const TrackTable& table, int track) {
@@ -66,7 +68,7 @@ void SetProgramFromTexts(TrackProgram& program, const std::vector<std::string>& 
         if (i < count) {
             const int16_t track = TrackNumberOfText(texts[i]);
             program.programTracks[i] = track;
-            program.programTitles[i] = texts[i].substr(0, kProgramTitleWidth);
+            program.programTitles[i] = CutToCharacters(texts[i], kProgramTitleWidth);
             program.programSeconds[i] = TrackSeconds(table, track);
         } else {
             program.programTracks[i] = 0;
@@ -89,9 +91,10 @@ bool LoadSavedProgram(TrackProgram& program, const DiscRecord& record, const Tra
         }
         const int track = slot;
         program.programTracks[count] = static_cast<int16_t>(track);
-        program.programTitles[count] = ((std::to_string(track) + ". ").substr(0, kNumberWidth) +
-                                        record.songTable[track - 1].songTitle)
-                                           .substr(0, kProgramTitleWidth);
+        program.programTitles[count] =
+            CutToCharacters((std::to_string(track) + ". ").substr(0, kNumberWidth) +
+                                ShownText(record, SongField(track)),
+                            kProgramTitleWidth);
         program.programSeconds[count] = TrackSeconds(table, track);
         ++count;
     }

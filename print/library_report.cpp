@@ -5,6 +5,8 @@
 
 #include "store/library/library.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 
 namespace {
 
@@ -32,15 +34,27 @@ std::string CostText(double cost) {
     return ("$ " + figure).substr(0, kCostTextWidth);
 }
 
+// The record's text as written (UTF-8), padded to `width` characters.
+std::string Padded(const DiscRecord& record, int field, std::size_t width) {
+    const std::string text = ShownText(record, field);
+    const std::size_t characters = CharacterCount(text);
+    return characters >= width ? text : text + std::string(width - characters, ' ');
+}
+
 }  // namespace
 
 std::string ReportDiscLine(const DiscRecord& record, int sortKey) {
-    const std::string artist = PadWithBlanks(record.artist, kArtistWidth);
-    const std::string title = PadWithBlanks(record.title, kTitleWidth);
+    // Texts as people wrote them, in any language; columns count characters.
+    const std::string artist = Padded(record, kArtistField, kArtistWidth);
+    const std::string title = Padded(record, kTitleField, kTitleWidth);
     // The brackets count in the category's column, so a category of 14 or 15 characters overruns
     // it and pushes the rest of the line along rather than being cut.
+    const std::string bracketed = "[" + ShownText(record, kCategoryField) + "]";
+    const std::size_t length = CharacterCount(bracketed);
     const std::string category =
-        PadWithBlanks("[" + record.category + "]", kBracketedCategoryWidth);
+        length >= kBracketedCategoryWidth
+            ? bracketed
+            : bracketed + std::string(kBracketedCategoryWidth - length, ' ');
     switch (sortKey) {
         case kTitleIndex:
             return title + ", " + artist + " " + category;
@@ -57,13 +71,14 @@ std::vector<std::string> ReportSongLines(const DiscRecord& record) {
     for (int k = 0; k < songs; ++k) {
         const SongEntry& song = record.songTable[k];
         lines.push_back(kSongIndent + TwoDigits(song.times.lengthMin) + ":" +
-                        TwoDigits(song.times.lengthSec) + "  " + song.songTitle);
+                        TwoDigits(song.times.lengthSec) + "  " +
+                        ShownText(record, SongField(k + 1)));
     }
     return lines;
 }
 
 std::string ReportCostLine(const DiscRecord& record) {
-    return PadWithBlanks(record.purchaseNote, kCostNoteWidth) + " " + CostText(record.cost);
+    return Padded(record, kPurchaseNoteField, kCostNoteWidth) + " " + CostText(record.cost);
 }
 
 std::vector<std::string> ReportDiscLines(const DiscRecord& record, const PrintOptions& options) {

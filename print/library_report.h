@@ -1,7 +1,7 @@
 #pragma once
 // The library as a printed report: per disc one line in the chosen order, optionally its songs and
 // its purchase-and-cost line, and optionally a closing block of library statistics. Texts are
-// Windows-1252, as the records hold them.
+// UTF-8, as people wrote them (record_texts.h).
 #include <string>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "print/abort_dialog.h"
 #include "print/page_setup_dialog.h"
 #include "print/print_options.h"
+#include "store/library/utf8_text.h"
 #include "store/library/windows1252.h"
 
 namespace {
@@ -110,7 +111,7 @@ void PrintJob::PrintText(const std::string& text) {
         lastEscape_ = kPrintUserAbort;
     }
     if (lastEscape_ > 0 && !printerDC_->TextOut(kLineX, currentLine_ * lineHeight_,
-                                                QString::fromStdString(Windows1252ToUtf8(text)))) {
+                                                QString::fromStdString(AsUtf8(text)))) {
         lastEscape_ = kPrintError;
     }
     ++currentLine_;

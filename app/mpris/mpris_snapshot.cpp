@@ -6,12 +6,12 @@
 
 #include "app/player_window.h"
 #include "disc/disc_time.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
-QString FromRecord(const std::string& text) {
-    return QString::fromStdString(Windows1252ToUtf8(text));
+QString FromRecord(const DiscRecord& record, int field) {
+    return QString::fromStdString(ShownText(record, field));
 }
 
 qint64 Microseconds(int minutes, int seconds, int frames) {
@@ -66,9 +66,9 @@ MprisSnapshot TakeMprisSnapshot(PlayerWindow& window, const QString& discId) {
     metadata.insert(QStringLiteral("mpris:length"), snapshot.trackLengthUs);
     metadata.insert(QStringLiteral("xesam:trackNumber"), snapshot.track);
     // A text the record does not have is left out rather than announced empty.
-    const QString title = FromRecord(record.songTable[snapshot.track - 1].songTitle);
-    const QString artist = FromRecord(record.artist);
-    const QString album = FromRecord(record.title);
+    const QString title = FromRecord(record, SongField(snapshot.track));
+    const QString artist = FromRecord(record, kArtistField);
+    const QString album = FromRecord(record, kTitleField);
     if (!title.isEmpty()) {
         metadata.insert(QStringLiteral("xesam:title"), title);
     }

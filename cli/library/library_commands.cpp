@@ -12,8 +12,8 @@
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
 #include "store/library/library_text.h"
+#include "store/library/record_texts.h"
 #include "store/library/track_sums.h"
-#include "store/library/windows1252.h"
 #include "store/store_error_text.h"
 
 namespace {
@@ -35,7 +35,8 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     const MinSec length = SumTrackLengths(record.songCount, record.songTable);
     const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
                                  ":" + TwoDigits(length.seconds);
-    std::string line = record.artist + "\t" + record.title + "\t" + record.category + "\t" +
+    std::string line = ShownText(record, kArtistField) + "\t" + ShownText(record, kTitleField) +
+                       "\t" + ShownText(record, kCategoryField) + "\t" +
                        std::to_string(record.songCount) + "\t" + playTime + "\t" +
                        ExportCostText(record.cost) + "\t" + TrimBlanks(identity);
     for (char& c : line) {
@@ -43,7 +44,7 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
             c = ' ';  // one line a disc, whatever a damaged text holds
         }
     }
-    return Windows1252ToUtf8(line);
+    return line;
 }
 
 // Says where the library is damaged; nothing of a damaged walk is shown as an answer.

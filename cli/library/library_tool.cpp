@@ -14,6 +14,7 @@
 #include "store/library/library.h"
 #include "store/library/library_location.h"
 #include "store/library/library_messages.h"
+#include "store/library/library_texts.h"
 #include "store/record_store.h"
 #include "store/store_check.h"
 #include "store/store_error_text.h"
@@ -176,9 +177,11 @@ void ExplainOpenFailure(const Command& command, const std::string& path, int32_t
             << code << "). Nothing was changed.\n";
         return;
     }
+    const std::string reason = code == kLibraryTextsDamaged
+                                   ? "its file of original texts is damaged"
+                                   : StoreErrorText(static_cast<int16_t>(code));
     err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
-        << " the library " << path << ": " << StoreErrorText(static_cast<int16_t>(code))
-        << " (store error " << code << ")\n";
+        << " the library " << path << ": " << reason << " (store error " << code << ")\n";
     if (command.name == "check") {
         // The files can still be examined without opening them as a store.
         for (const std::string& fault : CheckStoreFiles(path)) {
@@ -270,6 +273,11 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         err << "plavona-library: record " << n
             << " was recovered in part: the data file ended inside it, and its missing bytes "
                "are zeros\n";
+    }
+    if (report.textsDamaged || report.textsDropped > 0) {
+        err << "plavona-library: original texts dropped: " << report.textsDropped
+            << (report.textsDamaged ? " and the damaged end of the texts file" : "")
+            << "; those discs show their Latin forms\n";
     }
     out << "repaired: " << report.recordCount << " discs\n";
     return report.unindexed.empty() && report.outOfRange.empty() && report.inconsistent.empty() &&

@@ -19,7 +19,8 @@
 // SongEntry: songTitle (text, up to 50 characters: 51 bytes), then the track's TrackTimes as six
 // 16-bit numbers (start minute, second, frame, length minute, second, frame): 63 bytes.
 //
-// Texts hold Windows-1252 bytes, one byte a character, so that the widths above hold.
+// Texts hold Windows-1252 bytes, one byte a character, so that the widths above hold. A text those
+// bytes cannot hold is stored in its Latin form, and its original beside it (record_texts.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "disc/track_times.h"
+#include "store/library/record_originals.h"
 
 constexpr std::size_t kDiscRecordSize = 3361;
 constexpr std::size_t kSongEntrySize = 63;
@@ -65,6 +67,8 @@ struct DiscRecord {
     SongTable songTable{};
     uint8_t hasSavedProgram = 0;
     std::array<uint16_t, kMaxTracks> savedProgram{};
+    // Not in the record's bytes: the library keeps them in its companion file (library_texts.h).
+    RecordOriginals originals;
 
     bool operator==(const DiscRecord&) const = default;
 };
@@ -81,9 +85,10 @@ DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes);
 
 // The fields of a stored record that lie outside their ranges, one line each: a text longer than
 // its field, a song count above 50, a song entry past the count that is not empty, a song time
-// outside 0..59 seconds or 0..74 frames, a negative start, a length over 99 minutes, a saved-program flag other than 0 or 1 or a
-// program entry that names no song, a cost that is not a finite number. Empty for a sound record.
-// ParseDiscRecord reads such a record safely but not as it was written.
+// outside 0..59 seconds or 0..74 frames, a negative start, a length over 99 minutes, a
+// saved-program flag other than 0 or 1 or a program entry that names no song, a cost that is not a
+// finite number. Empty for a sound record. ParseDiscRecord reads such a record safely but not as it
+// was written.
 std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes);
 
 // The record's songs 1..songCount as a track table (entry k = song k), as a drive would report it.

@@ -9,6 +9,8 @@
 #include "store/library/library.h"
 #include "store/library/library_export.h"
 #include "store/library/library_summaries_internal.h"
+#include "store/library/library_texts.h"
+#include "store/library/record_texts.h"
 #include "store/store_record_scan.h"
 
 namespace {
@@ -68,7 +70,7 @@ void ReadThroughStore() {
 }  // namespace
 
 DiscFields DiscFieldsOf(const DiscRecord& record) {
-    return DiscFields{record.category, record.purchaseNote,
+    return DiscFields{ShownText(record, kCategoryField), ShownText(record, kPurchaseNoteField),
                       record.cost != 0.0 ? ExportCostText(record.cost) : std::string()};
 }
 
@@ -163,6 +165,10 @@ const DiscSummaries* LibraryDiscSummaries() {
             table = std::move(*read);
             // Slots written while the pass read the file may have come out torn.
             for (const int32_t n : changedDuringPass) {
+                Refresh(n);
+            }
+            // The pass read the fields' one-byte forms; the discs with originals show those.
+            for (const int32_t n : RecordsWithLibraryTexts()) {
                 Refresh(n);
             }
         }

@@ -16,8 +16,8 @@
 #include "store/library/disc_record.h"
 
 struct DiscFields {
-    std::string category;      // as stored
-    std::string purchaseNote;  // as stored
+    std::string category;      // as shown (ShownText): UTF-8, the original where there is one
+    std::string purchaseNote;  // as shown
     std::string costText;      // ExportCostText of the cost; empty for a cost of 0
 
     bool operator==(const DiscFields&) const = default;

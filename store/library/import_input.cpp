@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "store/library/import_text_fidelity.h"
@@ -35,9 +36,9 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// UTF-16 code units (two bytes each, in the given order) as Windows-1252; an unpaired surrogate
-// is a character that cannot be stored.
-std::string Utf16ToWindows1252(const std::string& raw, bool littleEndian) {
+// UTF-16 code units (two bytes each, in the given order) as UTF-8; an unpaired surrogate is a
+// character that cannot be read.
+std::string Utf16ToUtf8(const std::string& raw, bool littleEndian) {
     std::string utf8;
     auto unit = [&raw, littleEndian](std::size_t i) {
         const auto a = static_cast<unsigned char>(raw[i]);
@@ -55,12 +56,35 @@ std::string Utf16ToWindows1252(const std::string& raw, bool littleEndian) {
             }
         }
         if (u >= 0xD800 && u <= 0xDFFF) {
-            utf8 += "\xEF\xBF\xBD";  // U+FFFD: no Windows-1252 byte either
+            utf8 += kUnstorableCharacter;
             continue;
         }
         AppendUtf8(utf8, u);
     }
-    return Utf8ToWindows1252(utf8, kUnstorableCharacter);
+    return utf8;
+}
+
+// `raw` with kUnstorableCharacter in place of each malformed sequence (its first byte and the
+// continuation bytes that follow it), which is never taken as another character.
+std::string MarkMalformedUtf8(const std::string& raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const Utf8Decoded d = DecodeUtf8At(raw, i);
+        if (d.length != 0) {
+            out.append(raw, i, d.length);
+            i += d.length;
+            continue;
+        }
+        out += kUnstorableCharacter;
+        std::size_t skipped = 1;
+        while (i + skipped < raw.size() && skipped < 4 &&
+               (static_cast<uint8_t>(raw[i + skipped]) & 0xC0) == 0x80) {
+            ++skipped;
+        }
+        i += skipped;
+    }
+    return out;
 }
 
 }  // namespace
@@ -283,18 +307,18 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
     Rewind();
 }
 
-std::string ImportInput::ToWindows1252(const std::string& raw) const {
+std::string ImportInput::ToUtf8(const std::string& raw) const {
     switch (encoding_) {
         case Encoding::windows1252:
-            return raw;
+            return Windows1252ToUtf8(raw);
         case Encoding::byLine:
-            return IsValidUtf8(raw) ? Utf8ToWindows1252(raw, kUnstorableCharacter) : raw;
+            return IsValidUtf8(raw) ? raw : Windows1252ToUtf8(raw);
         case Encoding::utf16le:
-            return Utf16ToWindows1252(raw, true);
+            return Utf16ToUtf8(raw, true);
         case Encoding::utf16be:
-            return Utf16ToWindows1252(raw, false);
+            return Utf16ToUtf8(raw, false);
         default:
-            return Utf8ToWindows1252(raw, kUnstorableCharacter);
+            return MarkMalformedUtf8(raw);
     }
 }
 
@@ -303,6 +327,6 @@ ImportInput::Result ImportInput::Next(std::string& line, bool& tooLong) {
     if (!RawLine(raw, tooLong)) {
         return failed_ ? Result::failed : Result::end;
     }
-    line = ToWindows1252(raw);
+    line = ToUtf8(raw);
     return Result::line;
 }

@@ -5,8 +5,9 @@
 // Character set: a byte-order mark decides where there is one (UTF-8, UTF-16 LE or BE); otherwise
 // a file that is valid UTF-8 throughout is read as UTF-8 and any other as Windows-1252 (the
 // character set older exports were written in). Standard input, which cannot be read twice, is
-// decided line by line. Lines come out in Windows-1252, the records' character set, with
-// kUnstorableCharacter (import_text_fidelity.h) in place of each character it has no byte for.
+// decided line by line. Lines come out in UTF-8, with kUnstorableCharacter
+// (import_text_fidelity.h) in place of each character that could not be read (a malformed
+// sequence under a UTF-8 byte-order mark, an unpaired UTF-16 surrogate).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ class ImportInput {
     bool RawLine(std::string& raw, bool& tooLong);
     void Rewind();
     void DecideEncoding(bool canReadTwice);
-    std::string ToWindows1252(const std::string& raw) const;
+    std::string ToUtf8(const std::string& raw) const;
 
     int fd_ = -1;
     bool ownsFd_ = false;

@@ -28,8 +28,8 @@ void SettleUnstorableTexts(ImportedDisc& disc, std::vector<ImportProblem>& chang
     const int first = disc.lineNumber;
     auto note = [&changed](int line, const std::string& field) {
         changed.push_back({line, "the " + field +
-                                     " could not be stored exactly: characters outside the "
-                                     "record's character set (Windows-1252) became \"?\""});
+                                     " could not be stored exactly: characters that could "
+                                     "not be read (malformed in the text) became \"?\""});
     };
     if (Settle(record.category)) {
         note(first + 1, "category");

@@ -1,17 +1,18 @@
 #pragma once
-// Whether an imported text was stored exactly. A record holds one byte a character (Windows-1252);
-// a character of the import that has no such byte cannot be stored as it is. Until such texts are
-// kept whole beside the library, it is stored as "?" and the import names the line and field, so
-// that nothing is changed without a word. This is the one place that knows how such characters
-// are marked and what becomes of them.
+// Whether an imported text was read exactly. Texts in any language are stored whole (their
+// originals beside the records); what cannot be stored as written is a character the import could
+// not read: a malformed UTF-8 sequence under a UTF-8 byte-order mark, or an unpaired UTF-16
+// surrogate. It is stored as "?" and the import names the line and field, so that nothing is
+// changed without a word. This is the one place that knows how such characters are marked and
+// what becomes of them.
 #include <string>
 #include <vector>
 
 struct ImportedDisc;
 struct ImportProblem;
 
-// What the import's reader puts in a line in place of a character without a Windows-1252 byte
-// (SUB, the character meant for this).
+// What the import's reader puts in a line in place of a character it could not read (SUB, the
+// character meant for this).
 inline constexpr char kUnstorableCharacter = '\x1A';
 
 // True when `text` as read from the import is stored as it was written.

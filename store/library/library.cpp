@@ -9,6 +9,7 @@
 #include "store/library/library_store_calls.h"
 #include "store/library/library_summaries_internal.h"
 #include "store/library/library_text.h"
+#include "store/library/library_texts.h"
 #include "store/store_file_names.h"
 
 namespace {
@@ -59,6 +60,21 @@ bool RecordStatus() {
     return status.ok;
 }
 
+// Commits the store and, with it, the companion file of texts (library_texts.h).
+bool CommitStoreAndTexts() {
+    int32_t code = 0;
+    const bool committed = CommitWithLibraryTexts(
+        [] {
+            StoreCommit(openLibrary);
+            return RecordStatus();
+        },
+        code);
+    if (!committed && code != 0) {
+        Calls::SetLastError(code);
+    }
+    return committed;
+}
+
 // A change is on disk once it is committed: the player commits after each one, so that a crash
 // loses at most the change under way. False, with the change's message and the commit's code
 // shown, when the commit failed.
@@ -66,8 +82,7 @@ bool CommitChange(const std::string& failureText) {
     if (commitsHeld > 0) {
         return true;
     }
-    StoreCommit(openLibrary);
-    if (RecordStatus()) {
+    if (CommitStoreAndTexts()) {
         return true;
     }
     ShowWithCode(failureText);
@@ -85,6 +100,7 @@ void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord
         Calls::RemoveEntry(openLibrary, k, recordNumber, MakeSortKey(record, k));
     }
     Calls::RemoveRecord(openLibrary, recordNumber);
+    NoteRemovedTexts(recordNumber);
     Calls::SetLastError(code);
 }
 
@@ -164,8 +180,28 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        LibrarySummariesOpened(libraryPath);
-        return true;
+        int32_t code = 0;
+        std::string problem;
+        if (OpenLibraryTexts(libraryPath, code, problem) &&
+            SettleLibraryTexts(
+                [](int32_t n, DiscRecord& record) {
+                    DiscRecordBytes bytes{};
+                    if (!Calls::ReadRecord(openLibrary, n, bytes)) {
+                        return false;
+                    }
+                    record = ParseDiscRecord(bytes);
+                    return true;
+                },
+                code)) {
+            LibrarySummariesOpened(libraryPath);
+            return true;
+        }
+        // The records are sound but their texts cannot be read: refused as it is, for a repair.
+        StoreClose(openLibrary);
+        openLibrary = nullptr;
+        CloseLibraryTexts();
+        Calls::SetLastError(code);
+        return false;
     }
     openLibrary = nullptr;
     return Calls::LastError() == kStoreFileNotFound;  // the caller creates the library
@@ -256,9 +292,9 @@ void LibraryClose() {
     if (openLibrary == nullptr) {
         return;
     }
-    StoreCommit(openLibrary);
-    const int32_t commitCode = RecordStatus() ? 0 : Calls::LastError();
+    const int32_t commitCode = CommitStoreAndTexts() ? 0 : Calls::LastError();
     StoreClose(openLibrary);
+    CloseLibraryTexts();
     if (RecordStatus() && commitCode != 0) {
         Calls::SetLastError(commitCode);  // the first failure is the one to tell
     }
@@ -272,8 +308,7 @@ bool LibraryCommit() {
     if (openLibrary == nullptr) {
         return false;
     }
-    StoreCommit(openLibrary);
-    return RecordStatus();
+    return CommitStoreAndTexts();
 }
 
 bool LibraryIsOpen() {
@@ -337,6 +372,7 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
         return result;
     }
     notice.Of(recordNumber);
+    NoteStoredTexts(recordNumber, live);
     std::string identity;
     if (!ChooseIdentity(trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
@@ -378,6 +414,7 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
         ShowWithCode(kModifyFailed);
         return result;
     }
+    NoteStoredTexts(recordNumber, live);
     const int indexCount = Calls::IndexCount(openLibrary);
     for (int k = kArtistIndex; k <= indexCount; ++k) {
         const std::string newKey = MakeSortKey(live, k);
@@ -444,7 +481,11 @@ bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
             return false;
         }
     }
-    return Calls::RemoveRecord(openLibrary, recordNumber) && CommitChange(kDeleteFailed);
+    if (!Calls::RemoveRecord(openLibrary, recordNumber)) {
+        return false;
+    }
+    NoteRemovedTexts(recordNumber);
+    return CommitChange(kDeleteFailed);
 }
 
 bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
@@ -456,6 +497,7 @@ bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
         return false;
     }
     record = ParseDiscRecord(bytes);
+    AttachLibraryTexts(recordNumber, record);
     return true;
 }
 

@@ -94,7 +94,8 @@ class LibraryCommitsHeld {
 };
 
 // Open failures that a repair can mend: the library was not closed properly, its index file is
-// missing, or a header or index is damaged. The records themselves are never in question.
+// missing, a header or index is damaged, or its file of original texts (library_texts.h) is. The
+// records themselves are never in question.
 bool LibraryCanRepair(int32_t errorCode);
 
 struct LibraryRepairReport {
@@ -113,6 +114,9 @@ struct LibraryRepairReport {
     std::vector<std::pair<int32_t, std::string>> inconsistent;
     // A part-record at the end of a cut data file, completed with zeros and kept as a disc.
     std::vector<int32_t> recoveredInPart;
+    int textsDropped = 0;       // original texts dropped: of no live record, or written
+                                // with another record than the one there now
+    bool textsDamaged = false;  // the texts file was damaged: its sound start was kept
 };
 
 // Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
@@ -120,7 +124,8 @@ struct LibraryRepairReport {
 // from the song tables: the sound and consistent records first, then the others, each group in
 // record-number order (so that earlier discs keep the lower identity formula, and a damaged record
 // never takes an intact disc's identity). No record is dropped. On success the library is open and
-// committed; nothing is shown.
+// committed; nothing is shown. The original texts that still fit their records are kept, the
+// others dropped.
 LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.

@@ -8,6 +8,7 @@
 #include "store/library/library_disc_walk.h"
 #include "store/library/library_store_calls.h"
 #include "store/library/library_text.h"
+#include "store/library/library_texts.h"
 #include "store/store_check.h"
 
 namespace {
@@ -116,6 +117,12 @@ std::vector<std::string> CheckOpenLibrary() {
                                  LibraryIndexName(index) + "; expected 1");
             }
         }
+    }
+    for (std::string& fault : CheckLibraryTexts([&live](int32_t n) -> const DiscRecord* {
+             const auto it = live.find(n);
+             return it != live.end() ? &it->second.record : nullptr;
+         })) {
+        faults.push_back(std::move(fault));
     }
     return faults;
 }

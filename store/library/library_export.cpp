@@ -8,7 +8,8 @@
 #include "store/library/library.h"
 #include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 
 namespace {
 
@@ -20,12 +21,13 @@ std::string TimeText(int minutes, int seconds, int frames) {
     return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(frames);
 }
 
-std::string SongLine(const SongEntry& song) {
+std::string SongLine(const std::string& title, const SongEntry& song) {
     // A title that fills the column is followed directly by the comma; a longer one keeps two
-    // blanks before it so that the eye still finds the times.
-    std::string line = song.songTitle.size() > kSongTitleColumn
-                           ? song.songTitle + "  "
-                           : PadWithBlanks(song.songTitle, kSongTitleColumn);
+    // blanks before it so that the eye still finds the times. Columns count characters.
+    const std::size_t characters = CharacterCount(title);
+    std::string line = characters > kSongTitleColumn
+                           ? title + "  "
+                           : title + std::string(kSongTitleColumn - characters, ' ');
     const TrackTimes& t = song.times;
     line += "," + TimeText(t.startMin, t.startSec, t.startFrame);
     line += "," + TimeText(t.lengthMin, t.lengthSec, t.lengthFrame);
@@ -51,13 +53,13 @@ std::string ExportDiscText(const std::string& identityKey, const DiscRecord& rec
     std::string text;
     auto line = [&text](const std::string& content) { text += content + kLineEnd; };
     line(identityKey);
-    line(record.category);
-    line(record.artist + "," + record.title);
-    line(record.purchaseNote + "," + ExportCostText(record.cost));
+    line(ShownText(record, kCategoryField));
+    line(ShownText(record, kArtistField) + "," + ShownText(record, kTitleField));
+    line(ShownText(record, kPurchaseNoteField) + "," + ExportCostText(record.cost));
     const int songs = std::min<int>(record.songCount, kMaxTracks);
     line(std::to_string(songs));
     for (int k = 0; k < songs; ++k) {
-        line(SongLine(record.songTable[k]));
+        line(SongLine(ShownText(record, SongField(k + 1)), record.songTable[k]));
     }
     line("");
     return text;
@@ -72,7 +74,7 @@ bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
     std::string text;
     const LibraryDiscWalk walk = WalkLibraryDiscs(
         kIdentityIndex, [&text](const std::string& key, int32_t, const DiscRecord& record) {
-            text += Windows1252ToUtf8(ExportDiscText(key, record));
+            text += ExportDiscText(key, record);
             return true;
         });
     if (walk.damaged) {

@@ -2,13 +2,14 @@
 // The library as a text file for other programs: per disc its identity key (25 characters,
 // trailing blanks kept), category, "artist,title", "purchase note,cost", the song count, one line
 // per song ("title padded to 30,mm:ss:ff,mm:ss:ff": start, then length) and an empty line. Lines
-// end in CR LF; the file is UTF-8 while records hold Windows-1252.
+// end in CR LF; the file is UTF-8 and holds the texts as people wrote them (record_texts.h), while
+// records hold their one-byte forms.
 #include <filesystem>
 #include <string>
 
 #include "store/library/disc_record.h"
 
-// The lines of one disc (Windows-1252, each ended by CR LF).
+// The lines of one disc (UTF-8, each ended by CR LF).
 std::string ExportDiscText(const std::string& identityKey, const DiscRecord& record);
 
 // The cost as it appears in the file: two decimals in a field of 6, cut to 6, trimmed.

@@ -14,7 +14,8 @@
 #include "store/library/import_text_fidelity.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
 #include "store/store_error_text.h"
 
 namespace {
@@ -145,7 +146,7 @@ class BlockReader {
             return EndFault("the disc ends before its category");
         }
         record.category = Next();
-        if (record.category.size() > kCategoryWidth) {
+        if (CharacterCount(record.category) > kCategoryWidth) {
             return Fault("the category is longer than 15 characters");
         }
         if (!More()) {
@@ -159,7 +160,8 @@ class BlockReader {
         }
         const std::string purchase = Next();
         const std::size_t comma = purchase.rfind(',');
-        if (comma == std::string::npos || comma > kPurchaseNoteWidth) {
+        if (comma == std::string::npos ||
+            CharacterCount(purchase.substr(0, comma)) > kPurchaseNoteWidth) {
             return Fault("expected \"purchase note,cost\", the note of at most 20 characters");
         }
         record.purchaseNote = purchase.substr(0, comma);
@@ -194,6 +196,8 @@ class BlockReader {
             problemLine_ = disc.lineNumber;
             return "the identity key does not belong to the song times";
         }
+        SettleUnstorableTexts(disc, disc.changedTexts);
+        TakeUtf8Texts(record);
         return std::nullopt;
     }
 
@@ -225,8 +229,11 @@ class BlockReader {
         std::size_t fallback = std::string::npos;
         for (std::size_t comma = line.find(','); comma != std::string::npos;
              comma = line.find(',', comma + 1)) {
-            const std::size_t titleLength = line.size() - comma - 1;
-            if (comma > kArtistWidth || titleLength > kTitleWidth) {
+            const std::size_t artistLength =
+                CharacterCount(std::string_view(line).substr(0, comma));
+            const std::size_t titleLength =
+                CharacterCount(std::string_view(line).substr(comma + 1));
+            if (artistLength > kArtistWidth || titleLength > kTitleWidth) {
                 continue;
             }
             const bool blankBefore = comma > 0 && line[comma - 1] == ' ';
@@ -265,7 +272,7 @@ class BlockReader {
             return false;
         }
         song.songTitle = TrimTrailingSpaces(line.substr(0, startComma));
-        return song.songTitle.size() <= kSongTitleWidth;
+        return CharacterCount(song.songTitle) <= kSongTitleWidth;
     }
 
     static bool IsIdentityOfSongs(const ImportedDisc& disc) {
@@ -430,8 +437,6 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
         return false;
     };
     const bool readToEnd = ReadDiscs(input, summary.problems, [&](ImportedDisc& disc) {
-        std::vector<ImportProblem> changedTexts;
-        SettleUnstorableTexts(disc, changedTexts);
         DiscRecord old;
         int32_t readError = 0;
         const int32_t known = FindStoredDisc(disc, old, readError);
@@ -455,8 +460,8 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
         }
         const int32_t code = stored ? 0 : LibraryLastErrorCode();
         if (stored) {
-            summary.changedTexts.insert(summary.changedTexts.end(), changedTexts.begin(),
-                                        changedTexts.end());
+            summary.changedTexts.insert(summary.changedTexts.end(), disc.changedTexts.begin(),
+                                        disc.changedTexts.end());
             if (++sinceCommit == kImportCommitBatch) {
                 sinceCommit = 0;
                 if (!LibraryCommit()) {

@@ -7,16 +7,18 @@
 
 #include "store/library/disc_record.h"
 
+struct ImportProblem {
+    int lineNumber = 0;
+    std::string reason;
+};
+
 // One disc read back from the text.
 struct ImportedDisc {
     int lineNumber = 0;  // of its first line
     std::string identityKey;
     DiscRecord record;
-};
-
-struct ImportProblem {
-    int lineNumber = 0;
-    std::string reason;
+    // Fields holding characters the import could not read, stored as "?" (import_text_fidelity.h).
+    std::vector<ImportProblem> changedTexts;
 };
 
 struct ImportedText {
@@ -25,14 +27,15 @@ struct ImportedText {
 };
 
 // Parses export text (CR LF or LF line ends) in the character set ImportInput decides for it.
+// Widths are counted in characters, and the texts become the records' as TakeUtf8Texts makes them.
 ImportedText ParseExportText(const std::string& bytes);
 
 struct ImportSummary {
     int added = 0;
     int updated = 0;
     std::vector<ImportProblem> problems;  // malformed blocks and discs the library refused
-    // Texts of stored discs that the record's character set could not hold exactly, by line and
-    // field (import_text_fidelity.h).
+    // Texts of stored discs that held characters the import could not read, by line and field
+    // (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
     // The store failure that ended the import before the end of the text (a full disk, an I/O
     // error, a commit that failed); 0 when every disc was tried.

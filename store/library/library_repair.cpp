@@ -6,6 +6,7 @@
 #include "store/library/library.h"
 #include "store/library/library_internal.h"
 #include "store/library/library_store_calls.h"
+#include "store/library/library_texts.h"
 
 namespace {
 namespace Calls = LibraryStoreCalls;
@@ -103,6 +104,7 @@ bool LibraryCanRepair(int32_t errorCode) {
         case kStoreFreeListDamaged:
         case kStoreReadPastEnd:
         case kStoreJournalDamaged:
+        case kLibraryTextsDamaged:
             return true;
         default:
             return false;
@@ -127,6 +129,20 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
+    const LibraryTextsRepair texts =
+        RepairLibraryTexts(libraryPath, live, [store](int32_t n, DiscRecord& record) {
+            DiscRecordBytes bytes{};
+            if (!Calls::ReadRecord(store, n, bytes)) {
+                return false;
+            }
+            record = ParseDiscRecord(bytes);
+            return true;
+        });
+    if (!texts.backup.empty()) {
+        report.backups.push_back(texts.backup);
+    }
+    report.textsDropped = texts.dropped;
+    report.textsDamaged = texts.damaged;
     // Sound records first, each group in record-number order (so that earlier discs keep the
     // lower identity formula); what is wrong with the others is reported.
     std::vector<int32_t> sound;
@@ -161,6 +177,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             // The mark stays set on disk: the next open asks for a repair again.
             report.errorCode = Calls::LastError();
             LibraryAdoptStore(nullptr);
+            CloseLibraryTexts();
             StoreAbandon(store);
             Calls::SetLastError(report.errorCode);
             return report;
@@ -170,6 +187,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     if (!LibraryCommit()) {
         report.errorCode = LibraryLastErrorCode();
         LibraryAdoptStore(nullptr);
+        CloseLibraryTexts();
         StoreAbandon(store);
         Calls::SetLastError(report.errorCode);
         return report;

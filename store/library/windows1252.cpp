@@ -29,7 +29,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-char ByteFor(char32_t c) {
+// The byte of `c`, or 0 for a character without one (U+0000 has byte 0 but never asks).
+char ByteOrZero(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
     }
@@ -38,7 +39,12 @@ char ByteFor(char32_t c) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return 0;
+}
+
+char ByteFor(char32_t c) {
+    const char byte = ByteOrZero(c);
+    return byte != 0 || c == 0 ? byte : '?';
 }
 
 }  // namespace
@@ -75,4 +81,8 @@ std::string Utf8ToWindows1252(const std::string& text, char replacement) {
         i += d.length;
     }
     return out;
+}
+
+bool HasWindows1252Byte(char32_t c) {
+    return c == 0 || ByteOrZero(c) != 0;
 }

@@ -10,3 +10,5 @@ std::string Windows1252ToUtf8(const std::string& text);
 // a surrogate, a value past U+10FFFF), which is never taken as another character.
 std::string Utf8ToWindows1252(const std::string& text, char replacement = '?');
 
+// True when `c` has a Windows-1252 byte (the byte Utf8ToWindows1252 gives it).
+bool HasWindows1252Byte(char32_t c);

@@ -16,12 +16,12 @@ class DiscText : public PlayerScenario {
     }
 };
 
-TEST_F(DiscText, ADiscNotInTheLibraryShowsItsCdTextInOneByteCharacters) {
+TEST_F(DiscText, ADiscNotInTheLibraryShowsItsCdTextAsItIs) {
     InsertTextDisc();
-    EXPECT_EQ(pane_->artist, "\xC6r\xF8 Quartet");
-    EXPECT_EQ(pane_->title, "Live in K\xF6ln \x80");
-    EXPECT_EQ(songs_->titles[0], "Premi\xE8re");
-    EXPECT_EQ(songs_->titles[1], "Zweite ?");  // no Windows-1252 byte for the check mark
+    EXPECT_EQ(pane_->artist, "Ærø Quartet");
+    EXPECT_EQ(pane_->title, "Live in Köln €");
+    EXPECT_EQ(songs_->titles[0], "Première");
+    EXPECT_EQ(songs_->titles[1], "Zweite ✓");  // no Windows-1252 byte, shown all the same
     EXPECT_EQ(songs_->titles[2], "");
     // Shown, not saved: the library has nothing and the record is empty.
     EXPECT_EQ(state().libraryRecordCount, 0);
@@ -35,6 +35,8 @@ TEST_F(DiscText, SaveDiskInfoPutsTheTextsInTheLibraryAndTheyComeBackFromIt) {
     EXPECT_EQ(state().libraryRecordCount, 1);
     EXPECT_EQ(window().Record().artist, "\xC6r\xF8 Quartet");
     EXPECT_EQ(window().Record().songTable[0].songTitle, "Premi\xE8re");
+    // The record's field holds the check mark's name; the library keeps the original.
+    EXPECT_EQ(window().Record().songTable[1].songTitle, "Zweite Check Mark");
 
     // Back again, the disc is the library's: nothing left to offer for saving.
     drive().Eject();
@@ -42,8 +44,9 @@ TEST_F(DiscText, SaveDiskInfoPutsTheTextsInTheLibraryAndTheyComeBackFromIt) {
     pane_->artist = songs_->titles[0] = "";
     drive().Insert(drive().windowsDirectory() / "TEXT.cue");
     Poll();
-    EXPECT_EQ(pane_->artist, "\xC6r\xF8 Quartet");
-    EXPECT_EQ(songs_->titles[0], "Premi\xE8re");
+    EXPECT_EQ(pane_->artist, "Ærø Quartet");
+    EXPECT_EQ(songs_->titles[0], "Première");
+    EXPECT_EQ(songs_->titles[1], "Zweite ✓");
     EXPECT_TRUE(window().CanClose());  // nothing changed against the library
 }
 
@@ -57,9 +60,9 @@ TEST_F(DiscText, TheLibrarysTextsWinOverTheDiscsOwn) {
     drive().Insert(drive().windowsDirectory() / "TEXT.cue");
     Poll();
     EXPECT_EQ(pane_->artist, "My Name For Them");
-    EXPECT_EQ(pane_->title, "Live in K\xF6ln \x80");
+    EXPECT_EQ(pane_->title, "Live in Köln €");
     EXPECT_EQ(songs_->titles[0], "First");
-    EXPECT_EQ(songs_->titles[1], "Zweite ?");
+    EXPECT_EQ(songs_->titles[1], "Zweite ✓");
 }
 
 TEST_F(DiscText, EjectOffersTheTextsForSavingAndNoSavesNothing) {

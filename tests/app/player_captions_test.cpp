@@ -11,6 +11,11 @@ TEST(PlayingCaption, CarriesTheArtistCutToFiftyCharactersInAll) {
         {"Miles Davis", "Plavona Playing Miles Davis"},
         {std::string(40, 'A'), "Plavona Playing " + QString(34, 'A')},
         {"Bj\xF6rk", QString::fromUtf8("Plavona Playing Bj\u00F6rk")},  // Windows-1252 text
+        {"Группа крови", QString::fromUtf8("Plavona Playing Группа крови")},
+        // Cut by characters, never inside one.
+        {"東京事変東京事変東京事変東京事変東京事変東京事変東京事変東京事変東京事変",
+         QString::fromUtf8("Plavona Playing "
+                           "東京事変東京事変東京事変東京事変東京事変東京事変東京事変東京事変東京")},
     };
     for (const auto& [artist, caption] : cases) {
         EXPECT_EQ(PlayingCaption(artist), caption) << artist;

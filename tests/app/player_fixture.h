@@ -32,6 +32,14 @@ class PlayerScenario : public ::testing::Test {
         ASSERT_EQ(window_->Setup(), 0);
     }
 
+    // The player closed (its library with it) and started again over the same drive and Windows
+    // directory, as a person quitting and starting it again.
+    void Restart() {
+        window_.reset();
+        window_ = std::make_unique<PlayerWindow>(PlayerParts{}, QStringList{"/NC"});
+        ASSERT_EQ(window_->Setup(), 0);
+    }
+
     // The title pane and the song list are the test's own, to watch and to type into (pane_,
     // songs_).
     void StartWithFields(const std::string& tracks) {

@@ -80,7 +80,7 @@ TEST_F(LibraryToolImport, AnOverLongLineIsNamedItsDiscSkippedAndMemoryStaysSmall
     EXPECT_LT(LargestChildMemoryKiB(), 100 * 1024) << "the import held the line in memory";
 }
 
-TEST_F(LibraryToolImport, TextsTheRecordCannotHoldAreNamedCountedAndFailTheImport) {
+TEST_F(LibraryToolImport, TextsInAnyScriptAreStoredWholeAndUnreadableOnesAreNamed) {
     const DiscRecord plain = Disc("Plain", "Latin", "Pop", 2, 1);
     std::string cyrillic = ExportText(Disc("x", "Kino", "Rock", 3, 2));
     cyrillic.replace(cyrillic.find("x,Kino"), 1, "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
@@ -89,20 +89,26 @@ TEST_F(LibraryToolImport, TextsTheRecordCannotHoldAreNamedCountedAndFailTheImpor
     const fs::path file = root / "texts.txt";
     WriteFile(file, ExportText(plain) + cyrillic);
 
-    const ToolRun run = RunOnLibrary({"import", file.string()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "added 2, updated 0, skipped 0, texts changed 2\n");
-    EXPECT_NE(run.err.find(file.string() +
-                           ":11: the artist could not be stored exactly: characters outside the "
-                           "record's character set (Windows-1252) became \"?\""),
-              std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find(file.string() + ":15: the title of song 2 could not be stored exactly"),
-              std::string::npos)
-        << run.err;
+    ToolRun run = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "added 2, updated 0, skipped 0\n");
     const ToolRun list = RunOnLibrary({"list"});
     EXPECT_NE(list.out.find("Plain\tLatin\tPop\t2\t"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("????\tKino\tRock\t3\t"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\tKino\tRock\t3\t"), std::string::npos)
+        << list.out;
+
+    // Under a UTF-8 byte-order mark a malformed sequence cannot be read: it is stored as "?",
+    // named by line and field, and fails the import.
+    std::string malformed = ExportText(Disc("Bad", "Bytes", "Pop", 2, 3));
+    malformed.replace(malformed.find("Bad,Bytes"), 3, "B\xC0\xAF");
+    const fs::path second = root / "malformed.txt";
+    WriteFile(second, "\xEF\xBB\xBF" + malformed);
+    run = RunOnLibrary({"import", second.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "added 1, updated 0, skipped 0, texts changed 1\n");
+    EXPECT_NE(run.err.find(second.string() + ":3: the artist could not be stored exactly"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(LibraryToolImport, DiscsWithoutTracksAreToldApartByArtistAndTitle) {

@@ -4,7 +4,7 @@
 #include "store/library/import_text_fidelity.h"
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
-#include "store/library/windows1252.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ DiscRecord DiscNamed(const std::string& artist, int songs) {
 }
 
 std::string Exported(const DiscRecord& record) {
-    return Windows1252ToUtf8(
-        ExportDiscText(MakeDiscIdentity(TrackTableOf(record), record.songCount, 2), record));
+    return ExportDiscText(MakeDiscIdentity(TrackTableOf(record), record.songCount, 2), record);
 }
 
 TEST(ParseExportText, ReadsBackWhatTheExportWrote) {
@@ -140,33 +139,35 @@ TEST(ParseExportText, ReadsEachCharacterSetAsWrittenAndNeverMisreadsMalformedUtf
     const struct {
         const char* what;
         std::string bytes;
-        std::string artist;  // as stored, in Windows-1252
+        std::string artist;  // as shown, in UTF-8
     } cases[] = {
-        {"UTF-8", Windows1252ToUtf8(DiscText1252("Caf\xE9")), "Caf\xE9"},
+        {"UTF-8", Windows1252ToUtf8(DiscText1252("Caf\xE9")), Windows1252ToUtf8("Caf\xE9")},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + Windows1252ToUtf8(DiscText1252("\x80")),
-         "\x80"},
-        {"Windows-1252", DiscText1252("Caf\xE9 \x80\x9F"), "Caf\xE9 \x80\x9F"},
+         Windows1252ToUtf8("\x80")},
+        {"Windows-1252", DiscText1252("Caf\xE9 \x80\x9F"), Windows1252ToUtf8("Caf\xE9 \x80\x9F")},
         {"Windows-1252 whose one line looks like UTF-8",
-         DiscText1252("\xC3\xA9") + DiscText1252("\xE9"), "\xC3\xA9"},
+         DiscText1252("\xC3\xA9") + DiscText1252("\xE9"), Windows1252ToUtf8("\xC3\xA9")},
         {"an overlong slash: not UTF-8, so Windows-1252",
          DiscText1252("a\xC0\xAF"
                       "b"),
-         "a\xC0\xAF"
-         "b"},
+         Windows1252ToUtf8("a\xC0\xAF"
+                           "b")},
         {"a malformed sequence under a UTF-8 byte-order mark",
          "\xEF\xBB\xBF" + DiscText1252("a\xC0\xAF"
                                        "b"),
-         std::string("a") + kUnstorableCharacter + "b"},
-        {"UTF-16 little-endian", Utf16(DiscText1252("Caf\xE9"), true), "Caf\xE9"},
-        {"UTF-16 big-endian", Utf16(DiscText1252("Caf\xE9"), false), "Caf\xE9"},
-        {"a character Windows-1252 has no byte for", CyrillicArtistText(),
-         std::string(1, kUnstorableCharacter)},
+         "a?b"},
+        {"UTF-16 little-endian", Utf16(DiscText1252("Caf\xE9"), true),
+         Windows1252ToUtf8("Caf\xE9")},
+        {"UTF-16 big-endian", Utf16(DiscText1252("Caf\xE9"), false), Windows1252ToUtf8("Caf\xE9")},
+        {"a character Windows-1252 has no byte for: kept whole", CyrillicArtistText(), "\xD0\x96"},
     };
     for (const auto& c : cases) {
         const ImportedText parsed = ParseExportText(c.bytes);
         ASSERT_FALSE(parsed.discs.empty()) << c.what;
         EXPECT_TRUE(parsed.problems.empty()) << c.what;
-        EXPECT_EQ(parsed.discs[0].record.artist, c.artist) << c.what;
+        EXPECT_EQ(ShownText(parsed.discs[0].record, kArtistField), c.artist) << c.what;
+        // Only a character that could not be read is stored otherwise, and named.
+        EXPECT_EQ(parsed.discs[0].changedTexts.size(), c.artist == "a?b" ? 1u : 0u) << c.what;
         EXPECT_EQ(parsed.discs[0].record.title, "Live, at last") << c.what;
     }
 }

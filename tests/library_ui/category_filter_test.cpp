@@ -191,3 +191,22 @@ TEST_F(CategoryFilterTest, TheCountFollowsADeleteAndASaveIntoAnotherCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Categories in other scripts are offered and compared as written: "Рок" and "Рок-н-ролл" share a
+// Latin prefix but are different categories, and "рок" differs from "Рок" by case as "jazz" does.
+TEST_F(CategoryFilterTest, CategoriesInAnyScriptAreOfferedAndMatchedAsWritten) {
+    Add({"F", "Six", "Рок"});
+    Add({"G", "Seven", "Рок-н-ролл"});
+    Add({"H", "Eight", "рок"});
+    disks->Close();
+    disks->Create(8);
+    EXPECT_TRUE(Choose(QStringLiteral("Рок")));
+    EXPECT_EQ(disks->Filter().filter.category, "Рок");
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"F"}));
+    EXPECT_TRUE(Choose(QStringLiteral("рок")));
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"H"}));
+}
+
+}  // namespace

@@ -402,3 +402,26 @@ TEST_F(DiskEditTest, APickedCostIsTheOneShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiskEditTest, TextsInAnyLanguageAreShownAndSavedAsTyped) {
+    const int32_t n = Add({"Кино", "Группа крови", "Рок", "Подарок", 9.99, 2});
+    auto dialog = Open(n);
+    EXPECT_EQ(dialog->ArtistEdit()->text(), QStringLiteral("Кино"));
+    EXPECT_EQ(dialog->TitleEdit()->text(), QStringLiteral("Группа крови"));
+    EXPECT_EQ(dialog->CategoryList()->currentText(), QStringLiteral("Рок"));
+    EXPECT_EQ(dialog->PurchaseList()->currentText(), QStringLiteral("Подарок"));
+
+    dialog->TitleEdit()->selectAll();
+    Type(dialog->TitleEdit(), QStringLiteral("東京事変"));
+    Click(dialog.get(), "saveButton");
+    const DiscRecord saved = Read(n);
+    EXPECT_EQ(saved.title, "Dong Jing Shi Bian");
+    EXPECT_EQ(ShownText(saved, kTitleField), "東京事変");
+    EXPECT_EQ(saved.artist, "Kino");
+    EXPECT_EQ(ShownText(saved, kArtistField), "Кино");
+    EXPECT_EQ(ShownText(saved, kCategoryField), "Рок");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "library_ui/disks_window_host.h"
 #include "store/library/library.h"
+#include "store/library/record_texts.h"
 
 class DisksHost : public DisksWindowHost {
   public:
@@ -75,6 +76,7 @@ class LibraryDisksTest : public ::testing::Test {
             record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
             start += length;
         }
+        TakeUtf8Texts(record);  // the DiscSpec's texts as typed, in any language
         const LibraryAddResult result = LibraryAddDisc(record, TrackTableOf(record));
         EXPECT_TRUE(result.stored) << spec.artist;
         added.push_back(result.recordNumber);

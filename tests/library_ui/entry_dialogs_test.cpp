@@ -96,10 +96,16 @@ TEST(EntryDialogs, TextLongerThanTheLimitComesBackCut) {
     EXPECT_EQ(note.text, std::string(20, 'n'));
 }
 
-TEST(EntryDialogs, TextComesBackInTheRecordsCharacterSet) {
+TEST(EntryDialogs, TextInAnyLanguageComesBackAsTypedInUtf8) {
     const EntryResult result = Ok(kKinds[0].make, QStringLiteral("Café \u4e2d"));
     EXPECT_EQ(result.confirmed, 1);
-    EXPECT_EQ(result.text, "Caf\xE9 ?");
+    EXPECT_EQ(result.text, "Café 中");
+    const EntryResult cyrillic = Ok(kKinds[1].make, QString(25, QChar(0x0416)));
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty += "Ж";
+    }
+    EXPECT_EQ(cyrillic.text, twenty);  // cut to the purchase note's 20 characters
 }
 
 TEST(EntryDialogs, CancelAndEscapeReturnNothingWhateverWasTyped) {

@@ -120,7 +120,7 @@ TEST(SongListWindow, TheMaroonRowShowsOnTheScreen) {
     EXPECT_EQ(picture.pixelColor(inside1), QColor(192, 192, 192));
 }
 
-TEST(SongListWindow, ATitleHoldsFortyNineCharactersAndOnlyRecordCharacters) {
+TEST(SongListWindow, ATitleHoldsFortyNineCharactersInAnyLanguage) {
     Made m = MakeList(2);
     SongTitleEdit* edit = m.list->Edit(1);
     Type(edit, QString(49, QChar('x')));
@@ -128,13 +128,18 @@ TEST(SongListWindow, ATitleHoldsFortyNineCharactersAndOnlyRecordCharacters) {
     EXPECT_EQ(edit->text(), QString(49, QChar('x')));
 
     SongTitleEdit* other = m.list->Edit(2);
-    Type(other, QStringLiteral("Caf\u00e9 \u4e2d\u20ac"));  // the CJK character has no byte
-    EXPECT_EQ(other->text(), QStringLiteral("Caf\u00e9 \u20ac"));
-    EXPECT_EQ(m.list->SongTitle(2), "Caf\xE9 \x80");
-    EXPECT_EQ(m.list->Transfer().Title(2), "Caf\xE9 \x80");
+    Type(other, QStringLiteral("Caf\u00e9 \u4e2d\u20ac \u041a\u0438\u043d\u043e"));
+    EXPECT_EQ(other->text(), QStringLiteral("Caf\u00e9 \u4e2d\u20ac \u041a\u0438\u043d\u043e"));
+    EXPECT_EQ(m.list->SongTitle(2), "Café 中€ Кино");  // UTF-8
+    EXPECT_EQ(m.list->Transfer().Title(2), "Café 中€ Кино");
+
+    SongTitleEdit* third = m.list->Edit(1);
+    third->clear();
+    Type(third, QString(60, QChar(0x6771)));  // "東": 49 of them, as of any character
+    EXPECT_EQ(third->text(), QString(49, QChar(0x6771)));
 }
 
-TEST(SongListWindow, TheTransferFillsTheEditsAsRecordCharacters) {
+TEST(SongListWindow, TheTransferFillsTheEditsAndTakesWindows1252TooAsItsCharacters) {
     SongListTransfer transfer;
     transfer.SetTitle(1, "Caf\xE9");
     transfer.SetTitle(3, std::string(60, 'z'));  // cut to what an entry holds

@@ -4,6 +4,7 @@
 
 #include "print/library_report.h"
 #include "report_library.h"
+#include "store/library/record_texts.h"
 
 namespace {
 
@@ -181,6 +182,22 @@ TEST(ReportDiscLine, ALongCategoryShiftsTheRestOfTheLine) {
         const std::string byArtist = ReportDiscLine(record, kArtistIndex);
         EXPECT_EQ(byArtist.substr(63), "[" + category + "]");
     }
+}
+
+TEST(ReportLines, TextsInAnyScriptPrintAsWrittenInTheirColumns) {
+    DiscRecord record;
+    SetRecordText(record, kArtistField, "Кино");
+    SetRecordText(record, kTitleField, "東京事変");
+    SetRecordText(record, kCategoryField, "Рок");
+    SetRecordText(record, kPurchaseNoteField, "Подарок");
+    record.songCount = 1;
+    SetRecordText(record, SongField(1), "Группа крови");
+    record.songTable[0].times = {0, 0, 0, 4, 45, 0};
+    // Columns count characters: "Кино" is padded to 30 like any artist.
+    EXPECT_EQ(ReportDiscLine(record, kArtistIndex),
+              "Кино" + Blanks(26) + ", 東京事変" + Blanks(26) + " [Рок]" + Blanks(10));
+    EXPECT_EQ(ReportSongLines(record), std::vector<std::string>{"        04:45  Группа крови"});
+    EXPECT_EQ(ReportCostLine(record), "Подарок" + Blanks(13) + " $   0.00");
 }
 
 TEST(ReportLines, LongTextsAreKeptWholeAndTimesTakeTwoDigits) {

@@ -1,0 +1,18 @@
+#pragma once
+// Counting and cutting UTF-8 texts by characters (code points), which is how the record's field
+// widths are counted for a text in any language.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/core/utf8.h"  // IsValidUtf8
+
+// The number of characters of well-formed UTF-8 `text`.
+std::size_t CharacterCount(std::string_view text);
+
+// The first `characters` characters of well-formed UTF-8 `text`.
+std::string CutToCharacters(std::string_view text, std::size_t characters);
+
+// `text` when well-formed; otherwise its bytes read as Windows-1252, the other encoding people's
+// texts come in.
+std::string AsUtf8(std::string_view text);

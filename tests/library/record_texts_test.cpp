@@ -1,0 +1,106 @@
+// Texts in any language through the library: set, stored, read back after a reopen.
+#include <gtest/gtest.h>
+
+#include "library_fixture.h"
+#include "store/library/disc_keys.h"
+#include "store/library/library_text.h"
+#include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
+#include "store/library/windows1252.h"
+
+namespace {
+
+struct TextCase {
+    const char* text;   // as typed
+    const char* shown;  // as shown again: the text cut to the field's characters
+    const char* latin;  // UTF-8 of the field's Windows-1252 bytes
+    bool keptBeside;    // whether the original needs the companion file
+};
+
+// Artist field (30 characters).
+const TextCase kTexts[] = {
+    {"Группа крови", "Группа крови", "Gruppa krovi", true},
+    {"Αθήνα", "Αθήνα", "Athena", true},
+    {"東京", "東京", "Dong Jing", true},
+    {"ありがとう", "ありがとう", "Arigatou", true},
+    {"القاهرة", "القاهرة", "Alqahrt", true},
+    {"🎸", "🎸", "Guitar", true},
+    {"Café Tacuba", "Café Tacuba", "Café Tacuba", false},
+    // Ten characters whose Latin form is longer than the field: the original is kept whole.
+    {"東京東京東京東京東京", "東京東京東京東京東京", "Dong Jing Dong Jing Dong Jing ", true},
+    // Longer than the field itself: cut to 30 characters.
+    {"Кинокинокинокинокинокинокинокино", "Кинокинокинокинокинокинокиноки",
+     "Kinokinokinokinokinokinokinoki", true},
+};
+
+TEST(RecordTexts, FieldHoldsTheLatinFormAndShowsTheOriginal) {
+    for (const TextCase& c : kTexts) {
+        DiscRecord record;
+        SetRecordText(record, kArtistField, c.text);
+        EXPECT_EQ(record.artist, Utf8ToWindows1252(c.latin)) << c.text;
+        EXPECT_EQ(ShownText(record, kArtistField), c.shown) << c.text;
+        EXPECT_EQ(HasCurrentOriginals(record), c.keptBeside) << c.text;
+    }
+}
+
+TEST(RecordTexts, AFieldSetAsBytesNoLongerShowsTheOldOriginal) {
+    DiscRecord record;
+    SetRecordText(record, kTitleField, "Кино");
+    record.title = "Other";  // code that knows only the record's bytes
+    EXPECT_EQ(ShownText(record, kTitleField), "Other");
+    EXPECT_FALSE(HasCurrentOriginals(record));
+}
+
+TEST(RecordTexts, SettingALatinTextDropsTheOriginal) {
+    DiscRecord record;
+    SetRecordText(record, SongField(3), "Кино");
+    SetRecordText(record, SongField(3), "Kino");
+    EXPECT_TRUE(record.originals.texts.empty());
+    EXPECT_EQ(ShownText(record, SongField(3)), "Kino");
+}
+
+class StoredTexts : public LibraryTest {};
+
+TEST_F(StoredTexts, EveryTextComesBackAfterAReopenInEveryField) {
+    std::vector<int32_t> numbers;
+    int seed = 0;
+    for (const TextCase& c : kTexts) {
+        DiscRecord disc = MakeDisc("", "", 3, ++seed);
+        for (int field : {kArtistField, kTitleField, kCategoryField, kPurchaseNoteField,
+                          SongField(1), SongField(3)}) {
+            SetRecordText(disc, field, c.text);
+        }
+        numbers.push_back(MustAdd(disc));
+    }
+    Reopen();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const TextCase& c = kTexts[i];
+        DiscRecord read;
+        ASSERT_TRUE(LibraryReadDisc(numbers[i], read));
+        for (int field : {kArtistField, kTitleField, kCategoryField, kPurchaseNoteField,
+                          SongField(1), SongField(3)}) {
+            // Shown whole up to the field's width in characters; the bytes are the Latin form
+            // (compared over the artist's 30 characters, what the table holds).
+            const std::size_t width = RecordFieldWidth(field);
+            EXPECT_EQ(ShownText(read, field), CutToCharacters(c.text, width)) << c.text << field;
+            EXPECT_EQ(RecordFieldBytes(read, field).substr(0, kArtistWidth),
+                      Utf8ToWindows1252(c.latin).substr(0, width))
+                << c.text << " field " << field;
+        }
+        EXPECT_EQ(ShownText(read, SongField(2)), "Song 2") << "an untouched song keeps its text";
+    }
+}
+
+TEST_F(StoredTexts, SortKeysComeFromTheLatinForm) {
+    DiscRecord disc = MakeDisc("", "", 2, 1);
+    SetRecordText(disc, kArtistField, "Кино");
+    SetRecordText(disc, kTitleField, "Группа крови");
+    const int32_t n = MustAdd(disc);
+    const auto entries = Entries(kArtistIndex);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].second, n);
+    EXPECT_EQ(entries[0].first.substr(0, 4), "KINO");
+    EXPECT_EQ(TrimBlanks(entries[0].first.substr(30)), "GRUPPA KROVI");
+}
+
+}  // namespace
