@@ -10,6 +10,7 @@
 #include "store/library/library_disc_walk.h"
 #include "store/library/library_text.h"
 #include "store/library/record_texts.h"
+#include "store/store_visit_entries.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ namespace {
 // blank-padded, exactly as the artist and title indexes build their keys.
 constexpr std::size_t kArtistStart = kCategoryWidth;
 constexpr std::size_t kTitleStart = kCategoryWidth + kArtistWidth;
+// A category holding more than one disc in this many is put in order by a visit of the whole sort
+// index rather than by sorting its discs (measured at 100,000 discs, 30,000 of them listed).
+constexpr std::size_t kWalkRatherThanSort = 16;
 
 // The part of a category index key that the index `sortIndex` orders by.
 void AppendSortKey(std::string_view key, int sortIndex, std::string& to) {
@@ -71,6 +75,28 @@ std::vector<int32_t> DiscsOfCategory(const std::string& category, int sortIndex)
         });
     if (sortIndex == kCategoryIndex || (sortIndex == kArtistIndex && onePrefix)) {
         return rows;
+    }
+    if (rows.size() * kWalkRatherThanSort > static_cast<std::size_t>(LibraryRecordCount())) {
+        // Many rows: one visit of the sort index, keeping the listed discs, costs less than
+        // sorting them.
+        const int32_t highest = *std::max_element(rows.begin(), rows.end());
+        std::vector<bool> listed(static_cast<std::size_t>(highest) + 1);
+        for (const int32_t r : rows) {
+            listed[static_cast<std::size_t>(r)] = true;
+        }
+        std::vector<int32_t> ordered;
+        ordered.reserve(rows.size());
+        const bool read = StoreVisitEntries(
+            LibraryStore(), sortIndex, "", [&](std::string_view, int32_t recordNumber) {
+                if (recordNumber > 0 && recordNumber <= highest &&
+                    listed[static_cast<std::size_t>(recordNumber)]) {
+                    ordered.push_back(recordNumber);
+                }
+                return true;
+            });
+        if (read && ordered.size() == rows.size()) {
+            return ordered;
+        }
     }
     std::vector<uint32_t> order(rows.size());
     for (uint32_t i = 0; i < order.size(); ++i) {

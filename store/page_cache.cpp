@@ -185,9 +185,9 @@ CachedPage* PageCache::New(RecordStore& store, int index) {
 }
 
 CachedPage* PageCache::Place(RecordStore& store, int index, std::int32_t pageNumber) {
-    if (const auto found = where_.find(Key{&store, index, pageNumber}); found != where_.end()) {
-        Touch(found->second);
-        return slots_[static_cast<std::size_t>(found->second)].get();
+    if (const int found = SlotOf(&store, index, pageNumber); found >= 0) {
+        Touch(found);
+        return slots_[static_cast<std::size_t>(found)].get();
     }
     const int slot = Victim();
     if (!Evict(slot)) {
@@ -199,11 +199,11 @@ CachedPage* PageCache::Place(RecordStore& store, int index, std::int32_t pageNum
 }
 
 bool PageCache::Discard(RecordStore& store, int index, std::int32_t pageNumber) {
-    const auto found = where_.find(Key{&store, index, pageNumber});
-    if (found == where_.end()) {
+    const int found = SlotOf(&store, index, pageNumber);
+    if (found < 0) {
         return false;
     }
-    Release(found->second);
+    Release(found);
     MoveFreeSlotsToOldEnd();
     return true;
 }
