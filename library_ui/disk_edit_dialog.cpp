@@ -24,7 +24,7 @@
 #include "store/library/library_export.h"
 #include "store/library/library_text.h"
 #include "store/library/real48.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_diskedit.h"
 
 namespace {

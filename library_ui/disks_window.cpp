@@ -17,7 +17,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_pictures.h"
 #include "store/library/library.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "store/library/windows1252.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 // A caption without a system menu.
 EntryDialog::EntryDialog(QWidget* parent, EntryResult& result, int limit)

@@ -8,7 +8,7 @@
 
 #include "platform/message_box.h"
 #include "store/library/windows1252.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_progcd.h"
 
 namespace {

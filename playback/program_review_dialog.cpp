@@ -7,7 +7,7 @@
 
 #include "playback/track_program.h"
 #include "store/library/windows1252.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_progrevu.h"
 
 ProgramReviewDialog::ProgramReviewDialog(QWidget* player, const ProgramReviewBuffer& buffer)

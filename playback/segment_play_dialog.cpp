@@ -7,7 +7,7 @@
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
 #include "store/library/windows1252.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_timeplay.h"
 
 SegmentPlayDialog::SegmentPlayDialog(QWidget* parent, SeekHost& host, const TrackTimes& track,
