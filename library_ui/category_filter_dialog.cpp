@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
 #include "library_ui/pick_list.h"
 #include "library_ui/record_text.h"
 #include "store/library/disc_record.h"
 #include "store/library/library_text.h"
 #include "store/library/utf8_text.h"
-#include "tools/dialog_look.h"
 #include "ui_catfiltr.h"
 
 // A caption without a close box: the dialog is left by OK, Cancel or Escape.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common_look/dialog_look.h"
 #include "library_ui/disk_row_text.h"
 #include "library_ui/disks_window_host.h"
 #include "library_ui/new_category_dialog.h"
@@ -26,7 +27,6 @@
 #include "store/library/real48.h"
 #include "store/library/record_texts.h"
 #include "store/library/utf8_text.h"
-#include "tools/dialog_look.h"
 #include "ui_diskedit.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "common_look/dialog_look.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disk_row_text.h"
 #include "library_ui/disks_window_accessible.h"
@@ -22,7 +23,6 @@
 #include "store/library/library.h"
 #include "store/library/library_disc_walk.h"
 #include "store/library/record_texts.h"
-#include "tools/dialog_look.h"
 
 namespace {
 

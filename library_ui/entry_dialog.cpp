@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
 #include "store/library/utf8_text.h"
-#include "tools/dialog_look.h"
 
 // A caption without a system menu.
 EntryDialog::EntryDialog(QWidget* parent, EntryResult& result, int limit)

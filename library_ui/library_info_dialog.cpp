@@ -6,7 +6,7 @@
 #include "resources/plavona_resources.h"
 #include "store/library/library.h"
 #include "store/library/library_text.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_dbinfo.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_yesno.h"
 
 bool yesAnswer = false;

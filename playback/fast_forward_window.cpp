@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
 #include "playback/seek_bar.h"
 #include "playback/seek_ruler.h"
-#include "tools/dialog_look.h"
 #include "ui_ffwdrew.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common_look/dialog_look.h"
 #include "platform/message_box.h"
 #include "store/library/utf8_text.h"
-#include "tools/dialog_look.h"
 #include "ui_progcd.h"
 
 namespace {

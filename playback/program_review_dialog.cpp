@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common_look/dialog_look.h"
 #include "playback/track_program.h"
-#include "tools/dialog_look.h"
 #include "ui_progrevu.h"
 
 ProgramReviewDialog::ProgramReviewDialog(QWidget* player, const ProgramReviewBuffer& buffer)

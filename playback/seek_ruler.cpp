@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 namespace {
 

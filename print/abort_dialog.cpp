@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_abortdlg.h"
 
 AbortDialog::AbortDialog(QWidget* owner) : QDialog(owner) {

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_pagesetup.h"
 
 namespace {

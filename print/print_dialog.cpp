@@ -9,7 +9,7 @@
 #include "print/print_job.h"
 #include "store/library/library.h"
 #include "store/library/windows1252.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_printdlg.h"
 
 PrintDialog::PrintDialog(const PrintOptions& options, QWidget* owner) : QDialog(owner) {

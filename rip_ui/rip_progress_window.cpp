@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common_look/dialog_look.h"
 #include "platform/message_box.h"
-#include "tools/dialog_look.h"
 
 namespace {
 

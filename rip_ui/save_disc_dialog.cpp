@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "common_look/dialog_look.h"
 #include "platform/message_box.h"
 #include "rip/flac_track_writer.h"
-#include "tools/dialog_look.h"
 
 SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
     : QDialog(parent), settings_(settings) {

@@ -7,7 +7,7 @@
 
 #include "platform/core/memory_info.h"
 #include "resources/plavona_resources.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "ui_about.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/message_box.h"
 #include "resources/plavona_resources.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "tools/file_dialog.h"
 #include "tools/tool_slots.h"
 #include "ui_addtool.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "resources/plavona_resources.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "tools/tool_slots.h"
 #include "ui_deletetool.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/message_box.h"
 #include "resources/plavona_resources.h"
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 #include "tools/file_listing.h"
 #include "ui_fileopen.h"
 #include "ui_filesave.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 ReleaseChoiceDialog::ReleaseChoiceDialog(const std::vector<FoundRelease>& releases, QWidget* parent)
     : QDialog(parent),

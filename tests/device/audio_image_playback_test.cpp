@@ -18,8 +18,8 @@
 #include "device/virtual/virtual_drive.h"
 #include "disc/disc_time.h"
 #include "support/test_images.h"
-#include "tests/device/audio_test_disc.h"
-#include "tests/device/audio_wav_reader.h"
+#include "device/audio_test_disc.h"
+#include "device/audio_wav_reader.h"
 
 using namespace audio_test;
 

@@ -5,7 +5,7 @@
 #include "device/audio/alsa_sink.h"
 #include "device/audio/null_sink.h"
 #include "device/audio/silent_clock_sink.h"
-#include "tests/device/audio_test_disc.h"
+#include "device/audio_test_disc.h"
 
 using namespace audio_test;
 

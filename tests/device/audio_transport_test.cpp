@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/audio/null_sink.h"
-#include "tests/device/audio_test_disc.h"
+#include "device/audio_test_disc.h"
 
 using namespace audio_test;
 

@@ -7,8 +7,8 @@
 
 #include "device/audio/audio_transport.h"
 #include "device/audio/wav_file_sink.h"
-#include "tests/device/audio_test_disc.h"
-#include "tests/device/audio_wav_reader.h"
+#include "device/audio_test_disc.h"
+#include "device/audio_wav_reader.h"
 
 using namespace audio_test;
 

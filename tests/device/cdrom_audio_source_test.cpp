@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/cdrom/cdrom_toc.h"
-#include "tests/device/cdrom_fake_port.h"
+#include "device/cdrom_fake_port.h"
 
 using namespace cdrom_test;
 

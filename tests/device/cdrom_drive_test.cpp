@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/device/cdrom_fake_port.h"
+#include "device/cdrom_fake_port.h"
 
 using namespace cdrom_test;
 

@@ -12,8 +12,8 @@
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/virtual_drive.h"
 #include "image_files.h"
-#include "tests/device/audio_test_disc.h"
-#include "tests/device/audio_wav_reader.h"
+#include "device/audio_test_disc.h"
+#include "device/audio_wav_reader.h"
 
 using namespace audio_test;
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "common_look/dialog_look.h"
 #include "platform/core/memory_info.h"
 #include "support/template_checks.h"
 #include "tools/about_dialog.h"
-#include "tools/dialog_look.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/dialog_look.h"
+#include "common_look/dialog_look.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
