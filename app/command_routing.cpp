@@ -141,6 +141,7 @@ bool PlayerWindow::RunCommand(int id) {
             return true;
         case kLookUpDiscOnlineItem:
             LookUpDiscCommand();
+            return true;
         case kSaveDiscAsFilesItem:
             SaveDiscAsFilesCommand();
             return true;

@@ -5,6 +5,7 @@
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
 #include "store/library/record_texts.h"
+#include "store/library/windows1252.h"
 
 namespace {
 
