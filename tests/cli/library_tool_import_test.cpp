@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "library_tool_fixture.h"
@@ -18,10 +19,25 @@ std::string ExportText(const DiscRecord& disc) {
         ExportDiscText(MakeDiscIdentity(TrackTableOf(disc), disc.songCount, 2), disc));
 }
 
-long LargestChildMemoryKiB() {
+// Runs the tool on its own (no shell left between) and gives its exit code and its largest
+// resident memory.
+std::pair<int, long> RunMeasured(const std::vector<std::string>& arguments, const fs::path& err) {
+    std::string command = std::string("exec ") + PLAVONA_LIBRARY_TOOL;
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    command += " >/dev/null 2>'" + err.string() + "'";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
     struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return {-1, 0};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
 }
 
 }  // namespace
@@ -77,7 +93,16 @@ TEST_F(LibraryToolImport, AnOverLongLineIsNamedItsDiscSkippedAndMemoryStaysSmall
     EXPECT_NE(run.err.find(file.string() + ":1: the line is longer than 4096 bytes; disc skipped"),
               std::string::npos)
         << run.err;
-    EXPECT_LT(LargestChildMemoryKiB(), 100 * 1024) << "the import held the line in memory";
+    // Against an import of the same disc alone, whatever a sanitizer adds to every run.
+    const fs::path small = root / "small.txt";
+    WriteFile(small, ExportText(Disc("After", "Long", "Pop", 2, 1)));
+    const auto [smallExit, smallMemory] =
+        RunMeasured({"--library", library, "import", small.string()}, root / "small.err");
+    const auto [longExit, longMemory] =
+        RunMeasured({"--library", library, "import", file.string()}, root / "long.err");
+    EXPECT_EQ(smallExit, 0);
+    EXPECT_EQ(longExit, 1);
+    EXPECT_LT(longMemory, smallMemory + 50 * 1024) << "the import held the line in memory";
 }
 
 TEST_F(LibraryToolImport, TextsInAnyScriptAreStoredWholeAndUnreadableOnesAreNamed) {
