@@ -8,7 +8,7 @@
 
 #include "device/virtual/disc_image.h"
 #include "device/virtual/image_audio_source.h"
-#include "tests/device/image_files.h"
+#include "device/image_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "rip/rip_checksums.h"
 #include "rip/rip_engine.h"
 #include "rip/rip_log.h"
-#include "tests/rip/rip_fixture.h"
+#include "rip/rip_fixture.h"
 
 using namespace rip_test;
 

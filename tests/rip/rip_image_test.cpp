@@ -6,7 +6,7 @@
 #include "device/virtual/image_audio_source.h"
 #include "rip/image_rip_source.h"
 #include "rip/rip_engine.h"
-#include "tests/rip/rip_fixture.h"
+#include "rip/rip_fixture.h"
 
 using namespace rip_test;
 namespace fs = std::filesystem;

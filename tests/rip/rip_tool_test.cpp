@@ -8,7 +8,7 @@
 #include "platform/core/ini_profile.h"
 #include "rip/rip_tool.h"
 #include "support/scoped_windows_directory.h"
-#include "tests/rip/rip_fixture.h"
+#include "rip/rip_fixture.h"
 
 using namespace rip_test;
 namespace fs = std::filesystem;
