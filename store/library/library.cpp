@@ -217,7 +217,18 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        return true;
+        // The originals are read too; a file a crash left with two entries for a record is
+        // settled by the next opening that may write (each record finds its own meanwhile).
+        int32_t code = 0;
+        std::string problem;
+        if (OpenLibraryTexts(libraryPath, code, problem)) {
+            return true;
+        }
+        StoreClose(openLibrary);
+        openLibrary = nullptr;
+        CloseLibraryTexts();
+        Calls::SetLastError(code);
+        return false;
     }
     openLibrary = nullptr;
     return false;

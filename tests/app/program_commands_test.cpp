@@ -312,7 +312,10 @@ TEST_F(ProgramCommands, AProgramConfirmedAfterTheDiscLeftOrChangedStartsNothing)
         EXPECT_TRUE(DrivePlaying());
         EXPECT_EQ(DriveTrack(), 1) << "the new disc plays in its own order";
         ProgramTicks(20);
-        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
+        // The only question is the one about the texts of the disc that was taken out.
+        for (const auto& box : boxes_.shown) {
+            EXPECT_TRUE(box.text.contains("was taken out of the drive")) << box.text.toStdString();
+        }
         TearDown();
     }
 }

@@ -99,7 +99,7 @@ std::string TagOf(const fs::path& file, const char* field) {
 TEST_F(SaveDiscAsFiles, SavesTheDiscWithTheTextsThePlayerShowsWhileItPlays) {
     StartWithFields("0:03.00,0:02.00");
     Poll();
-    pane_->artist = "Caf\xe9 Band";  // as the fields hold it: one byte a character
+    pane_->artist = "Café Band";  // as the fields hold it: UTF-8
     pane_->title = "Live/Loud";
     songs_->titles[0] = "Opening";
     window().RunCommand(kPlayItem);  // the virtual drive lets a playing disc be read
