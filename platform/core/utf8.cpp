@@ -41,6 +41,15 @@ Utf8Decoded DecodeUtf8At(std::string_view text, std::size_t i) {
     return {c, static_cast<std::size_t>(continuation) + 1};
 }
 
+std::size_t MalformedUtf8Length(std::string_view text, std::size_t i) {
+    std::size_t length = 1;
+    while (i + length < text.size() && length < 4 &&
+           (static_cast<uint8_t>(text[i + length]) & 0xC0) == 0x80) {
+        ++length;
+    }
+    return length;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Decoded d = DecodeUtf8At(text, i);

@@ -14,5 +14,9 @@ struct Utf8Decoded {
 
 Utf8Decoded DecodeUtf8At(std::string_view text, std::size_t i);
 
+// How many bytes a malformed sequence at text[i] spans: its first byte and the continuation bytes
+// that follow it, at most a whole sequence's worth. Readers put one replacement for them.
+std::size_t MalformedUtf8Length(std::string_view text, std::size_t i);
+
 // True when every sequence of `text` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);

@@ -64,8 +64,8 @@ std::string Utf16ToUtf8(const std::string& raw, bool littleEndian) {
     return utf8;
 }
 
-// `raw` with kUnstorableCharacter in place of each malformed sequence (its first byte and the
-// continuation bytes that follow it), which is never taken as another character.
+// `raw` with kUnstorableCharacter in place of each malformed sequence, which is never taken as
+// another character.
 std::string MarkMalformedUtf8(const std::string& raw) {
     std::string out;
     out.reserve(raw.size());
@@ -77,12 +77,7 @@ std::string MarkMalformedUtf8(const std::string& raw) {
             continue;
         }
         out += kUnstorableCharacter;
-        std::size_t skipped = 1;
-        while (i + skipped < raw.size() && skipped < 4 &&
-               (static_cast<uint8_t>(raw[i + skipped]) & 0xC0) == 0x80) {
-            ++skipped;
-        }
-        i += skipped;
+        i += MalformedUtf8Length(raw, i);
     }
     return out;
 }

@@ -170,6 +170,31 @@ void LibraryShutdown() {
 }
 
 namespace {
+// Reads the original texts of the store just opened (and, when `settle`, settles and writes back
+// what a crash left in their file). When they cannot be read, the store is closed again and the
+// library refused as it is, for a repair: the records are sound but their texts are not.
+bool OpenTextsOrRefuse(const std::string& libraryPath, bool settle) {
+    int32_t code = 0;
+    std::string problem;
+    const auto readRecord = [](int32_t n, DiscRecord& record) {
+        DiscRecordBytes bytes{};
+        if (!Calls::ReadRecord(openLibrary, n, bytes)) {
+            return false;
+        }
+        record = ParseDiscRecord(bytes);
+        return true;
+    };
+    if (OpenLibraryTexts(libraryPath, code, problem) &&
+        (!settle || SettleLibraryTexts(readRecord, code))) {
+        return true;
+    }
+    StoreClose(openLibrary);
+    openLibrary = nullptr;
+    CloseLibraryTexts();
+    Calls::SetLastError(code);
+    return false;
+}
+
 // LibraryOpen without its message.
 bool OpenQuietly(const std::string& libraryPath) {
     if (openLibrary != nullptr) {
@@ -180,28 +205,11 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        int32_t code = 0;
-        std::string problem;
-        if (OpenLibraryTexts(libraryPath, code, problem) &&
-            SettleLibraryTexts(
-                [](int32_t n, DiscRecord& record) {
-                    DiscRecordBytes bytes{};
-                    if (!Calls::ReadRecord(openLibrary, n, bytes)) {
-                        return false;
-                    }
-                    record = ParseDiscRecord(bytes);
-                    return true;
-                },
-                code)) {
-            LibrarySummariesOpened(libraryPath);
-            return true;
+        if (!OpenTextsOrRefuse(libraryPath, true)) {
+            return false;
         }
-        // The records are sound but their texts cannot be read: refused as it is, for a repair.
-        StoreClose(openLibrary);
-        openLibrary = nullptr;
-        CloseLibraryTexts();
-        Calls::SetLastError(code);
-        return false;
+        LibrarySummariesOpened(libraryPath);
+        return true;
     }
     openLibrary = nullptr;
     return Calls::LastError() == kStoreFileNotFound;  // the caller creates the library
@@ -217,18 +225,9 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        // The originals are read too; a file a crash left with two entries for a record is
-        // settled by the next opening that may write (each record finds its own meanwhile).
-        int32_t code = 0;
-        std::string problem;
-        if (OpenLibraryTexts(libraryPath, code, problem)) {
-            return true;
-        }
-        StoreClose(openLibrary);
-        openLibrary = nullptr;
-        CloseLibraryTexts();
-        Calls::SetLastError(code);
-        return false;
+        // A file a crash left with two entries for a record is settled by the next opening that
+        // may write; each record finds its own entry meanwhile.
+        return OpenTextsOrRefuse(libraryPath, false);
     }
     openLibrary = nullptr;
     return false;

@@ -65,15 +65,8 @@ std::string Utf8ToWindows1252(const std::string& text, char replacement) {
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Decoded d = DecodeUtf8At(text, i);
         if (d.length == 0) {
-            // One replacement for a broken sequence: its first byte and the continuation bytes
-            // that follow it, at most a whole sequence's worth.
             out += replacement;
-            std::size_t skipped = 1;
-            while (i + skipped < text.size() && skipped < 4 &&
-                   (static_cast<uint8_t>(text[i + skipped]) & 0xC0) == 0x80) {
-                ++skipped;
-            }
-            i += skipped;
+            i += MalformedUtf8Length(text, i);
             continue;
         }
         const char byte = ByteFor(d.c);
