@@ -9,7 +9,9 @@
 // sanitizer reports are bugs too.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,11 +215,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!report.repaired) {
         return 0;
     }
+    // A repair keeps every record, and says which of them hold fields outside their ranges; check
+    // goes on naming those. Anything else it finds is a repair that left the library unsound.
     if (report.unindexed.empty()) {
+        std::vector<std::string> reported;
+        for (const auto& [n, fault] : report.outOfRange) {
+            reported.push_back("record " + std::to_string(n) + ":");
+        }
         for (const std::string& fault : CheckOpenLibrary()) {
-            // A record's own bytes may be damaged past what an index can show (a song count
-            // above 50); anything else is a repair that left the library unsound.
-            if (fault.find("song count") == std::string::npos) {
+            const bool known =
+                std::any_of(reported.begin(), reported.end(),
+                            [&fault](const std::string& r) { return fault.starts_with(r); });
+            // A record's own bytes may also be damaged past what an index can show (a song count
+            // above 50).
+            if (!known && fault.find("song count") == std::string::npos) {
+                std::fprintf(stderr, "after repair: %s\n", fault.c_str());
                 std::abort();
             }
         }
