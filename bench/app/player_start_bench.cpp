@@ -13,6 +13,7 @@
 
 #include "app/player_window.h"
 #include "store/library/library.h"
+#include "support/bench_disc.h"
 #include "visuals/splash_window.h"
 
 namespace {
@@ -31,24 +32,6 @@ QApplication& Application() {
     return *application;
 }
 
-DiscRecord MakeDisc(int n) {
-    DiscRecord record;
-    record.artist = "Artist " + std::to_string(n * 7919 % 100003);
-    record.title = "Title " + std::to_string(n);
-    record.category = n % 10 < 3 ? "Jazz" : "Rock";
-    record.purchaseNote = "Shop " + std::to_string(n % 13);
-    record.cost = 5.0 + n % 17;
-    record.songCount = 12;
-    int start = 150;
-    for (int k = 0; k < 12; ++k) {
-        const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
-        record.songTable[k].times = TrackTimesOfFrames(start, length);
-        record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
-        start += length;
-    }
-    return record;
-}
-
 // A Windows directory whose library holds `discs` discs; made once per run and entered.
 void UseWindowsDirectory(int discs) {
     static auto& folders = *new std::map<int, std::unique_ptr<QTemporaryDir>>;
@@ -62,7 +45,7 @@ void UseWindowsDirectory(int discs) {
             LibraryMessagesHeld quiet;
             LibraryCommitsHeld batch;
             for (int n = 1; n <= discs; ++n) {
-                const DiscRecord record = MakeDisc(n);
+                const DiscRecord record = MakeBenchDisc(n);
                 LibraryAddDisc(record, TrackTableOf(record));
             }
         }

@@ -13,27 +13,9 @@
 #include "store/library/library.h"
 #include "store/library/library_export.h"
 #include "store/library/library_import.h"
+#include "support/bench_disc.h"
 
 namespace {
-
-// A disc of 12 songs whose times and texts follow from `n`, so that every disc is its own.
-DiscRecord MakeDisc(int n) {
-    DiscRecord record;
-    record.artist = "Artist " + std::to_string(n * 7919 % 100003);
-    record.title = "Title " + std::to_string(n);
-    record.category = n % 100 == 1 ? "Blues" : n % 10 >= 2 && n % 10 <= 4 ? "Jazz" : "Rock";
-    record.purchaseNote = "Shop " + std::to_string(n % 13);
-    record.cost = 5.0 + n % 17;
-    record.songCount = 12;
-    int start = 150;
-    for (int k = 0; k < 12; ++k) {
-        const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
-        record.songTable[k].times = TrackTimesOfFrames(start, length);
-        record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
-        start += length;
-    }
-    return record;
-}
 
 class TempFolder {
   public:
@@ -64,7 +46,7 @@ std::filesystem::path ExportText(int discs) {
         file = folder.Path() / ("discs" + std::to_string(discs) + ".txt");
         std::ofstream out(file, std::ios::binary);
         for (int n = 1; n <= discs; ++n) {
-            const DiscRecord record = MakeDisc(n);
+            const DiscRecord record = MakeBenchDisc(n);
             const std::string identity =
                 MakeDiscIdentity(TrackTableOf(record), record.songCount, kFirstIdentityFormula);
             out << ExportDiscText(identity, record);

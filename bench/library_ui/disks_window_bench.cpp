@@ -19,6 +19,7 @@
 #include "library_ui/disks_window_host.h"
 #include "store/library/disc_summaries.h"
 #include "store/library/library.h"
+#include "support/bench_disc.h"
 
 namespace {
 
@@ -51,26 +52,6 @@ class BenchHost : public DisksWindowHost {
     QWidget area_;
 };
 
-// A disc of 12 songs whose times and texts follow from `n`, so that every disc is its own.
-DiscRecord MakeDisc(int n) {
-    DiscRecord record;
-    record.artist = "Artist " + std::to_string(n * 7919 % 100003);
-    record.title = "Title " + std::to_string(n);
-    // Blues holds 1 % of the discs, Jazz 30 %, Rock the rest.
-    record.category = n % 100 == 1 ? "Blues" : n % 10 >= 2 && n % 10 <= 4 ? "Jazz" : "Rock";
-    record.purchaseNote = "Shop " + std::to_string(n % 13);
-    record.cost = 5.0 + n % 17;
-    record.songCount = 12;
-    int start = 150;
-    for (int k = 0; k < 12; ++k) {
-        const int length = 75 * (120 + k) + n % 75 + (k == 0 ? n / 75 % 4500 : 0);
-        record.songTable[k].times = TrackTimesOfFrames(start, length);
-        record.songTable[k].songTitle = "Song " + std::to_string(k + 1);
-        start += length;
-    }
-    return record;
-}
-
 // The library of `discs` discs, open; made on first use and kept for the run.
 void UseLibrary(int discs) {
     static auto& folders = *new std::map<int, std::unique_ptr<QTemporaryDir>>;
@@ -91,7 +72,7 @@ void UseLibrary(int discs) {
         LibraryMessagesHeld quiet;
         LibraryCommitsHeld batch;
         for (int n = 1; n <= discs; ++n) {
-            const DiscRecord record = MakeDisc(n);
+            const DiscRecord record = MakeBenchDisc(n);
             LibraryAddDisc(record, TrackTableOf(record));
         }
         LibraryCommit();
