@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 namespace {
 std::string Padded(std::string text, std::size_t width) {
@@ -12,6 +14,12 @@ std::string Padded(std::string text, std::size_t width) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
+}
+void FillRecord(int i, std::vector<std::uint8_t>& record) {
+    record.assign(3361, 0);
+    for (std::size_t b = 4; b < record.size(); b += 97) {
+        record[b] = static_cast<std::uint8_t>(i + b);
+    }
 }
 }  // namespace
 
@@ -30,11 +38,21 @@ BenchDisc MakeBenchDisc(int i) {
     disc.keys[2] = Padded(artist, 30) + Padded(title, 30);
     disc.keys[3] = Padded(title, 30) + Padded(artist, 30);
     disc.keys[4] = Padded(category, 15) + Padded(artist, 30) + Padded(title, 30);
-    disc.record.assign(3361, 0);
-    for (std::size_t b = 4; b < disc.record.size(); b += 97) {
-        disc.record[b] = static_cast<std::uint8_t>(i + b);
-    }
+    FillRecord(i, disc.record);
     return disc;
+}
+
+BenchDiscs::BenchDiscs(int n) : keys_(static_cast<std::size_t>(n)) {
+    for (int i = 1; i <= n; ++i) {
+        BenchDisc disc = MakeBenchDisc(i);
+        std::move(std::begin(disc.keys), std::end(disc.keys),
+                  keys_[static_cast<std::size_t>(i - 1)].keys);
+    }
+}
+
+const std::vector<std::uint8_t>& BenchDiscs::RecordOf(int i) {
+    FillRecord(i, record_);
+    return record_;
 }
 
 BenchFolder::BenchFolder() {

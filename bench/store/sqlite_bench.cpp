@@ -33,7 +33,8 @@ class Database {
         return api_.exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
-    bool AddDiscs(int n, bool transactionPerDisc) {
+    bool AddDiscs(BenchDiscs& discs, bool transactionPerDisc) {
+        const int n = discs.Count();
         sqlite3_stmt* insert = nullptr;
         api_.prepare(db_,
                      "INSERT INTO discs(identity, artist_title, title_artist,"
@@ -41,14 +42,14 @@ class Database {
                      -1, &insert, nullptr);
         bool ok = transactionPerDisc || Exec("BEGIN");
         for (int i = 1; i <= n && ok; ++i) {
-            const BenchDisc disc = MakeBenchDisc(i);
+            const std::string* keys = discs.KeysOf(i);
+            const std::vector<std::uint8_t>& record = discs.RecordOf(i);
             ok = !transactionPerDisc || Exec("BEGIN");
             for (int k = 1; k <= 4; ++k) {
-                api_.bindText(insert, k, disc.keys[k].c_str(),
-                              static_cast<int>(disc.keys[k].size()), SQLITE_STATIC);
+                api_.bindText(insert, k, keys[k].c_str(), static_cast<int>(keys[k].size()),
+                              SQLITE_STATIC);
             }
-            api_.bindBlob(insert, 5, disc.record.data(), static_cast<int>(disc.record.size()),
-                          SQLITE_STATIC);
+            api_.bindBlob(insert, 5, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
             ok = ok && api_.step(insert) == SQLITE_DONE;
             api_.reset(insert);
             ok = ok && (!transactionPerDisc || Exec("COMMIT"));
@@ -75,7 +76,8 @@ Database* Filled(const SqliteApi& api, int n) {
         entry = std::make_unique<FilledDatabase>();
         entry->db = std::make_unique<Database>(api, entry->folder.Path() + "/plavona.db");
         entry->db->Exec(kSchema);
-        entry->db->AddDiscs(n, false);
+        BenchDiscs discs(n);
+        entry->db->AddDiscs(discs, false);
     }
     return entry->db.get();
 }
@@ -87,6 +89,7 @@ void AddDiscs(benchmark::State& state, bool transactionPerDisc) {
         return;
     }
     const int n = static_cast<int>(state.range(0));
+    BenchDiscs discs(n);
     BenchFolder folder;
     int round = 0;
     for (auto _ : state) {
@@ -98,7 +101,7 @@ void AddDiscs(benchmark::State& state, bool transactionPerDisc) {
         }
         state.ResumeTiming();
         Database db(*api, path);
-        if (!db.AddDiscs(n, transactionPerDisc)) {
+        if (!db.AddDiscs(discs, transactionPerDisc)) {
             state.SkipWithError(api->errmsg(db.Handle()));
         }
     }
@@ -173,7 +176,8 @@ void BM_SqliteCloseAndReopen(benchmark::State& state) {
     {
         Database db(*api, path);
         db.Exec(kSchema);
-        db.AddDiscs(static_cast<int>(std::min<std::int64_t>(state.range(0), 1000)), false);
+        BenchDiscs discs(static_cast<int>(std::min<std::int64_t>(state.range(0), 1000)));
+        db.AddDiscs(discs, false);
     }
     const std::string key = IdentityKeyOf(1);
     for (auto _ : state) {

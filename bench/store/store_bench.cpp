@@ -28,12 +28,12 @@ std::string CreateStore(const BenchFolder& folder) {
 
 // With `commitEachDisc`, each disc is made durable before the next one is added, as the player
 // does after each change it makes.
-bool AddDiscs(RecordStore* store, int n, bool commitEachDisc = false) {
-    for (int i = 1; i <= n; ++i) {
-        const BenchDisc disc = MakeBenchDisc(i);
-        const std::int32_t record = StoreInsertRecord(store, disc.record);
+bool AddDiscs(RecordStore* store, BenchDiscs& discs, bool commitEachDisc = false) {
+    for (int i = 1; i <= discs.Count(); ++i) {
+        const std::string* keys = discs.KeysOf(i);
+        const std::int32_t record = StoreInsertRecord(store, discs.RecordOf(i));
         for (int k = 1; k <= 4; ++k) {
-            StoreInsertEntry(store, k, record, disc.keys[k]);
+            StoreInsertEntry(store, k, record, keys[k]);
         }
         if (commitEachDisc && LastStoreStatus().ok) {
             StoreCommit(store);
@@ -60,7 +60,8 @@ RecordStore* Filled(int n) {
         entry = std::make_unique<FilledStore>();
         entry->name = CreateStore(entry->folder);
         entry->store = StoreOpen(entry->name);
-        AddDiscs(entry->store, n);
+        BenchDiscs discs(n);
+        AddDiscs(entry->store, discs);
         StoreCommit(entry->store);
     }
     return entry->store;
@@ -69,13 +70,14 @@ RecordStore* Filled(int n) {
 void AddDiscsBench(benchmark::State& state, bool commitEachDisc) {
     EnsureStarted();
     const int n = static_cast<int>(state.range(0));
+    BenchDiscs discs(n);
     BenchFolder folder;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string name = CreateStore(folder);
         state.ResumeTiming();
         RecordStore* store = StoreOpen(name);
-        if (!AddDiscs(store, n, commitEachDisc)) {
+        if (!AddDiscs(store, discs, commitEachDisc)) {
             state.SkipWithError("store error");
         }
         StoreCommit(store);
@@ -129,7 +131,8 @@ void BM_StoreCloseAndReopen(benchmark::State& state) {
     BenchFolder folder;
     const std::string name = CreateStore(folder);
     RecordStore* store = StoreOpen(name);
-    AddDiscs(store, std::min(n, 1000));
+    BenchDiscs discs(std::min(n, 1000));
+    AddDiscs(store, discs);
     StoreClose(store);
     for (auto _ : state) {
         store = StoreOpen(name);
