@@ -37,7 +37,7 @@ class EntryInserter {
             }
             root->page.count = 1;
             root->page.leftmostChild = oldRoot;
-            root->page.entry[1] = carried_;
+            root->page.entry.Set(1, carried_);
             PageCache::MarkDirty(*root);
             space_.root = root->pageNumber;
         }
@@ -99,10 +99,7 @@ class EntryInserter {
         IndexPage& pg = page->page;
         if (pg.count < kMaxEntriesPerPage) {
             // The last change of an insertion: nothing after it can fail, so no copy is kept.
-            for (int i = pg.count; i > after; --i) {
-                pg.entry[i + 1] = pg.entry[i];
-            }
-            pg.entry[after + 1] = carried_;
+            pg.entry.InsertAt(after + 1, pg.count, carried_);
             ++pg.count;
             grow_ = false;
             PageCache::MarkDirty(*page);
@@ -134,13 +131,13 @@ class EntryInserter {
         IndexPage& left = page->page;
         IndexPage& right = fresh->page;
         for (int i = 1; i <= kMinEntriesPerPage; ++i) {
-            left.entry[i] = merged_[static_cast<std::size_t>(i - 1)];
+            left.entry.Set(i, merged_[static_cast<std::size_t>(i - 1)]);
         }
         left.count = kMinEntriesPerPage;
         PageEntry middle = merged_[kMinEntriesPerPage];
         right.leftmostChild = middle.child;
         for (int i = 1; i <= kMinEntriesPerPage; ++i) {
-            right.entry[i] = merged_[static_cast<std::size_t>(kMinEntriesPerPage + i)];
+            right.entry.Set(i, merged_[static_cast<std::size_t>(kMinEntriesPerPage + i)]);
         }
         right.count = kMinEntriesPerPage;
         middle.child = fresh->pageNumber;
@@ -196,14 +193,17 @@ class EntryInserter {
         PageEntry separator = parent->page.entry[separatorAt];
         separator.child = rightPage.leftmostChild;
         const std::int32_t leftmost = leftPage.leftmostChild;
+        auto addSibling = [this, sibling] {
+            for (int i = 1; i <= sibling->page.count; ++i) {
+                combined_.push_back(sibling->page.entry[i]);
+            }
+        };
         if (siblingOnRight) {
             combined_.insert(combined_.end(), merged_.begin(), merged_.end());
             combined_.push_back(separator);
-            combined_.insert(combined_.end(), &sibling->page.entry[1],
-                             &sibling->page.entry[sibling->page.count + 1]);
+            addSibling();
         } else {
-            combined_.insert(combined_.end(), &sibling->page.entry[1],
-                             &sibling->page.entry[sibling->page.count + 1]);
+            addSibling();
             combined_.push_back(separator);
             combined_.insert(combined_.end(), merged_.begin(), merged_.end());
         }
@@ -213,18 +213,18 @@ class EntryInserter {
 
         leftPage.leftmostChild = leftmost;
         for (int i = 1; i <= leftCount; ++i) {
-            leftPage.entry[i] = combined_[static_cast<std::size_t>(i - 1)];
+            leftPage.entry.Set(i, combined_[static_cast<std::size_t>(i - 1)]);
         }
         leftPage.count = static_cast<std::uint16_t>(leftCount);
         PageEntry newSeparator = combined_[static_cast<std::size_t>(leftCount)];
         rightPage.leftmostChild = newSeparator.child;
         const int rightCount = total - leftCount - 1;
         for (int i = 1; i <= rightCount; ++i) {
-            rightPage.entry[i] = combined_[static_cast<std::size_t>(leftCount + i)];
+            rightPage.entry.Set(i, combined_[static_cast<std::size_t>(leftCount + i)]);
         }
         rightPage.count = static_cast<std::uint16_t>(rightCount);
         newSeparator.child = rightNumber;
-        parent->page.entry[separatorAt] = newSeparator;
+        parent->page.entry.Set(separatorAt, newSeparator);
         PageCache::MarkDirty(*page);
         PageCache::MarkDirty(*sibling);
         PageCache::MarkDirty(*parent);
@@ -241,8 +241,10 @@ class EntryInserter {
     bool grow_ = false;
     PageEntry carried_;
     int depth_ = 0;
-    std::vector<PageEntry> merged_;
-    std::vector<PageEntry> combined_;
+    // Shared by every insertion: a shift or a split fills them whenever an entry goes into a full
+    // page, and allocating them afresh each time cost as much as the search.
+    static inline std::vector<PageEntry> merged_;
+    static inline std::vector<PageEntry> combined_;
 };
 }  // namespace
 

@@ -71,9 +71,7 @@ class EntryRemover {
             if (q == 0) {
                 undo_.Save(*page);
                 IndexPage& pg = page->page;
-                for (int i = s.mid; i < pg.count; ++i) {
-                    pg.entry[i] = pg.entry[i + 1];
-                }
+                pg.entry.RemoveAt(s.mid, pg.count);
                 --pg.count;
                 underflow_ = pg.count < kMinEntriesPerPage;
                 PageCache::MarkDirty(*page);
@@ -118,7 +116,7 @@ class EntryRemover {
         undo_.Save(*page);
         PageEntry last = page->page.entry[count];
         last.child = upper->page.entry[mid].child;
-        upper->page.entry[mid] = last;
+        upper->page.entry.Set(mid, last);
         --page->page.count;
         underflow_ = page->page.count < kMinEntriesPerPage;
         PageCache::MarkDirty(*upper);
@@ -166,18 +164,18 @@ class EntryRemover {
         IndexPage& a = child.page;
         IndexPage& b = sibling.page;
         const int k = (b.count - kUnderfull) / 2;
-        a.entry[kMinEntriesPerPage] = c.entry[s];
-        a.entry[kMinEntriesPerPage].child = b.leftmostChild;
+        a.entry.Set(kMinEntriesPerPage, c.entry[s]);
+        a.entry.SetChild(kMinEntriesPerPage, b.leftmostChild);
         if (k > 0) {
             for (int i = 1; i <= k - 1; ++i) {
-                a.entry[kMinEntriesPerPage + i] = b.entry[i];
+                a.entry.Set(kMinEntriesPerPage + i, b.entry[i]);
             }
             const std::int32_t formerChild = b.entry[k].child;
-            c.entry[s] = b.entry[k];
-            c.entry[s].child = sibling.pageNumber;
+            c.entry.Set(s, b.entry[k]);
+            c.entry.SetChild(s, sibling.pageNumber);
             b.leftmostChild = formerChild;
             for (int i = 1; i <= b.count - k; ++i) {
-                b.entry[i] = b.entry[i + k];
+                b.entry.Set(i, b.entry[i + k]);
             }
             b.count = static_cast<std::uint16_t>(b.count - k);
             a.count = static_cast<std::uint16_t>(kUnderfull + k);
@@ -187,11 +185,9 @@ class EntryRemover {
             return true;
         }
         for (int i = 1; i <= kMinEntriesPerPage; ++i) {
-            a.entry[kMinEntriesPerPage + i] = b.entry[i];
+            a.entry.Set(kMinEntriesPerPage + i, b.entry[i]);
         }
-        for (int i = s; i < c.count; ++i) {
-            c.entry[i] = c.entry[i + 1];
-        }
+        c.entry.RemoveAt(s, c.count);
         --c.count;
         a.count = kMaxEntriesPerPage;
         underflow_ = c.count < kMinEntriesPerPage;
@@ -207,17 +203,17 @@ class EntryRemover {
         const int k = (m - kMinEntriesPerPage) / 2;
         if (k > 0) {
             for (int i = kUnderfull; i >= 1; --i) {
-                a.entry[i + k] = a.entry[i];
+                a.entry.Set(i + k, a.entry[i]);
             }
-            a.entry[k] = c.entry[s];
-            a.entry[k].child = a.leftmostChild;
+            a.entry.Set(k, c.entry[s]);
+            a.entry.SetChild(k, a.leftmostChild);
             m -= k;
             for (int i = 1; i <= k - 1; ++i) {
-                a.entry[i] = b.entry[m + i];
+                a.entry.Set(i, b.entry[m + i]);
             }
             a.leftmostChild = b.entry[m].child;
-            c.entry[s] = b.entry[m];
-            c.entry[s].child = child.pageNumber;
+            c.entry.Set(s, b.entry[m]);
+            c.entry.SetChild(s, child.pageNumber);
             b.count = static_cast<std::uint16_t>(m - 1);
             a.count = static_cast<std::uint16_t>(kUnderfull + k);
             underflow_ = false;
@@ -225,10 +221,10 @@ class EntryRemover {
             PageCache::MarkDirty(sibling);
             return true;
         }
-        b.entry[m] = c.entry[s];
-        b.entry[m].child = a.leftmostChild;
+        b.entry.Set(m, c.entry[s]);
+        b.entry.SetChild(m, a.leftmostChild);
         for (int i = 1; i <= kUnderfull; ++i) {
-            b.entry[m + i] = a.entry[i];
+            b.entry.Set(m + i, a.entry[i]);
         }
         b.count = kMaxEntriesPerPage;
         --c.count;

@@ -28,10 +28,21 @@ PageSearch SearchPage(const IndexPage& page, std::string_view key, std::int32_t 
                       bool duplicates) {
     PageSearch s;
     s.hi = page.count;
+    // The heads of a page the processor has not seen lately arrive together rather than one
+    // dependent read after another as the search halves its range.
+    const auto* heads = reinterpret_cast<const char*>(page.entry.Heads());
+    for (int line = 0; line < s.hi * 8 + 8; line += 64) {
+        __builtin_prefetch(heads + line);
+    }
+    const std::uint64_t want = PageEntries::KeyHead(key);
     while (s.lo <= s.hi) {
         s.mid = (s.lo + s.hi) / 2;
-        const PageEntry& e = page.entry[s.mid];
-        const int c = CompareEntries(key, e.Key(), record, e.record, duplicates);
+        const std::uint64_t have = page.entry.Head(s.mid);
+        int c = want < have ? -1 : 1;
+        if (want == have) {
+            const PageEntry& e = page.entry[s.mid];
+            c = CompareEntries(key, e.Key(), record, e.record, duplicates);
+        }
         if (c <= 0) {
             s.hi = s.mid - 1;
         }

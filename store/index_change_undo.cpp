@@ -6,6 +6,31 @@
 #include "store/record_store_internal.h"
 #include "store/store_subsystem.h"
 
+namespace {
+// Copies of pages kept between changes: a shift or a split saves up to three pages, and most
+// insertions into a full page make one, so allocating each copy afresh showed in every profile.
+constexpr std::size_t kSparePagesKept = 16;
+std::vector<std::unique_ptr<IndexPage>> sparePages;
+
+std::unique_ptr<IndexPage> CopyOf(const IndexPage& page) {
+    if (sparePages.empty()) {
+        return std::make_unique<IndexPage>(page);
+    }
+    std::unique_ptr<IndexPage> copy = std::move(sparePages.back());
+    sparePages.pop_back();
+    *copy = page;
+    return copy;
+}
+}  // namespace
+
+IndexChangeUndo::~IndexChangeUndo() {
+    for (auto& [number, copy] : saved_) {
+        if (sparePages.size() < kSparePagesKept) {
+            sparePages.push_back(std::move(copy));
+        }
+    }
+}
+
 IndexChangeUndo::IndexChangeUndo(RecordStore& store, int index)
     : store_(store),
       index_(index),
@@ -21,7 +46,7 @@ void IndexChangeUndo::Save(const CachedPage& page) {
     const bool fresh =
         std::find(allocated_.begin(), allocated_.end(), page.pageNumber) != allocated_.end();
     if (!known && !fresh) {
-        saved_.emplace_back(page.pageNumber, std::make_unique<IndexPage>(page.page));
+        saved_.emplace_back(page.pageNumber, CopyOf(page.page));
     }
 }
 

@@ -26,6 +26,9 @@ struct CachedPage;
 class IndexChangeUndo {
   public:
     IndexChangeUndo(RecordStore& store, int index);
+    ~IndexChangeUndo();
+    IndexChangeUndo(const IndexChangeUndo&) = delete;
+    IndexChangeUndo& operator=(const IndexChangeUndo&) = delete;
 
     // Before the first change of a page that the index held before this change.
     void Save(const CachedPage& page);

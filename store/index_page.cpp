@@ -41,8 +41,8 @@ PageFault UnpackPage(std::span<const std::uint8_t> in, int keyLength, std::int32
         return PageFault::kLinkOutOfRange;
     }
     p += kPageHeaderSize;
+    PageEntry e;
     for (int i = 1; i <= page.count; ++i) {
-        PageEntry& e = page.entry[i];
         e.record = LoadInt32(p);
         e.child = LoadInt32(p + 4);
         e.keyLength = p[8];
@@ -53,6 +53,7 @@ PageFault UnpackPage(std::span<const std::uint8_t> in, int keyLength, std::int32
             return PageFault::kLinkOutOfRange;
         }
         std::memcpy(e.key, p + 9, static_cast<std::size_t>(keyLength));
+        page.entry.Set(i, e);
         p += PackedEntrySize(keyLength);
     }
     return PageFault::kNone;

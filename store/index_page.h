@@ -17,7 +17,10 @@
 // entries (the tree is of order 31).
 //
 // In memory (IndexPage) every entry has a fixed place with room for the longest key, so that the
-// B-tree code moves whole entries without regard to L.
+// B-tree code moves whole entries without regard to L. Positions reach their entries through a
+// table of one byte each, so that adding or removing an entry in the middle of a page moves a few
+// bytes of that table rather than every entry after it (about 140 bytes each).
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -36,11 +39,79 @@ struct PageEntry {
     void SetKey(std::string_view text);
 };
 
+// The entries of a page by position (1..62, as numbered on disk; 0 is never used).
+//
+// Two things make a search through a page that is not in the processor's cache cheap. Positions
+// reach their entries through a table of storage places (a permutation of 1..62 whose places past
+// the count are free), so that adding or removing an entry in the middle of a page moves a few
+// bytes of that table rather than every entry after it (about 140 bytes each). And the first eight
+// bytes of each key are kept again by position in one small array (the head), so that a binary
+// search reads about nine cache lines fetched together instead of one line per entry it visits,
+// and reads an entry itself only when the heads are equal. Every change goes through Set,
+// SetChild, InsertAt and RemoveAt, which keep the heads with their keys.
+class PageEntries {
+  public:
+    PageEntries() {
+        for (std::size_t i = 0; i < place_.size(); ++i) {
+            place_[i] = static_cast<std::uint8_t>(i);
+        }
+    }
+    const PageEntry& operator[](int position) const { return stored_[place_[Index(position)]]; }
+    std::uint64_t Head(int position) const { return head_[Index(position)]; }
+    // Where the heads lie, for a search to ask for them all at once.
+    const std::uint64_t* Heads() const { return head_.data(); }
+
+    void Set(int position, const PageEntry& entry) {
+        stored_[place_[Index(position)]] = entry;
+        head_[Index(position)] = KeyHead(entry.Key());
+    }
+    void SetChild(int position, std::int32_t child) {
+        stored_[place_[Index(position)]].child = child;
+    }
+    // Puts `entry` at `position` (1..count + 1) of a page holding `count` entries; the entries
+    // from there on move one position up.
+    void InsertAt(int position, int count, const PageEntry& entry) {
+        const std::uint8_t free = place_[Index(count + 1)];
+        for (int i = count; i >= position; --i) {
+            place_[Index(i + 1)] = place_[Index(i)];
+            head_[Index(i + 1)] = head_[Index(i)];
+        }
+        place_[Index(position)] = free;
+        Set(position, entry);
+    }
+    // Takes the entry at `position` (1..count) out of a page holding `count` entries; the entries
+    // after it move one position down.
+    void RemoveAt(int position, int count) {
+        const std::uint8_t freed = place_[Index(position)];
+        for (int i = position; i < count; ++i) {
+            place_[Index(i)] = place_[Index(i + 1)];
+            head_[Index(i)] = head_[Index(i + 1)];
+        }
+        place_[Index(count)] = freed;
+    }
+
+    // The first eight bytes of a key as one number, zeros after a shorter key: two keys whose
+    // heads differ compare as their heads do (bytewise, unsigned, a prefix first).
+    static std::uint64_t KeyHead(std::string_view key) {
+        std::uint64_t head = 0;
+        const std::size_t n = key.size() < 8 ? key.size() : 8;
+        for (std::size_t i = 0; i < n; ++i) {
+            head |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(key[i])) << (56 - 8 * i);
+        }
+        return head;
+    }
+
+  private:
+    static std::size_t Index(int position) { return static_cast<std::size_t>(position); }
+    std::array<std::uint64_t, kMaxEntriesPerPage + 1> head_ = {};
+    std::array<std::uint8_t, kMaxEntriesPerPage + 1> place_;
+    PageEntry stored_[kMaxEntriesPerPage + 1];
+};
+
 struct IndexPage {
     std::uint16_t count = 0;
     std::int32_t leftmostChild = 0;
-    // entry[1..62] as numbered on disk; entry[0] is never used.
-    PageEntry entry[kMaxEntriesPerPage + 1];
+    PageEntries entry;
 
     // The child left of position i: the leftmost child for 0, else entry i's child.
     std::int32_t ChildBefore(int i) const { return i == 0 ? leftmostChild : entry[i].child; }

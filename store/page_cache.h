@@ -5,14 +5,14 @@
 // is always the least recently used one, so the few pages an operation works on at once (a page,
 // its parent and a sibling) stay resident.
 //
-// Size: up to kDefaultPageBuffers buffers of one expanded page each (about 8.6 KiB), allocated as
-// pages come in. 4096 buffers (~35 MiB when full) hold every page of a library of about 45,000
+// Size: up to kDefaultPageBuffers buffers of one expanded page each (about 9 KiB), allocated as
+// pages come in. 12,288 buffers (~110 MiB when full) hold every page of a library of about 130,000
 // discs with its four indexes, so a session reads each page once and writes each changed page once
-// per commit; at 100,000 discs (about 9,000 pages) the inner pages, touched by every search, stay
-// resident with nearly half of the leaves. Measured at 100,000 discs, a cache of 512 buffers made a
-// find read a leaf from the file most times and an add of 100,000 discs write each leaf back many
-// times over. A small library uses only the buffers its pages need. A lookup is an array access, so
-// the size costs nothing per fetch.
+// per commit. Measured adding 100,000 discs (about 9,000 pages) in one transaction: with 4096
+// buffers, which held under half the leaves, evicting and reading back pages took a third of the
+// time; a cache of 512 buffers made a find read a leaf from the file most times. A small library
+// uses only the buffers its pages need. A lookup is an array access, so the size costs nothing per
+// fetch.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,7 +22,7 @@
 struct RecordStore;
 
 inline constexpr int kMinPageBuffers = 8;
-inline constexpr int kDefaultPageBuffers = 4096;
+inline constexpr int kDefaultPageBuffers = 12288;
 
 struct CachedPage {
     IndexPage page;
