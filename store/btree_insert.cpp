@@ -130,6 +130,8 @@ class EntryInserter {
         Merged(page->page, after, merged_);
         IndexPage& left = page->page;
         IndexPage& right = fresh->page;
+        left.entry.Reset();
+        right.entry.Reset();
         for (int i = 1; i <= kMinEntriesPerPage; ++i) {
             left.entry.Set(i, merged_[static_cast<std::size_t>(i - 1)]);
         }
@@ -211,6 +213,8 @@ class EntryInserter {
         const int fullKeeps = total / 2;
         const int leftCount = siblingOnRight ? fullKeeps : total - fullKeeps - 1;
 
+        leftPage.entry.Reset();
+        rightPage.entry.Reset();
         leftPage.leftmostChild = leftmost;
         for (int i = 1; i <= leftCount; ++i) {
             leftPage.entry.Set(i, combined_[static_cast<std::size_t>(i - 1)]);

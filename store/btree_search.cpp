@@ -28,13 +28,25 @@ PageSearch SearchPage(const IndexPage& page, std::string_view key, std::int32_t 
                       bool duplicates) {
     PageSearch s;
     s.hi = page.count;
-    // The heads of a page the processor has not seen lately arrive together rather than one
-    // dependent read after another as the search halves its range.
-    const auto* heads = reinterpret_cast<const char*>(page.entry.Heads());
-    for (int line = 0; line < s.hi * 8 + 8; line += 64) {
-        __builtin_prefetch(heads + line);
+    // The heads and the shared prefix of a page the processor has not seen lately arrive together
+    // rather than one dependent read after another as the search halves its range.
+    for (const char* line = page.entry.SearchDataBegin(); line < page.entry.SearchDataEnd();
+         line += 64) {
+        __builtin_prefetch(line);
     }
-    const std::uint64_t want = PageEntries::KeyHead(key);
+    // A key that leaves the shared prefix lies before or after every entry of the page.
+    const std::string_view shared = page.entry.SharedPrefix();
+    const std::size_t common = std::min(key.size(), shared.size());
+    const int before = common == 0 ? 0 : std::memcmp(key.data(), shared.data(), common);
+    if (before < 0 || (before == 0 && key.size() < shared.size())) {
+        s.hi = 0;
+        return s;
+    }
+    if (before > 0) {
+        s.lo = s.hi + 1;
+        return s;
+    }
+    const std::uint64_t want = PageEntries::KeyHead(key.substr(shared.size()));
     while (s.lo <= s.hi) {
         s.mid = (s.lo + s.hi) / 2;
         const std::uint64_t have = page.entry.Head(s.mid);

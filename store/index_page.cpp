@@ -41,6 +41,7 @@ PageFault UnpackPage(std::span<const std::uint8_t> in, int keyLength, std::int32
         return PageFault::kLinkOutOfRange;
     }
     p += kPageHeaderSize;
+    page.entry.Reset();
     PageEntry e;
     for (int i = 1; i <= page.count; ++i) {
         e.record = LoadInt32(p);

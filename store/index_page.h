@@ -41,14 +41,21 @@ struct PageEntry {
 
 // The entries of a page by position (1..62, as numbered on disk; 0 is never used).
 //
-// Two things make a search through a page that is not in the processor's cache cheap. Positions
-// reach their entries through a table of storage places (a permutation of 1..62 whose places past
-// the count are free), so that adding or removing an entry in the middle of a page moves a few
-// bytes of that table rather than every entry after it (about 140 bytes each). And the first eight
-// bytes of each key are kept again by position in one small array (the head), so that a binary
-// search reads about nine cache lines fetched together instead of one line per entry it visits,
-// and reads an entry itself only when the heads are equal. Every change goes through Set,
-// SetChild, InsertAt and RemoveAt, which keep the heads with their keys.
+// Three things make a search through a page that is not in the processor's cache cheap.
+// - Positions reach their entries through a table of storage places (a permutation of 1..62
+//   whose places past the count are free), so that adding or removing an entry in the middle of a
+//   page moves a few bytes of that table rather than every entry after it (about 140 bytes each).
+// - The bytes every entry of the page begins with (the shared prefix: neighbouring keys often
+//   share a category or an artist) are kept once.
+// - The eight bytes after the shared prefix of each key are kept again by position in one small
+//   array (the heads).
+// A binary search then reads about a dozen cache lines fetched together instead of one line per
+// entry it visits, and reads an entry itself only when two heads are equal.
+//
+// Every change goes through Set, SetChild, InsertAt and RemoveAt, which keep the shared prefix and
+// the heads true of every entry set since the last Reset: a key that does not begin with the
+// shared prefix shortens it. Entries past the count may have heads of no meaning; nothing reads
+// them.
 class PageEntries {
   public:
     PageEntries() {
@@ -58,12 +65,22 @@ class PageEntries {
     }
     const PageEntry& operator[](int position) const { return stored_[place_[Index(position)]]; }
     std::uint64_t Head(int position) const { return head_[Index(position)]; }
-    // Where the heads lie, for a search to ask for them all at once.
-    const std::uint64_t* Heads() const { return head_.data(); }
+    std::string_view SharedPrefix() const {
+        return {reinterpret_cast<const char*>(prefix_.data()), shared_};
+    }
+    // Where the heads and the shared prefix lie, for a search to ask for them all at once.
+    const char* SearchDataBegin() const { return reinterpret_cast<const char*>(head_.data()); }
+    const char* SearchDataEnd() const {
+        return reinterpret_cast<const char*>(prefix_.data() + shared_);
+    }
 
+    // Before a page's entries are all set anew: the shared prefix starts again from the next key.
+    void Reset() { hasPrefix_ = false; }
     void Set(int position, const PageEntry& entry) {
         stored_[place_[Index(position)]] = entry;
-        head_[Index(position)] = KeyHead(entry.Key());
+        const std::string_view key = entry.Key();
+        Share(key);
+        head_[Index(position)] = KeyHead(key.substr(shared_));
     }
     void SetChild(int position, std::int32_t child) {
         stored_[place_[Index(position)]].child = child;
@@ -103,8 +120,38 @@ class PageEntries {
 
   private:
     static std::size_t Index(int position) { return static_cast<std::size_t>(position); }
+
+    // Shortens the shared prefix to what `key` shares of it; the bytes it gives up go to the
+    // front of every head.
+    void Share(std::string_view key) {
+        if (!hasPrefix_) {
+            hasPrefix_ = true;
+            shared_ = static_cast<std::uint8_t>(key.size());
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                prefix_[i] = static_cast<std::uint8_t>(key[i]);
+            }
+            return;
+        }
+        std::size_t n = 0;
+        while (n < shared_ && n < key.size() && static_cast<std::uint8_t>(key[n]) == prefix_[n]) {
+            ++n;
+        }
+        if (n == shared_) {
+            return;
+        }
+        const std::size_t given = shared_ - n;
+        const std::uint64_t front = KeyHead(SharedPrefix().substr(n, given));
+        for (std::uint64_t& head : head_) {
+            head = given < 8 ? front | (head >> (8 * given)) : front;
+        }
+        shared_ = static_cast<std::uint8_t>(n);
+    }
+
     std::array<std::uint64_t, kMaxEntriesPerPage + 1> head_ = {};
     std::array<std::uint8_t, kMaxEntriesPerPage + 1> place_;
+    bool hasPrefix_ = false;
+    std::uint8_t shared_ = 0;
+    std::array<std::uint8_t, 128> prefix_ = {};
     PageEntry stored_[kMaxEntriesPerPage + 1];
 };
 

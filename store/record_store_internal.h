@@ -64,6 +64,9 @@ struct RecordStore {
     // not-closed mark stays set and the indexes refuse further calls.
     bool needsRepair = false;
     bool readOnly = false;  // opened by StoreOpenForReading: every change is refused
+    // Where the data file's writeback was last started: records added at the end are handed to
+    // the disk in runs of kWritebackRun bytes as they come (store_records.cpp).
+    std::int64_t writebackStartedTo = 0;
 
     SlotSpace& Records() { return spaces[0]; }
     SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/background_writeback.h"
 #include "store/errno_mapping.h"
 #include "store/file_fault_injection.h"
 #include "store/record_store.h"
@@ -23,21 +24,26 @@ bool Fail(int error, FileCall call) {
 }  // namespace
 
 StoreFile::~StoreFile() {
+    StopWriteback();
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
 StoreFile::StoreFile(StoreFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      writeback_(std::move(other.writeback_)) {}
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
     if (this != &other) {
+        StopWriteback();
         if (fd_ >= 0) {
             ::close(fd_);
         }
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
+        writeback_ = std::move(other.writeback_);
     }
     return *this;
 }
@@ -102,6 +108,7 @@ bool StoreFile::Close() {
     if (!NeedsOpen()) {
         return false;
     }
+    StopWriteback();
     // On Linux the descriptor is released even when close reports an error, so it is never
     // closed twice.
     const int fd = std::exchange(fd_, -1);
@@ -239,4 +246,18 @@ bool StoreFile::Commit() {
         return Fail(errno, FileCall::kOther);
     }
     return true;
+}
+
+void StoreFile::StartWriteback(std::int64_t offset, std::int64_t count) {
+    if (fd_ < 0) {
+        return;
+    }
+    if (!writeback_) {
+        writeback_ = std::make_unique<BackgroundWriteback>(fd_);
+    }
+    writeback_->Request(offset, count);
+}
+
+void StoreFile::StopWriteback() {
+    writeback_.reset();
 }

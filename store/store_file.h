@@ -4,7 +4,10 @@
 // returns false; nothing is retried. The descriptor is closed when the object goes away.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "store/background_writeback.h"
 
 class StoreFile {
   public:
@@ -46,9 +49,16 @@ class StoreFile {
     bool ZeroFill(std::int64_t offset, std::size_t count);
     // Makes the data and length durable (fsync).
     bool Commit();
+    // Has these bytes written to the disk from now on, on a thread of this file's own
+    // (background_writeback.h): a long run of writes then reaches the disk while the caller goes
+    // on, and the commit that follows waits for less. Only a hint; a failure shows at Commit.
+    void StartWriteback(std::int64_t offset, std::int64_t count);
 
   private:
     bool NeedsOpen();
+    // Ends the writeback thread, which uses the descriptor, before the descriptor is closed.
+    void StopWriteback();
     std::string path_;
     int fd_ = -1;
+    std::unique_ptr<BackgroundWriteback> writeback_;
 };

@@ -44,6 +44,22 @@ bool WriteNewRecord(RecordStore& store, std::int32_t n, std::span<const std::uin
     return store.dataFile.WriteAt(position, staged.size(), staged.data()) &&
            store.dataFile.WriteAt(position, kRecordMarkSize, record.data());
 }
+
+// Adding many discs in one transaction writes hundreds of megabytes that the commit's fsync would
+// otherwise wait for all at once (a third of the time of adding 100,000 discs); handed to the disk
+// in runs as they are written, most of them are there by the commit.
+constexpr std::int64_t kWritebackRun = 8 << 20;
+
+void StartWritebackOfAddedRecords(RecordStore& store, std::int32_t n) {
+    const std::int64_t end = store.SlotPosition(0, n + 1);
+    if (end < store.writebackStartedTo) {
+        store.writebackStartedTo = 0;  // the file was cut back since
+    }
+    if (end - store.writebackStartedTo >= kWritebackRun) {
+        store.dataFile.StartWriteback(store.writebackStartedTo, end - store.writebackStartedTo);
+        store.writebackStartedTo = end;
+    }
+}
 }  // namespace
 
 std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t> record) {
@@ -71,6 +87,9 @@ std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t>
             store->dataFile.TruncateAt(store->SlotPosition(0, n));
         }
         return 0;
+    }
+    if (!records.lastFromFreeList) {
+        StartWritebackOfAddedRecords(*store, n);
     }
     return n;
 }

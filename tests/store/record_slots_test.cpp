@@ -86,6 +86,32 @@ TEST_F(RecordSlots, WriteReplacesTheRecordInPlace) {
     EXPECT_EQ(Read(n), MakeRecord(kLibraryRecordLength, 2));
 }
 
+// Several runs of added records are handed to the disk from a thread of the data file's own
+// while more are added; the store is closed with one run perhaps still on its way. Every record
+// must come back as written, after the commit and after a reopen.
+TEST_F(RecordSlots, RecordsAddedPastSeveralWritebackRunsReadBackWhole) {
+    constexpr int kRecords = 8000;  // about 27 MB
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_EQ(Insert(static_cast<std::uint32_t>(i)), i);
+    }
+    StoreCommit(store_);
+    ExpectOk("commit");
+    for (int i = 1; i <= kRecords; i += 997) {
+        EXPECT_EQ(Read(i), MakeRecord(kLibraryRecordLength, static_cast<std::uint32_t>(i)));
+    }
+    for (int i = kRecords + 1; i <= kRecords + 3000; ++i) {
+        Insert(static_cast<std::uint32_t>(i));
+    }
+    StoreClose(store_);
+    ExpectOk("close");
+    store_ = StoreOpen(Name("LIB"));
+    ASSERT_NE(store_, nullptr);
+    EXPECT_EQ(StoreLiveRecords(store_), kRecords + 3000);
+    for (int i = 1; i <= kRecords + 3000; i += 499) {
+        EXPECT_EQ(Read(i), MakeRecord(kLibraryRecordLength, static_cast<std::uint32_t>(i)));
+    }
+}
+
 TEST_F(RecordSlots, ShortBuffersAndNumbersBeyondTheFileAreRefused) {
     Insert(1);
     std::vector<std::uint8_t> small(100);
