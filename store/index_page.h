@@ -22,6 +22,7 @@
 // bytes of that table rather than every entry after it (about 140 bytes each).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -48,8 +49,8 @@ struct PageEntry {
 // - The bytes every entry of the page begins with (the shared prefix: neighbouring keys often
 //   share a category or an artist) are kept once.
 // - The eight bytes after the shared prefix of each key are kept again by position in one small
-//   array (the heads).
-// A binary search then reads about a dozen cache lines fetched together instead of one line per
+//   array (the heads), and so are the children.
+// A binary search then reads about fifteen cache lines fetched together instead of one line per
 // entry it visits, and reads an entry itself only when two heads are equal.
 //
 // Every change goes through Set, SetChild, InsertAt and RemoveAt, which keep the shared prefix and
@@ -65,25 +66,29 @@ class PageEntries {
     }
     const PageEntry& operator[](int position) const { return stored_[place_[Index(position)]]; }
     std::uint64_t Head(int position) const { return head_[Index(position)]; }
+    // Entry `position`'s child, from beside the heads: a search reads it without the entry.
+    std::int32_t Child(int position) const { return child_[Index(position)]; }
     std::string_view SharedPrefix() const {
         return {reinterpret_cast<const char*>(prefix_.data()), shared_};
     }
-    // Where the heads and the shared prefix lie, for a search to ask for them all at once.
-    const char* SearchDataBegin() const { return reinterpret_cast<const char*>(head_.data()); }
+    // The end of what a search reads besides the entries it compares (the heads, the children
+    // and the shared prefix), for it to ask for all of it at once.
     const char* SearchDataEnd() const {
-        return reinterpret_cast<const char*>(prefix_.data() + shared_);
+        return reinterpret_cast<const char*>(prefix_.data() + prefix_.size());
     }
 
     // Before a page's entries are all set anew: the shared prefix starts again from the next key.
     void Reset() { hasPrefix_ = false; }
     void Set(int position, const PageEntry& entry) {
         stored_[place_[Index(position)]] = entry;
+        child_[Index(position)] = entry.child;
         const std::string_view key = entry.Key();
         Share(key);
         head_[Index(position)] = KeyHead(key.substr(shared_));
     }
     void SetChild(int position, std::int32_t child) {
         stored_[place_[Index(position)]].child = child;
+        child_[Index(position)] = child;
     }
     // Puts `entry` at `position` (1..count + 1) of a page holding `count` entries; the entries
     // from there on move one position up.
@@ -92,6 +97,7 @@ class PageEntries {
         for (int i = count; i >= position; --i) {
             place_[Index(i + 1)] = place_[Index(i)];
             head_[Index(i + 1)] = head_[Index(i)];
+            child_[Index(i + 1)] = child_[Index(i)];
         }
         place_[Index(position)] = free;
         Set(position, entry);
@@ -103,6 +109,7 @@ class PageEntries {
         for (int i = position; i < count; ++i) {
             place_[Index(i)] = place_[Index(i + 1)];
             head_[Index(i)] = head_[Index(i + 1)];
+            child_[Index(i)] = child_[Index(i + 1)];
         }
         place_[Index(count)] = freed;
     }
@@ -132,6 +139,9 @@ class PageEntries {
             }
             return;
         }
+        if (key.size() >= shared_ && std::memcmp(key.data(), prefix_.data(), shared_) == 0) {
+            return;
+        }
         std::size_t n = 0;
         while (n < shared_ && n < key.size() && static_cast<std::uint8_t>(key[n]) == prefix_[n]) {
             ++n;
@@ -148,6 +158,7 @@ class PageEntries {
     }
 
     std::array<std::uint64_t, kMaxEntriesPerPage + 1> head_ = {};
+    std::array<std::int32_t, kMaxEntriesPerPage + 1> child_ = {};
     std::array<std::uint8_t, kMaxEntriesPerPage + 1> place_;
     bool hasPrefix_ = false;
     std::uint8_t shared_ = 0;
@@ -161,7 +172,7 @@ struct IndexPage {
     PageEntries entry;
 
     // The child left of position i: the leftmost child for 0, else entry i's child.
-    std::int32_t ChildBefore(int i) const { return i == 0 ? leftmostChild : entry[i].child; }
+    std::int32_t ChildBefore(int i) const { return i == 0 ? leftmostChild : entry.Child(i); }
 };
 
 constexpr std::size_t PackedEntrySize(int keyLength) {
