@@ -26,14 +26,14 @@ int CompareEntries(std::string_view keyA, std::string_view keyB, std::int32_t re
 
 PageSearch SearchPage(const IndexPage& page, std::string_view key, std::int32_t record,
                       bool duplicates) {
-    PageSearch s;
-    s.hi = page.count;
-    // The heads and the shared prefix of a page the processor has not seen lately arrive together
-    // rather than one dependent read after another as the search halves its range.
-    for (const char* line = page.entry.SearchDataBegin(); line < page.entry.SearchDataEnd();
+    // The count, heads, children and shared prefix of a page the processor has not seen lately
+    // arrive together rather than one dependent read after another as the search halves its range.
+    for (const char* line = reinterpret_cast<const char*>(&page); line < page.entry.SearchDataEnd();
          line += 64) {
         __builtin_prefetch(line);
     }
+    PageSearch s;
+    s.hi = page.count;
     // A key that leaves the shared prefix lies before or after every entry of the page.
     const std::string_view shared = page.entry.SharedPrefix();
     const std::size_t common = std::min(key.size(), shared.size());
