@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "store/library/import_text_fidelity.h"
+#include "store/library/utf8_text.h"
 #include "store/library/windows1252.h"
 
 #include "platform/core/utf8.h"
@@ -296,7 +297,7 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
     bool tooLong = false;
     bool valid = true;
     while (valid && RawLine(raw, tooLong)) {
-        valid = IsValidUtf8(raw);
+        valid = IsAscii(raw) || IsValidUtf8(raw);
     }
     encoding_ = valid ? Encoding::utf8 : Encoding::windows1252;
     Rewind();
@@ -318,10 +319,16 @@ std::string ImportInput::ToUtf8(const std::string& raw) const {
 }
 
 ImportInput::Result ImportInput::Next(std::string& line, bool& tooLong) {
-    std::string raw;
-    if (!RawLine(raw, tooLong)) {
+    if (!RawLine(raw_, tooLong)) {
         return failed_ ? Result::failed : Result::end;
     }
-    line = ToUtf8(raw);
+    const bool wide = encoding_ == Encoding::utf16le || encoding_ == Encoding::utf16be;
+    if (!wide && IsAscii(raw_)) {
+        // The same text in every byte encoding: handed over as it is, and the caller's old buffer
+        // taken back for the next line.
+        line.swap(raw_);
+    } else {
+        line = ToUtf8(raw_);
+    }
     return Result::line;
 }

@@ -80,14 +80,14 @@ class LineSource {
     int lastNumber_ = 0;
 };
 
-std::string TrimTrailingSpaces(std::string text) {
+std::string TrimTrailingSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
+        text.remove_suffix(1);
     }
-    return text;
+    return std::string(text);
 }
 
-std::optional<int> ParseNumber(const std::string& text, int largest) {
+std::optional<int> ParseNumber(std::string_view text, int largest) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -98,7 +98,7 @@ std::optional<int> ParseNumber(const std::string& text, int largest) {
 }
 
 // "mm:ss:ff" into minutes, seconds and frames.
-bool ParseTime(const std::string& text, int16_t& minutes, int16_t& seconds, int16_t& frames,
+bool ParseTime(std::string_view text, int16_t& minutes, int16_t& seconds, int16_t& frames,
                int largestMinutes = kLargestTimeValue) {
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
@@ -265,13 +265,14 @@ class BlockReader {
             return false;
         }
         TrackTimes& t = song.times;
-        if (!ParseTime(line.substr(startComma + 1, lengthComma - startComma - 1), t.startMin,
+        const std::string_view text(line);
+        if (!ParseTime(text.substr(startComma + 1, lengthComma - startComma - 1), t.startMin,
                        t.startSec, t.startFrame) ||
-            !ParseTime(line.substr(lengthComma + 1), t.lengthMin, t.lengthSec, t.lengthFrame,
+            !ParseTime(text.substr(lengthComma + 1), t.lengthMin, t.lengthSec, t.lengthFrame,
                        kLongestSongMinutes)) {
             return false;
         }
-        song.songTitle = TrimTrailingSpaces(line.substr(0, startComma));
+        song.songTitle = TrimTrailingSpaces(text.substr(0, startComma));
         return CharacterCount(song.songTitle) <= kSongTitleWidth;
     }
 
