@@ -53,7 +53,8 @@ inline constexpr int kImportCommitBatch = 10000;
 // disc with the same tracks (the table of contents) filed under the text's identity or, whatever
 // formula the text names, with the same artist and title (a disc without tracks, whose identities
 // every such disc shares, by its artist and title alone); its saved track program is kept. The
-// text is read as a stream, one disc at a time (import_input.h). Commits
+// text is read as a stream (import_input.h), on a thread of its own a few hundred discs ahead of
+// the library's work (import_read_ahead.h). Commits
 // every kImportCommitBatch discs and at the end. Stops at the first failure that no later disc
 // could escape (a full disk, an I/O error), with what was stored before it committed. The library's
 // own messages are held back: each refusal is a problem. False with `error` set when the file
