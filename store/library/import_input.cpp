@@ -293,6 +293,17 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
         return;
     }
     encoding_ = Encoding::utf8;
+    // Most texts are plain ASCII throughout: a sweep over the bytes as they are read decides those
+    // without cutting them into lines.
+    bool ascii = IsAscii(pending_);
+    while (ascii && (at_ < end_ || Fill())) {
+        ascii = IsAscii(std::string_view(buffer_.data() + at_, end_ - at_));
+        at_ = end_;
+    }
+    Rewind();
+    if (ascii) {
+        return;
+    }
     std::string raw;
     bool tooLong = false;
     bool valid = true;

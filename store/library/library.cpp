@@ -370,7 +370,11 @@ LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount) {
     return {};
 }
 
-LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
+namespace {
+
+// The add of LibraryAddDisc (with `trackTable`) and LibraryAddDiscUnder (with `knownFreeIdentity`).
+LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
+                         const std::string& knownFreeIdentity) {
     LibraryAddResult result;
     ++changeCount;
     DiscRecord live = record;
@@ -383,8 +387,8 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     }
     notice.Of(recordNumber);
     NoteStoredTexts(recordNumber, live);
-    std::string identity;
-    if (!ChooseIdentity(trackTable, live.songCount, identity)) {
+    std::string identity = knownFreeIdentity;
+    if (trackTable != nullptr && !ChooseIdentity(*trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
         Show(kEntryAddFailed);
         return result;
@@ -410,6 +414,16 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     result.recordNumber = recordNumber;
     result.recordCount = LibraryRecordCount();
     return result;
+}
+
+}  // namespace
+
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
+    return AddDisc(record, &trackTable, "");
+}
+
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity) {
+    return AddDisc(record, nullptr, freeIdentity);
 }
 
 LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,

@@ -31,16 +31,29 @@ bool SameTracks(const DiscRecord& a, const DiscRecord& b) {
 // filed under the text's identity key or else bearing the same artist and title. The text's key
 // alone does not decide: another library may have filed the disc under another formula. The
 // tracks alone do not either: two different discs may share one table of contents (the reason for
-// the later formulas), and one must not be written over the other. -1 when none is.
-int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, int32_t& errorCode) {
+// the later formulas), and one must not be written over the other. -1 when none is; then
+// `freeIdentity` is the first of the identities that no disc holds (the one a new disc gets), or
+// empty when none is known to be free.
+int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, std::string& freeIdentity,
+                       int32_t& errorCode) {
     errorCode = 0;
+    freeIdentity.clear();
+    bool lookedUpAll = true;  // every identity before the free one was found
     const TrackTable table = TrackTableOf(disc.record);
     int32_t sameNames = -1;
     DiscRecord sameNamesRecord;
     for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        const std::string key = MakeDiscIdentity(table, disc.record.songCount, formula);
+        std::string key = MakeDiscIdentity(table, disc.record.songCount, formula);
         const LibraryFindResult found = LibraryFindIdentity(key);
         if (!found.found) {
+            // Not found only when the index said so; a failed look-up leaves the add to look.
+            if (lookedUpAll && freeIdentity.empty()) {
+                if (LibraryLastErrorCode() == kStoreKeyNotFound) {
+                    freeIdentity = std::move(key);
+                } else {
+                    lookedUpAll = false;
+                }
+            }
             continue;
         }
         DiscRecord candidate;
@@ -113,8 +126,9 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
     };
     const bool readToEnd = ReadImportDiscsAhead(input, noteProblem, [&](ImportedDisc& disc) {
         DiscRecord old;
+        std::string freeIdentity;
         int32_t readError = 0;
-        const int32_t known = FindStoredDisc(disc, old, readError);
+        const int32_t known = FindStoredDisc(disc, old, freeIdentity, readError);
         if (readError != 0) {
             summary.problems.push_back(
                 {disc.lineNumber,
@@ -130,7 +144,9 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
             stored = LibraryUpdateDisc(changed, old, known).stored;
             summary.updated += stored ? 1 : 0;
         } else {
-            stored = LibraryAddDisc(disc.record, TrackTableOf(disc.record)).stored;
+            stored = (freeIdentity.empty() ? LibraryAddDisc(disc.record, TrackTableOf(disc.record))
+                                           : LibraryAddDiscUnder(disc.record, freeIdentity))
+                         .stored;
             summary.added += stored ? 1 : 0;
         }
         const int32_t code = stored ? 0 : LibraryLastErrorCode();
