@@ -243,6 +243,9 @@ TEST_F(ImportIntoLibrary, ReadingAheadGivesTheLibraryAndReportOfThePlainReading)
         ASSERT_TRUE(LibraryReadDisc(static_cast<int32_t>(k + 1), read)) << k;
         EXPECT_EQ(read, expected[k]) << "record " << k + 1;
         EXPECT_EQ(ShownText(read, kArtistField), ShownText(expected[k], kArtistField));
+        // Filed under its identity, as an add from the player would file it.
+        EXPECT_EQ(LibraryFindDisc(TrackTableOf(read), read.songCount).recordNumber,
+                  static_cast<int32_t>(k + 1));
     }
 }
 
