@@ -11,12 +11,14 @@
 #include "store/library/library_summaries_internal.h"
 #include "store/library/library_texts.h"
 #include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
+#include "store/library/windows1252.h"
 #include "store/store_record_scan.h"
 
 namespace {
 
 // A record's fields end before its song table; only these bytes are read in the pass.
-constexpr std::size_t kFieldBytes = 110;
+constexpr std::size_t kFieldBytes = kDiscRecordHeadSize;
 
 struct Pass {
     std::shared_ptr<std::atomic<bool>> stop;
@@ -36,7 +38,7 @@ std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::at
                              if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) {
                                  return;  // a removed record
                              }
-                             const DiscFields fields = DiscFieldsOf(ParseDiscRecord(bytes));
+                             const DiscFields fields = DiscFieldsOfBytes(bytes);
                              summaries.Set(recordNumber, &fields);
                          });
     if (!read || stop.load()) {
@@ -72,6 +74,24 @@ void ReadThroughStore() {
 DiscFields DiscFieldsOf(const DiscRecord& record) {
     return DiscFields{ShownText(record, kCategoryField), ShownText(record, kPurchaseNoteField),
                       record.cost != 0.0 ? ExportCostText(record.cost) : std::string()};
+}
+
+namespace {
+
+// A one-byte text as shown: plain ASCII, the common case, is its own UTF-8.
+std::string ShownBytes(std::string_view bytes) {
+    return IsAscii(bytes) ? std::string(bytes) : Windows1252ToUtf8(std::string(bytes));
+}
+
+}  // namespace
+
+DiscFields DiscFieldsOfBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kDiscRecordHeadSize) {
+        return DiscFieldsOf(ParseDiscRecord(bytes));
+    }
+    const DiscRecordHead head = ParseDiscRecordHead(bytes);
+    return DiscFields{ShownBytes(head.category), ShownBytes(head.purchaseNote),
+                      head.cost != 0.0 ? ExportCostText(head.cost) : std::string()};
 }
 
 uint32_t DiscSummaries::Texts::Add(const std::string& text) {
