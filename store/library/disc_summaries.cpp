@@ -1,6 +1,9 @@
 #include "store/library/disc_summaries.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <set>
@@ -13,6 +16,7 @@
 #include "store/library/record_texts.h"
 #include "store/library/utf8_text.h"
 #include "store/library/windows1252.h"
+#include "store/store_file_names.h"
 #include "store/store_record_scan.h"
 
 namespace {
@@ -32,6 +36,13 @@ std::set<int32_t> changedDuringPass;
 
 std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::atomic<bool>& stop) {
     DiscSummaries summaries;
+    std::error_code unknownSize;
+    const auto dataBytes = std::filesystem::file_size(
+        MakeStoreFileName(SplitStoreName(path).data, kDataFileExtension), unknownSize);
+    if (!unknownSize) {
+        summaries.Reserve(static_cast<int32_t>(
+            std::min<std::uintmax_t>(dataBytes / kDiscRecordSize, INT32_MAX - 1)));
+    }
     const bool read =
         StoreScanRecords(path, static_cast<int32_t>(kDiscRecordSize), kFieldBytes, stop,
                          [&summaries](int32_t recordNumber, std::span<const uint8_t> bytes) {
@@ -140,6 +151,12 @@ void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
         held.purchaseNote = purchaseNotes_.Add(fields->purchaseNote);
         held.cost = costs_.Add(fields->costText);
     }
+}
+
+void DiscSummaries::Reserve(int32_t records) {
+    const auto size = static_cast<std::size_t>(std::max(records, 0)) + 1;
+    byRecord_.reserve(size);
+    categoryByRecord_.reserve(size);
 }
 
 uint32_t DiscSummaries::CategoryOf(int32_t recordNumber) const {

@@ -37,6 +37,8 @@ class DiscSummaries {
 
     // `fields` null: no live disc at `recordNumber`.
     void Set(int32_t recordNumber, const DiscFields* fields);
+    // Room for records 1..`records`, made at once rather than as they come.
+    void Reserve(int32_t records);
     std::optional<DiscFields> Find(int32_t recordNumber) const;
 
     // The number of the disc's category text (kNone: no live disc there); equal numbers, equal
