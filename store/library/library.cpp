@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/core/memory_info.h"
@@ -87,6 +88,18 @@ bool CommitChange(const std::string& failureText) {
     }
     ShowWithCode(failureText);
     return false;
+}
+
+// `record` as the store holds a live one: with 0 in its deleted mark, where the store keeps its
+// free-list links. Copied into `cleared` only when it holds something else there, as an import
+// stores thousands of records that all hold 0.
+const DiscRecord& LiveForm(const DiscRecord& record, std::optional<DiscRecord>& cleared) {
+    if (record.deletedMark == 0) {
+        return record;
+    }
+    cleared = record;
+    cleared->deletedMark = 0;
+    return *cleared;
 }
 
 // Removes what an add made before it failed, keeping the failure's code for the message.
@@ -377,8 +390,8 @@ LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
                          const std::string& knownFreeIdentity) {
     LibraryAddResult result;
     ++changeCount;
-    DiscRecord live = record;
-    live.deletedMark = 0;  // the store keeps its free-list links in these bytes
+    std::optional<DiscRecord> cleared;
+    const DiscRecord& live = LiveForm(record, cleared);
     RecordChangeNotice notice;
     int32_t recordNumber = 0;
     if (!Calls::InsertRecord(openLibrary, live, recordNumber)) {
@@ -430,8 +443,8 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
                                       int32_t recordNumber) {
     LibraryUpdateResult result;
     ++changeCount;
-    DiscRecord live = newRecord;
-    live.deletedMark = 0;
+    std::optional<DiscRecord> cleared;
+    const DiscRecord& live = LiveForm(newRecord, cleared);
     RecordChangeNotice notice;
     notice.Of(recordNumber);
     if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {

@@ -137,7 +137,7 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
         }
         bool stored = false;
         if (known > 0) {
-            DiscRecord changed = disc.record;
+            DiscRecord& changed = disc.record;  // the text's disc is not needed as it was
             // The text carries no track program: keep the one saved with the disc.
             changed.hasSavedProgram = old.hasSavedProgram;
             changed.savedProgram = old.savedProgram;
