@@ -189,6 +189,7 @@ class BlockReader {
         if (More() && !Next().empty()) {
             return Fault("expected an empty line after the last song");
         }
+        MakeIdentities(disc);
         if (!IsIdentityOfSongs(disc)) {
             problemLine_ = disc.lineNumber;
             return "the identity key does not belong to the song times";
@@ -273,11 +274,17 @@ class BlockReader {
         return CharacterCount(song.songTitle) <= kSongTitleWidth;
     }
 
-    static bool IsIdentityOfSongs(const ImportedDisc& disc) {
+    static void MakeIdentities(ImportedDisc& disc) {
         const TrackTable table = TrackTableOf(disc.record);
         for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-            if (TrimTrailingSpaces(MakeDiscIdentity(table, disc.record.songCount, formula)) ==
-                disc.identityKey) {
+            disc.identities[static_cast<std::size_t>(formula - kFirstIdentityFormula)] =
+                MakeDiscIdentity(table, disc.record.songCount, formula);
+        }
+    }
+
+    static bool IsIdentityOfSongs(const ImportedDisc& disc) {
+        for (const std::string& identity : disc.identities) {
+            if (TrimTrailingSpaces(identity) == disc.identityKey) {
                 return true;
             }
         }

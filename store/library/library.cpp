@@ -361,7 +361,9 @@ int32_t LibraryRecordCount() {
 LibraryFindResult LibraryFindIdentity(const std::string& identityKey) {
     LibraryFindResult result;
     const std::string key =
-        PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
+        identityKey.size() == kIdentityKeyLength
+            ? identityKey
+            : PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
     int32_t recordNumber = 0;
     if (openLibrary != nullptr &&
         Calls::LocateEntry(openLibrary, kIdentityIndex, key, recordNumber)) {

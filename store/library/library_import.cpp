@@ -39,17 +39,15 @@ int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, std::string
     errorCode = 0;
     freeIdentity.clear();
     bool lookedUpAll = true;  // every identity before the free one was found
-    const TrackTable table = TrackTableOf(disc.record);
     int32_t sameNames = -1;
     DiscRecord sameNamesRecord;
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        std::string key = MakeDiscIdentity(table, disc.record.songCount, formula);
+    for (const std::string& key : disc.identities) {
         const LibraryFindResult found = LibraryFindIdentity(key);
         if (!found.found) {
             // Not found only when the index said so; a failed look-up leaves the add to look.
             if (lookedUpAll && freeIdentity.empty()) {
                 if (LibraryLastErrorCode() == kStoreKeyNotFound) {
-                    freeIdentity = std::move(key);
+                    freeIdentity = key;
                 } else {
                     lookedUpAll = false;
                 }

@@ -1,10 +1,12 @@
 #pragma once
 // The library read back from the text that ExportLibraryText writes (library_export.h).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "store/library/disc_keys.h"
 #include "store/library/disc_record.h"
 
 struct ImportProblem {
@@ -16,6 +18,9 @@ struct ImportProblem {
 struct ImportedDisc {
     int lineNumber = 0;  // of its first line
     std::string identityKey;
+    // The identities its tracks give, by formula from kFirstIdentityFormula on (disc_keys.h): made
+    // once as the text is read, looked up as the disc is stored.
+    std::array<std::string, kLastIdentityFormula - kFirstIdentityFormula + 1> identities;
     DiscRecord record;
     // Fields holding characters the import could not read, stored as "?" (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
