@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -37,9 +38,9 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-// The export text of `discs` discs, written once per run.
+// The export text of `discs` discs, written once per run and removed at its end.
 std::filesystem::path ExportText(int discs) {
-    static auto& folder = *new TempFolder;
+    static TempFolder folder;
     static std::map<int, std::filesystem::path> files;
     auto& file = files[discs];
     if (file.empty()) {
@@ -82,6 +83,21 @@ void BM_ImportIntoNewLibrary(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
+// Reading and parsing alone: the text into discs, with no library.
+void BM_ParseExportText(benchmark::State& state) {
+    const int discs = static_cast<int>(state.range(0));
+    std::ifstream in(ExportText(discs), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        const ImportedText parsed = ParseExportText(bytes);
+        if (static_cast<int>(parsed.discs.size()) != discs) {
+            state.SkipWithError("parse failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * discs);
+}
+BENCHMARK(BM_ParseExportText)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ImportIntoNewLibrary)
     ->Arg(10000)
     ->Arg(100000)

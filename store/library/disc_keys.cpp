@@ -1,6 +1,7 @@
 #include "store/library/disc_keys.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "store/library/library_text.h"
 
@@ -33,30 +34,40 @@ std::string MakeDiscIdentity(const TrackTable& table, int trackCount, int formul
             }
         }
     }
-    const std::string key =
-        std::to_string(formula) + std::to_string(static_cast<int32_t>(accumulator));
-    return PadWithBlanks(key, kIdentityKeyLength);
+    // Written in place: an import makes several a disc.
+    std::string key(kIdentityKeyLength, ' ');
+    char* const end = key.data() + key.size();
+    auto written = std::to_chars(key.data(), end, formula);
+    written = std::to_chars(written.ptr, end, static_cast<int32_t>(accumulator));
+    return key;
 }
 
 namespace {
 
-std::string Field(const std::string& text, std::size_t width) {
-    return PadWithBlanks(text.substr(0, width), width);
+// The field cut or padded with blanks to `width`, upper-cased, after what `key` holds.
+void AppendField(std::string& key, const std::string& text, std::size_t width) {
+    const std::size_t kept = std::min(text.size(), width);
+    AppendUpperCase(key, std::string_view(text).substr(0, kept));
+    key.append(width - kept, ' ');
 }
 
 }  // namespace
 
 std::string MakeSortKey(const DiscRecord& record, int index) {
-    const std::string artist = Field(record.artist, kArtistWidth);
-    const std::string title = Field(record.title, kTitleWidth);
-    switch (index) {
-        case kArtistIndex:
-            return UpperCase(artist + title);
-        case kTitleIndex:
-            return UpperCase(title + artist);
-        case kCategoryIndex:
-            return UpperCase(Field(record.category, kCategoryWidth) + artist + title);
-        default:
-            return {};
+    if (index != kArtistIndex && index != kTitleIndex && index != kCategoryIndex) {
+        return {};
     }
+    std::string key;
+    key.reserve(LibraryKeyLength(index));
+    if (index == kCategoryIndex) {
+        AppendField(key, record.category, kCategoryWidth);
+    }
+    if (index == kTitleIndex) {
+        AppendField(key, record.title, kTitleWidth);
+        AppendField(key, record.artist, kArtistWidth);
+    } else {
+        AppendField(key, record.artist, kArtistWidth);
+        AppendField(key, record.title, kTitleWidth);
+    }
+    return key;
 }

@@ -20,6 +20,7 @@ constexpr std::size_t kHasSavedProgramOffset = 3260;
 constexpr std::size_t kSavedProgramOffset = 3261;
 constexpr std::size_t kSongTimesOffset = 1 + kSongTitleWidth;  // within a SongEntry
 
+static_assert(kSongTableOffset == kDiscRecordHeadSize);
 static_assert(kSongTableOffset + kMaxTracks * kSongEntrySize == kHasSavedProgramOffset);
 static_assert(kSavedProgramOffset + kMaxTracks * 2 == kDiscRecordSize);
 
@@ -29,9 +30,19 @@ void PutText(uint8_t* field, const std::string& text, std::size_t width) {
     std::copy_n(text.begin(), length, field + 1);
 }
 
-std::string GetText(const uint8_t* field, std::size_t width) {
+std::string_view TextAt(const uint8_t* field, std::size_t width) {
     const std::size_t length = std::min<std::size_t>(field[0], width);
-    return std::string(reinterpret_cast<const char*>(field + 1), length);
+    return std::string_view(reinterpret_cast<const char*>(field + 1), length);
+}
+
+std::string GetText(const uint8_t* field, std::size_t width) {
+    return std::string(TextAt(field, width));
+}
+
+double CostAt(const uint8_t* b) {
+    Real48Bytes cost{};
+    std::copy_n(b + kCostOffset, cost.size(), cost.begin());
+    return Real48ToDouble(cost);
 }
 
 int16_t GetInt16(const uint8_t* p) {
@@ -74,19 +85,33 @@ DiscRecordBytes SerializeDiscRecord(const DiscRecord& record) {
     return bytes;
 }
 
+DiscRecordHead ParseDiscRecordHead(std::span<const uint8_t> bytes) {
+    const uint8_t* b = bytes.data();
+    DiscRecordHead head;
+    head.deletedMark = static_cast<uint32_t>(LoadInt32(b + kDeletedMarkOffset));
+    head.artist = TextAt(b + kArtistOffset, kArtistWidth);
+    head.title = TextAt(b + kTitleOffset, kTitleWidth);
+    head.category = TextAt(b + kCategoryOffset, kCategoryWidth);
+    head.purchaseNote = TextAt(b + kPurchaseNoteOffset, kPurchaseNoteWidth);
+    head.cost = CostAt(b);
+    return head;
+}
+
 DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes) {
-    DiscRecordBytes whole{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
-    const uint8_t* b = whole.data();
+    DiscRecordBytes whole;
+    const uint8_t* b = bytes.data();
+    if (bytes.size() < whole.size()) {
+        whole.fill(0);
+        std::copy(bytes.begin(), bytes.end(), whole.begin());
+        b = whole.data();
+    }
     DiscRecord record;
     record.deletedMark = static_cast<uint32_t>(LoadInt32(b + kDeletedMarkOffset));
     record.artist = GetText(b + kArtistOffset, kArtistWidth);
     record.title = GetText(b + kTitleOffset, kTitleWidth);
     record.category = GetText(b + kCategoryOffset, kCategoryWidth);
     record.purchaseNote = GetText(b + kPurchaseNoteOffset, kPurchaseNoteWidth);
-    Real48Bytes cost{};
-    std::copy_n(b + kCostOffset, cost.size(), cost.begin());
-    record.cost = Real48ToDouble(cost);
+    record.cost = CostAt(b);
     record.songCount = std::min<uint8_t>(b[kSongCountOffset], kMaxTracks);
     for (std::size_t k = 0; k < kMaxTracks; ++k) {
         const uint8_t* entry = b + kSongTableOffset + k * kSongEntrySize;

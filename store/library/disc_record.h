@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disc/track_times.h"
@@ -82,6 +83,22 @@ DiscRecordBytes SerializeDiscRecord(const DiscRecord& record);
 // byte larger than its field is taken as the field's width and a song count above 50 as 50, so
 // that a damaged record can never lead a reader past its end.
 DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes);
+
+// The bytes of a record before its song table: all its fields but the songs and the program.
+constexpr std::size_t kDiscRecordHeadSize = 110;
+
+// Those fields as ParseDiscRecord reads them, the texts pointing into `bytes`, without making the
+// whole record: for a reader of every record that needs only these.
+struct DiscRecordHead {
+    uint32_t deletedMark = 0;
+    std::string_view artist;
+    std::string_view title;
+    std::string_view category;
+    std::string_view purchaseNote;
+    double cost = 0.0;
+};
+// `bytes` holds at least kDiscRecordHeadSize bytes.
+DiscRecordHead ParseDiscRecordHead(std::span<const uint8_t> bytes);
 
 // The fields of a stored record that lie outside their ranges, one line each: a text longer than
 // its field, a song count above 50, a song entry past the count that is not empty, a song time

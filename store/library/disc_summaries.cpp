@@ -1,6 +1,9 @@
 #include "store/library/disc_summaries.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <set>
@@ -11,12 +14,15 @@
 #include "store/library/library_summaries_internal.h"
 #include "store/library/library_texts.h"
 #include "store/library/record_texts.h"
+#include "store/library/utf8_text.h"
+#include "store/library/windows1252.h"
+#include "store/store_file_names.h"
 #include "store/store_record_scan.h"
 
 namespace {
 
 // A record's fields end before its song table; only these bytes are read in the pass.
-constexpr std::size_t kFieldBytes = 110;
+constexpr std::size_t kFieldBytes = kDiscRecordHeadSize;
 
 struct Pass {
     std::shared_ptr<std::atomic<bool>> stop;
@@ -30,13 +36,20 @@ std::set<int32_t> changedDuringPass;
 
 std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::atomic<bool>& stop) {
     DiscSummaries summaries;
+    std::error_code unknownSize;
+    const auto dataBytes = std::filesystem::file_size(
+        MakeStoreFileName(SplitStoreName(path).data, kDataFileExtension), unknownSize);
+    if (!unknownSize) {
+        summaries.Reserve(static_cast<int32_t>(
+            std::min<std::uintmax_t>(dataBytes / kDiscRecordSize, INT32_MAX - 1)));
+    }
     const bool read =
         StoreScanRecords(path, static_cast<int32_t>(kDiscRecordSize), kFieldBytes, stop,
                          [&summaries](int32_t recordNumber, std::span<const uint8_t> bytes) {
                              if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) {
                                  return;  // a removed record
                              }
-                             const DiscFields fields = DiscFieldsOf(ParseDiscRecord(bytes));
+                             const DiscFields fields = DiscFieldsOfBytes(bytes);
                              summaries.Set(recordNumber, &fields);
                          });
     if (!read || stop.load()) {
@@ -72,6 +85,24 @@ void ReadThroughStore() {
 DiscFields DiscFieldsOf(const DiscRecord& record) {
     return DiscFields{ShownText(record, kCategoryField), ShownText(record, kPurchaseNoteField),
                       record.cost != 0.0 ? ExportCostText(record.cost) : std::string()};
+}
+
+namespace {
+
+// A one-byte text as shown: plain ASCII, the common case, is its own UTF-8.
+std::string ShownBytes(std::string_view bytes) {
+    return IsAscii(bytes) ? std::string(bytes) : Windows1252ToUtf8(std::string(bytes));
+}
+
+}  // namespace
+
+DiscFields DiscFieldsOfBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kDiscRecordHeadSize) {
+        return DiscFieldsOf(ParseDiscRecord(bytes));
+    }
+    const DiscRecordHead head = ParseDiscRecordHead(bytes);
+    return DiscFields{ShownBytes(head.category), ShownBytes(head.purchaseNote),
+                      head.cost != 0.0 ? ExportCostText(head.cost) : std::string()};
 }
 
 uint32_t DiscSummaries::Texts::Add(const std::string& text) {
@@ -120,6 +151,12 @@ void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
         held.purchaseNote = purchaseNotes_.Add(fields->purchaseNote);
         held.cost = costs_.Add(fields->costText);
     }
+}
+
+void DiscSummaries::Reserve(int32_t records) {
+    const auto size = static_cast<std::size_t>(std::max(records, 0)) + 1;
+    byRecord_.reserve(size);
+    categoryByRecord_.reserve(size);
 }
 
 uint32_t DiscSummaries::CategoryOf(int32_t recordNumber) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,9 @@ struct DiscFields {
 };
 
 DiscFields DiscFieldsOf(const DiscRecord& record);
+// The same of a record's bytes as the data file holds them (at least kDiscRecordHeadSize; their
+// one-byte texts, as a record without originals shows them), without making the whole record.
+DiscFields DiscFieldsOfBytes(std::span<const uint8_t> bytes);
 
 // The table keeps each distinct text once and each record as three small numbers, so that a walk
 // over many records' categories stays within the processor's caches.
@@ -33,6 +37,8 @@ class DiscSummaries {
 
     // `fields` null: no live disc at `recordNumber`.
     void Set(int32_t recordNumber, const DiscFields* fields);
+    // Room for records 1..`records`, made at once rather than as they come.
+    void Reserve(int32_t records);
     std::optional<DiscFields> Find(int32_t recordNumber) const;
 
     // The number of the disc's category text (kNone: no live disc there); equal numbers, equal

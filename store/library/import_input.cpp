@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "store/library/import_text_fidelity.h"
+#include "store/library/utf8_text.h"
 #include "store/library/windows1252.h"
 
 #include "platform/core/utf8.h"
@@ -292,11 +293,22 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
         return;
     }
     encoding_ = Encoding::utf8;
+    // Most texts are plain ASCII throughout: a sweep over the bytes as they are read decides those
+    // without cutting them into lines.
+    bool ascii = IsAscii(pending_);
+    while (ascii && (at_ < end_ || Fill())) {
+        ascii = IsAscii(std::string_view(buffer_.data() + at_, end_ - at_));
+        at_ = end_;
+    }
+    Rewind();
+    if (ascii) {
+        return;
+    }
     std::string raw;
     bool tooLong = false;
     bool valid = true;
     while (valid && RawLine(raw, tooLong)) {
-        valid = IsValidUtf8(raw);
+        valid = IsAscii(raw) || IsValidUtf8(raw);
     }
     encoding_ = valid ? Encoding::utf8 : Encoding::windows1252;
     Rewind();
@@ -318,10 +330,16 @@ std::string ImportInput::ToUtf8(const std::string& raw) const {
 }
 
 ImportInput::Result ImportInput::Next(std::string& line, bool& tooLong) {
-    std::string raw;
-    if (!RawLine(raw, tooLong)) {
+    if (!RawLine(raw_, tooLong)) {
         return failed_ ? Result::failed : Result::end;
     }
-    line = ToUtf8(raw);
+    const bool wide = encoding_ == Encoding::utf16le || encoding_ == Encoding::utf16be;
+    if (!wide && IsAscii(raw_)) {
+        // The same text in every byte encoding: handed over as it is, and the caller's old buffer
+        // taken back for the next line.
+        line.swap(raw_);
+    } else {
+        line = ToUtf8(raw_);
+    }
     return Result::line;
 }

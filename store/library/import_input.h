@@ -50,6 +50,7 @@ class ImportInput {
     bool failed_ = false;
     Encoding encoding_ = Encoding::utf8;
     std::string pending_;  // bytes read ahead and given back
+    std::string raw_;      // the line being read, its buffer kept from line to line
     std::vector<char> buffer_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;

@@ -162,15 +162,6 @@ Transliterators& Shared() {
     return shared;
 }
 
-bool AllOneByte(std::string_view utf8) {
-    for (char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string TrimTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') {
         text.pop_back();
@@ -181,7 +172,7 @@ std::string TrimTrailingBlanks(std::string text) {
 }  // namespace
 
 std::string LatinForm(std::string_view utf8) {
-    if (AllOneByte(utf8)) {
+    if (IsAscii(utf8)) {
         return std::string(utf8);  // plain ASCII, the common case, needs no ICU
     }
     const std::string text = AsUtf8(utf8);

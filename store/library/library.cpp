@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/core/memory_info.h"
@@ -87,6 +88,18 @@ bool CommitChange(const std::string& failureText) {
     }
     ShowWithCode(failureText);
     return false;
+}
+
+// `record` as the store holds a live one: with 0 in its deleted mark, where the store keeps its
+// free-list links. Copied into `cleared` only when it holds something else there, as an import
+// stores thousands of records that all hold 0.
+const DiscRecord& LiveForm(const DiscRecord& record, std::optional<DiscRecord>& cleared) {
+    if (record.deletedMark == 0) {
+        return record;
+    }
+    cleared = record;
+    cleared->deletedMark = 0;
+    return *cleared;
 }
 
 // Removes what an add made before it failed, keeping the failure's code for the message.
@@ -348,7 +361,9 @@ int32_t LibraryRecordCount() {
 LibraryFindResult LibraryFindIdentity(const std::string& identityKey) {
     LibraryFindResult result;
     const std::string key =
-        PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
+        identityKey.size() == kIdentityKeyLength
+            ? identityKey
+            : PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
     int32_t recordNumber = 0;
     if (openLibrary != nullptr &&
         Calls::LocateEntry(openLibrary, kIdentityIndex, key, recordNumber)) {
@@ -370,11 +385,15 @@ LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount) {
     return {};
 }
 
-LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
+namespace {
+
+// The add of LibraryAddDisc (with `trackTable`) and LibraryAddDiscUnder (with `knownFreeIdentity`).
+LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
+                         const std::string& knownFreeIdentity) {
     LibraryAddResult result;
     ++changeCount;
-    DiscRecord live = record;
-    live.deletedMark = 0;  // the store keeps its free-list links in these bytes
+    std::optional<DiscRecord> cleared;
+    const DiscRecord& live = LiveForm(record, cleared);
     RecordChangeNotice notice;
     int32_t recordNumber = 0;
     if (!Calls::InsertRecord(openLibrary, live, recordNumber)) {
@@ -383,8 +402,8 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     }
     notice.Of(recordNumber);
     NoteStoredTexts(recordNumber, live);
-    std::string identity;
-    if (!ChooseIdentity(trackTable, live.songCount, identity)) {
+    std::string identity = knownFreeIdentity;
+    if (trackTable != nullptr && !ChooseIdentity(*trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
         Show(kEntryAddFailed);
         return result;
@@ -412,12 +431,22 @@ LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trac
     return result;
 }
 
+}  // namespace
+
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
+    return AddDisc(record, &trackTable, "");
+}
+
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity) {
+    return AddDisc(record, nullptr, freeIdentity);
+}
+
 LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
                                       int32_t recordNumber) {
     LibraryUpdateResult result;
     ++changeCount;
-    DiscRecord live = newRecord;
-    live.deletedMark = 0;
+    std::optional<DiscRecord> cleared;
+    const DiscRecord& live = LiveForm(newRecord, cleared);
     RecordChangeNotice notice;
     notice.Of(recordNumber);
     if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {

@@ -168,6 +168,11 @@ struct LibraryAddResult {
 // its code, the disc staying in the library (a retry finds it and changes it).
 LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable);
 
+// LibraryAddDisc for a caller that has just looked up the disc's identities in formula order
+// (LibraryFindIdentity, with no change to the library since): `freeIdentity` is the first of them
+// that no disc holds, the one LibraryAddDisc would choose, so that the add need not look again.
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity);
+
 struct LibraryUpdateResult {
     bool stored = false;
     int32_t recordCount = 0;  // live records after a successful change

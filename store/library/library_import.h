@@ -1,10 +1,12 @@
 #pragma once
 // The library read back from the text that ExportLibraryText writes (library_export.h).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "store/library/disc_keys.h"
 #include "store/library/disc_record.h"
 
 struct ImportProblem {
@@ -16,6 +18,9 @@ struct ImportProblem {
 struct ImportedDisc {
     int lineNumber = 0;  // of its first line
     std::string identityKey;
+    // The identities its tracks give, by formula from kFirstIdentityFormula on (disc_keys.h): made
+    // once as the text is read, looked up as the disc is stored.
+    std::array<std::string, kLastIdentityFormula - kFirstIdentityFormula + 1> identities;
     DiscRecord record;
     // Fields holding characters the import could not read, stored as "?" (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
@@ -53,7 +58,8 @@ inline constexpr int kImportCommitBatch = 10000;
 // disc with the same tracks (the table of contents) filed under the text's identity or, whatever
 // formula the text names, with the same artist and title (a disc without tracks, whose identities
 // every such disc shares, by its artist and title alone); its saved track program is kept. The
-// text is read as a stream, one disc at a time (import_input.h). Commits
+// text is read as a stream (import_input.h), on a thread of its own a few hundred discs ahead of
+// the library's work (import_read_ahead.h). Commits
 // every kImportCommitBatch discs and at the end. Stops at the first failure that no later disc
 // could escape (a full disk, an I/O error), with what was stored before it committed. The library's
 // own messages are held back: each refusal is a problem. False with `error` set when the file

@@ -32,13 +32,20 @@ std::string PadWithBlanks(const std::string& text, std::size_t width) {
 }
 
 std::string UpperCase(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper) {
+    std::string upper;
+    AppendUpperCase(upper, text);
+    return upper;
+}
+
+void AppendUpperCase(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out += text;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        char& c = out[i];
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    return upper;
 }
 
 std::string TwoDigits(long value) {

@@ -181,6 +181,10 @@ void NoteStoredTexts(int32_t recordNumber, const DiscRecord& record) {
     if (!texts.open) {
         return;
     }
+    // Most records have no originals, before as after: nothing changes, nothing to remember.
+    if (record.originals.texts.empty() && texts.byRecord.count(recordNumber) == 0) {
+        return;
+    }
     Remember(recordNumber);
     TextCompanionEntry entry = MakeTextCompanionEntry(recordNumber, record);
     if (entry.texts.empty()) {

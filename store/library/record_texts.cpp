@@ -92,7 +92,13 @@ void SetRecordText(DiscRecord& record, int field, std::string_view utf8) {
 void TakeUtf8Texts(DiscRecord& record) {
     record.originals.texts.clear();
     for (int field = 0; field < kRecordTextFields; ++field) {
-        const std::string utf8 = FieldBytes(record, field);
+        std::string& bytes = FieldBytes(record, field);
+        if (IsAscii(bytes)) {
+            // Its own one-byte form, with no original: only the width to keep.
+            bytes.resize(std::min(bytes.size(), RecordFieldWidth(field)));
+            continue;
+        }
+        const std::string utf8 = bytes;
         SetRecordText(record, field, utf8);
     }
 }

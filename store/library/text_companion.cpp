@@ -70,11 +70,14 @@ uint32_t RecordCheck(const DiscRecord& record) {
 TextCompanionEntry MakeTextCompanionEntry(int32_t recordNumber, const DiscRecord& record) {
     TextCompanionEntry entry;
     entry.recordNumber = recordNumber;
-    entry.recordCheck = RecordCheck(record);
-    for (int field = 0; field < kRecordTextFields; ++field) {
-        if (const OriginalText* original = CurrentOriginal(record, field)) {
-            entry.texts.push_back({field, original->text, ""});
+    for (const OriginalText& original : record.originals.texts) {
+        if (CurrentOriginal(record, original.field) == &original) {
+            entry.texts.push_back({original.field, original.text, ""});
         }
+    }
+    // The check sums the whole record: only an entry that will be written needs it.
+    if (!entry.texts.empty()) {
+        entry.recordCheck = RecordCheck(record);
     }
     return entry;
 }

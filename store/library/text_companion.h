@@ -54,7 +54,8 @@ struct TextCompanionEntry {
 // CRC-32 of the record's bytes as SerializeDiscRecord writes them, less the deleted mark.
 uint32_t RecordCheck(const DiscRecord& record);
 
-// The entry of record `recordNumber`: its current originals. No texts when it has none.
+// The entry of record `recordNumber`: its current originals. No texts (and a check of 0) when it
+// has none.
 TextCompanionEntry MakeTextCompanionEntry(int32_t recordNumber, const DiscRecord& record);
 
 std::string SerializeTextCompanion(const std::vector<TextCompanionEntry>& entries);

@@ -7,6 +7,10 @@
 
 #include "platform/core/utf8.h"  // IsValidUtf8
 
+// True when every byte of `text` is below 0x80: plain ASCII, the same text in UTF-8, Windows-1252
+// and the record's bytes. Most texts are; this is how their paths skip any conversion.
+bool IsAscii(std::string_view text);
+
 // The number of characters of well-formed UTF-8 `text`.
 std::size_t CharacterCount(std::string_view text);
 

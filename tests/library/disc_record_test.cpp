@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <vector>
+
+#include "store/library/disc_summaries.h"
 
 namespace {
 
@@ -110,6 +114,73 @@ TEST(DiscRecordLayout, ShortBufferReadsAsZeros) {
     EXPECT_EQ(record.artist, "Abba");
     EXPECT_EQ(record.title, std::string(4, '\0'));  // its length byte survived, not its text
     EXPECT_EQ(record.songCount, 0);
+}
+
+// The pass over every record reads only the bytes before the song table; what it makes of them
+// must be what the whole record gives, for plain, Windows-1252 and damaged fields alike.
+TEST(DiscRecordLayout, TheHeadAloneGivesTheFieldsOfTheWholeRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(DiscRecord&)> change;
+        std::function<void(DiscRecordBytes&)> damage;
+    };
+    const Case cases[] = {
+        {"plain", nullptr, nullptr},
+        {"empty texts, no cost",
+         [](DiscRecord& r) {
+             r.category.clear();
+             r.purchaseNote.clear();
+             r.cost = 0.0;
+         },
+         nullptr},
+        {"Windows-1252 bytes",
+         [](DiscRecord& r) {
+             r.category = "Caf\xE9 \x80";
+             r.purchaseNote = "\x93Quoted\x94 \xFF";
+         },
+         nullptr},
+        {"odd costs", [](DiscRecord& r) { r.cost = -12.345; }, nullptr},
+        {"tiny cost", [](DiscRecord& r) { r.cost = 0.001; }, nullptr},
+        {"full widths",
+         [](DiscRecord& r) {
+             r.artist = std::string(30, 'a');
+             r.category = std::string(15, 'c');
+             r.purchaseNote = std::string(20, 'p');
+         },
+         nullptr},
+        {"length bytes past their fields", nullptr,
+         [](DiscRecordBytes& b) {
+             b[4] = 255;
+             b[35] = 40;
+             b[66] = 200;
+             b[82] = 22;
+         }},
+        {"a removed record's link", nullptr, [](DiscRecordBytes& b) { b[0] = 7; }},
+    };
+    for (const Case& c : cases) {
+        DiscRecord record = SampleRecord();
+        if (c.change) {
+            c.change(record);
+        }
+        DiscRecordBytes bytes = SerializeDiscRecord(record);
+        if (c.damage) {
+            c.damage(bytes);
+        }
+        const DiscRecord whole = ParseDiscRecord(bytes);
+        const std::span<const uint8_t> head(bytes.data(), kDiscRecordHeadSize);
+        const DiscRecordHead fields = ParseDiscRecordHead(head);
+        EXPECT_EQ(fields.deletedMark, whole.deletedMark) << c.name;
+        EXPECT_EQ(fields.artist, whole.artist) << c.name;
+        EXPECT_EQ(fields.title, whole.title) << c.name;
+        EXPECT_EQ(fields.category, whole.category) << c.name;
+        EXPECT_EQ(fields.purchaseNote, whole.purchaseNote) << c.name;
+        EXPECT_EQ(fields.cost, whole.cost) << c.name;
+        EXPECT_EQ(DiscFieldsOfBytes(head), DiscFieldsOf(whole)) << c.name;
+        // Too few bytes for the head: read as the whole record reads them, zeros after them.
+        const std::span<const uint8_t> shortBytes(bytes.data(), 70);
+        EXPECT_EQ(DiscFieldsOfBytes(shortBytes), DiscFieldsOf(ParseDiscRecord(shortBytes)))
+            << c.name;
+    }
 }
 
 TEST(DiscRecordLayout, TrackTableOfTakesSongKAsEntryK) {

@@ -59,6 +59,66 @@ TEST(RecordTexts, SettingALatinTextDropsTheOriginal) {
     EXPECT_EQ(ShownText(record, SongField(3)), "Kino");
 }
 
+std::string& FieldOf(DiscRecord& record, int field) {
+    switch (field) {
+        case kArtistField:
+            return record.artist;
+        case kTitleField:
+            return record.title;
+        case kCategoryField:
+            return record.category;
+        case kPurchaseNoteField:
+            return record.purchaseNote;
+        default:
+            return record.songTable[static_cast<std::size_t>(field - kFirstSongField)].songTitle;
+    }
+}
+
+// TakeUtf8Texts hands plain ASCII fields straight through; every field, whatever its text, must
+// come out as SetRecordText (the path every other text takes) makes it.
+TEST(RecordTexts, TakingTextsGivesWhatSettingEachFieldGives) {
+    const std::string longAscii(60, 'x');
+    const char* const texts[] = {"",
+                                 "Plain",
+                                 "Trailing  ",
+                                 "Tab\there",
+                                 "\x7F\x01 control",
+                                 "Café",
+                                 "Группа",
+                                 "東京東京東京東京東京東京",
+                                 "🎸",
+                                 "Caf\xE9 (not UTF-8)",
+                                 "\x80\x81\x9F"};
+    for (int field : {kArtistField, kTitleField, kCategoryField, kPurchaseNoteField, SongField(1),
+                      SongField(kMaxTracks)}) {
+        std::vector<std::string> cases(std::begin(texts), std::end(texts));
+        cases.push_back(longAscii);
+        for (const std::string& text : cases) {
+            DiscRecord taken;
+            FieldOf(taken, field) = text;
+            TakeUtf8Texts(taken);
+            DiscRecord set;
+            SetRecordText(set, field, text);
+            EXPECT_EQ(RecordFieldBytes(taken, field), RecordFieldBytes(set, field))
+                << "field " << field << ": " << text;
+            EXPECT_EQ(taken.originals, set.originals) << "field " << field << ": " << text;
+        }
+    }
+}
+
+TEST(Utf8Text, IsAsciiLooksAtEveryByte) {
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_TRUE(IsAscii("seven b"));
+    EXPECT_TRUE(IsAscii(std::string(1000, '\x7F')));
+    // A high byte at each place of an eight-byte word and in the tail after the words.
+    for (std::size_t at = 0; at < 21; ++at) {
+        std::string text(21, 'a');
+        text[at] = '\x80';
+        EXPECT_FALSE(IsAscii(text)) << at;
+    }
+    EXPECT_FALSE(IsAscii("Café"));
+}
+
 class StoredTexts : public LibraryTest {};
 
 TEST_F(StoredTexts, EveryTextComesBackAfterAReopenInEveryField) {
