@@ -50,8 +50,12 @@ bool WriteNewRecord(RecordStore& store, std::int32_t n, std::span<const std::uin
 // in runs as they are written, most of them are there by the commit.
 constexpr std::int64_t kWritebackRun = 8 << 20;
 
+// Pages are handed over only when whole: the next record is written into the last, part-filled
+// page, and a write to a page on its way to the disk waits for it.
+constexpr std::int64_t kFilePageSize = 4096;
+
 void StartWritebackOfAddedRecords(RecordStore& store, std::int32_t n) {
-    const std::int64_t end = store.SlotPosition(0, n + 1);
+    const std::int64_t end = store.SlotPosition(0, n + 1) / kFilePageSize * kFilePageSize;
     if (end < store.writebackStartedTo) {
         store.writebackStartedTo = 0;  // the file was cut back since
     }
