@@ -232,6 +232,11 @@ bool StepCursor(RecordStore& store, int index, std::string& key, std::int32_t& r
     key.assign(e.Key());
     record = e.record;
     cursor.valid = true;
+    // A walk in key order usually reads each entry's record next, from all over the data file:
+    // the next entry's record is asked for now, to arrive while this one is copied.
+    if (top.index < page->page.count) {
+        store.dataMap.Prefetch(store.SlotPosition(0, page->page.entry[top.index + 1].record));
+    }
     return true;
 }
 

@@ -46,3 +46,14 @@ bool RecordReadMap::Read(int descriptor, std::int64_t offset, std::size_t count,
     std::memcpy(buffer, base_ + offset, count);
     return true;
 }
+
+void RecordReadMap::Prefetch(std::int64_t offset) const {
+    // A few lines start the fetch; the processor's own prefetching carries the copy on from there.
+    constexpr std::size_t kLines = 8;
+    if (offset < 0 || static_cast<std::size_t>(offset) + kLines * 64 > length_) {
+        return;
+    }
+    for (std::size_t line = 0; line < kLines; ++line) {
+        __builtin_prefetch(base_ + offset + line * 64);
+    }
+}

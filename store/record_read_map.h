@@ -21,6 +21,8 @@ class RecordReadMap {
     // Copies `count` bytes at `offset` of the file open as `descriptor`; false when they are not
     // in the mapping (the caller reads them itself).
     bool Read(int descriptor, std::int64_t offset, std::size_t count, void* buffer);
+    // Asks the processor for the first bytes at `offset` ahead of a Read, if they are mapped.
+    void Prefetch(std::int64_t offset) const;
     void Forget();
 
   private:
