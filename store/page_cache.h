@@ -5,8 +5,8 @@
 // is always the least recently used one, so the few pages an operation works on at once (a page,
 // its parent and a sibling) stay resident.
 //
-// Size: up to kDefaultPageBuffers buffers of one expanded page each (about 9 KiB), allocated as
-// pages come in. 12,288 buffers (~110 MiB when full) hold every page of a library of about 130,000
+// Size: up to kDefaultPageBuffers buffers of one expanded page each (about 9.6 KiB), allocated as
+// pages come in. 12,288 buffers (~115 MiB when full) hold every page of a library of about 130,000
 // discs with its four indexes, so a session reads each page once and writes each changed page once
 // per commit. Measured adding 100,000 discs (about 9,000 pages) in one transaction: with 4096
 // buffers, which held under half the leaves, evicting and reading back pages took a third of the
