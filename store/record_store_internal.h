@@ -64,9 +64,10 @@ struct RecordStore {
     // not-closed mark stays set and the indexes refuse further calls.
     bool needsRepair = false;
     bool readOnly = false;  // opened by StoreOpenForReading: every change is refused
-    // Where the data file's writeback was last started: records added at the end are handed to
-    // the disk in runs of kWritebackRun bytes as they come (store_records.cpp).
-    std::int64_t writebackStartedTo = 0;
+    // Where the data file's writeback was last started, -1 before the first record added at the
+    // end since the open: such records are handed to the disk in runs of kWritebackRun bytes as
+    // they come (store_records.cpp).
+    std::int64_t writebackStartedTo = -1;
 
     SlotSpace& Records() { return spaces[0]; }
     SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }

@@ -56,8 +56,10 @@ constexpr std::int64_t kFilePageSize = 4096;
 
 void StartWritebackOfAddedRecords(RecordStore& store, std::int32_t n) {
     const std::int64_t end = store.SlotPosition(0, n + 1) / kFilePageSize * kFilePageSize;
-    if (end < store.writebackStartedTo) {
-        store.writebackStartedTo = 0;  // the file was cut back since
+    // Runs start at the first record added since the open (what was there is on the disk already),
+    // and again where the file was cut back to.
+    if (store.writebackStartedTo < 0 || end < store.writebackStartedTo) {
+        store.writebackStartedTo = store.SlotPosition(0, n) / kFilePageSize * kFilePageSize;
     }
     if (end - store.writebackStartedTo >= kWritebackRun) {
         store.dataFile.StartWriteback(store.writebackStartedTo, end - store.writebackStartedTo);
