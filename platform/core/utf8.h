@@ -2,6 +2,7 @@
 // UTF-8 read strictly: every text that comes from outside (CUE sheets, imports, replies) is
 // checked here, so that an overlong form such as C0 AF is never taken as another character.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The code point of the well-formed UTF-8 sequence at text[i], and its length; length 0 when the
@@ -20,3 +21,6 @@ std::size_t MalformedUtf8Length(std::string_view text, std::size_t i);
 
 // True when every sequence of `text` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+
+// Appends code point `c` (at most U+10FFFF) to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);

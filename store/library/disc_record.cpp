@@ -105,13 +105,14 @@ DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes) {
         std::copy(bytes.begin(), bytes.end(), whole.begin());
         b = whole.data();
     }
+    const DiscRecordHead head = ParseDiscRecordHead({b, kDiscRecordHeadSize});
     DiscRecord record;
-    record.deletedMark = static_cast<uint32_t>(LoadInt32(b + kDeletedMarkOffset));
-    record.artist = GetText(b + kArtistOffset, kArtistWidth);
-    record.title = GetText(b + kTitleOffset, kTitleWidth);
-    record.category = GetText(b + kCategoryOffset, kCategoryWidth);
-    record.purchaseNote = GetText(b + kPurchaseNoteOffset, kPurchaseNoteWidth);
-    record.cost = CostAt(b);
+    record.deletedMark = head.deletedMark;
+    record.artist = head.artist;
+    record.title = head.title;
+    record.category = head.category;
+    record.purchaseNote = head.purchaseNote;
+    record.cost = head.cost;
     record.songCount = std::min<uint8_t>(b[kSongCountOffset], kMaxTracks);
     for (std::size_t k = 0; k < kMaxTracks; ++k) {
         const uint8_t* entry = b + kSongTableOffset + k * kSongEntrySize;

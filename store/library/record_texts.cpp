@@ -48,6 +48,10 @@ const std::string& RecordFieldBytes(const DiscRecord& record, int field) {
     return FieldBytes(const_cast<DiscRecord&>(record), ValidField(field) ? field : kArtistField);
 }
 
+std::string& RecordFieldBytes(DiscRecord& record, int field) {
+    return FieldBytes(record, ValidField(field) ? field : kArtistField);
+}
+
 const OriginalText* CurrentOriginal(const DiscRecord& record, int field) {
     for (const OriginalText& original : record.originals.texts) {
         if (original.field == field && ValidField(field) &&

@@ -12,8 +12,9 @@
 // 50 a song title).
 std::size_t RecordFieldWidth(int field);
 
-// The field's one-byte text (Windows-1252).
+// The field's one-byte text (Windows-1252); a field number out of range names the artist.
 const std::string& RecordFieldBytes(const DiscRecord& record, int field);
+std::string& RecordFieldBytes(DiscRecord& record, int field);
 
 // The text to show: the original while the field still holds the form it was stored as, else the
 // field's own text.

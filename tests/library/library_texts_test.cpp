@@ -78,6 +78,17 @@ class LibraryTexts : public LibraryTest {
         const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
         ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened) << opened.errorCode;
     }
+    // Disc n, stored as `before` with the artist "Кино", renamed "Группа крови" in a process that
+    // dies at the companion file's write `killAt`.
+    void RenameKilledAt(int32_t n, const DiscRecord& before, int killAt) {
+        KilledDuring(
+            [n, before] {
+                DiscRecord changed = before;
+                SetRecordText(changed, kArtistField, "Группа крови");
+                LibraryUpdateDisc(changed, before, n);
+            },
+            killAt);
+    }
 };
 
 TEST_F(LibraryTexts, OnlyDiscsWithOtherTextsHaveAnEntry) {
@@ -146,13 +157,7 @@ TEST_F(LibraryTexts, ALibraryWithoutTheFileOpensWithItsLatinForms) {
 TEST_F(LibraryTexts, KilledBeforeTheRecordsCommitEachRecordShowsItsOwnTexts) {
     const int32_t n = MustAdd(DiscBy("Кино", 1));
     const DiscRecord before = Read(n);
-    KilledDuring(
-        [n, before] {
-            DiscRecord changed = before;
-            SetRecordText(changed, kArtistField, "Группа крови");
-            LibraryUpdateDisc(changed, before, n);
-        },
-        1);
+    RenameKilledAt(n, before, 1);
     const DiscRecord after = Read(n);
     // The rewrite may or may not have reached the record; its texts are the ones it was written
     // with either way.
@@ -192,13 +197,7 @@ TEST_F(LibraryTexts, KilledBetweenDeleteAndAReusedSlotNoDiscShowsAnothersTexts) 
 TEST_F(LibraryTexts, KilledAfterTheRecordsCommitTheNextOpenSettlesTheFile) {
     const int32_t n = MustAdd(DiscBy("Кино", 1));
     const DiscRecord before = Read(n);
-    KilledDuring(
-        [n, before] {
-            DiscRecord changed = before;
-            SetRecordText(changed, kArtistField, "Группа крови");
-            LibraryUpdateDisc(changed, before, n);
-        },
-        2);
+    RenameKilledAt(n, before, 2);
     EXPECT_EQ(ShownText(Read(n), kArtistField), "Группа крови");
     ASSERT_EQ(OnDisk().size(), 1u) << "the entry of the record as it was is gone";
     EXPECT_TRUE(CheckOpenLibrary().empty());

@@ -59,21 +59,6 @@ TEST(RecordTexts, SettingALatinTextDropsTheOriginal) {
     EXPECT_EQ(ShownText(record, SongField(3)), "Kino");
 }
 
-std::string& FieldOf(DiscRecord& record, int field) {
-    switch (field) {
-        case kArtistField:
-            return record.artist;
-        case kTitleField:
-            return record.title;
-        case kCategoryField:
-            return record.category;
-        case kPurchaseNoteField:
-            return record.purchaseNote;
-        default:
-            return record.songTable[static_cast<std::size_t>(field - kFirstSongField)].songTitle;
-    }
-}
-
 // TakeUtf8Texts hands plain ASCII fields straight through; every field, whatever its text, must
 // come out as SetRecordText (the path every other text takes) makes it.
 TEST(RecordTexts, TakingTextsGivesWhatSettingEachFieldGives) {
@@ -95,7 +80,7 @@ TEST(RecordTexts, TakingTextsGivesWhatSettingEachFieldGives) {
         cases.push_back(longAscii);
         for (const std::string& text : cases) {
             DiscRecord taken;
-            FieldOf(taken, field) = text;
+            RecordFieldBytes(taken, field) = text;
             TakeUtf8Texts(taken);
             DiscRecord set;
             SetRecordText(set, field, text);

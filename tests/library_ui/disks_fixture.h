@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "library_ui/disks_window.h"
 #include "library_ui/disks_window_host.h"
 #include "store/library/library.h"
 #include "store/library/record_texts.h"
@@ -111,6 +113,17 @@ class LibraryDisksTest : public ::testing::Test {
         DiscRecord record;
         EXPECT_TRUE(LibraryReadDisc(recordNumber, record));
         return record;
+    }
+
+    // The window shown in its middle area, the area active and the window holding the focus.
+    std::unique_ptr<DisksWindow> MakeFocused(int16_t rowsShown, CategoryFilterState filter = {}) {
+        auto window = std::make_unique<DisksWindow>(host, filter, rowsShown);
+        host.Area()->show();
+        window->show();
+        host.Area()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.Area()));
+        window->setFocus(Qt::OtherFocusReason);
+        return window;
     }
 
     QTemporaryDir folder;

@@ -45,16 +45,6 @@ class DisksWindowAccessibleTest : public LibraryDisksTest {
         LibraryDisksTest::TearDown();
     }
 
-    std::unique_ptr<DisksWindow> MakeFocused(int16_t rowsShown, CategoryFilterState filter = {}) {
-        auto window = std::make_unique<DisksWindow>(host, filter, rowsShown);
-        host.Area()->show();
-        window->show();
-        host.Area()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(host.Area()));
-        window->setFocus(Qt::OtherFocusReason);
-        return window;
-    }
-
     static QString Cell(QAccessibleTableInterface* table, int row, int column) {
         QAccessibleInterface* cell = table->cellAt(row, column);
         return cell != nullptr ? cell->text(QAccessible::Name) : QStringLiteral("(none)");

@@ -26,17 +26,6 @@ class DisksWindowKeysTest : public LibraryDisksTest {
         }
     }
 
-    // The window shown in its middle area, the area active and the window holding the focus.
-    std::unique_ptr<DisksWindow> MakeFocused(int16_t rowsShown, CategoryFilterState filter = {}) {
-        auto window = std::make_unique<DisksWindow>(host, filter, rowsShown);
-        host.Area()->show();
-        window->show();
-        host.Area()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(host.Area()));
-        window->setFocus(Qt::OtherFocusReason);
-        return window;
-    }
-
     // Dark pixels on the gray line just above row `row`'s frames, where the dotted rectangle's top
     // runs (client coordinates start inside the one-pixel border).
     int DotsAbove(DisksWindow& window, int row) {

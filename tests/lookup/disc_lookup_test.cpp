@@ -249,11 +249,7 @@ TEST_F(DiscLookupTest, ARefusedConnectionFailsAndGnudbIsStillAsked) {
 }
 
 TEST_F(DiscLookupTest, AServerThatNeverAnswersIsDroppedAtTheTimeLimit) {
-    server_.SetHandler([&](const HttpRequestSeen&) {
-        CannedReply hold;
-        hold.hold = true;
-        return hold;
-    });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Use();
     Start();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
@@ -274,11 +270,7 @@ TEST_F(DiscLookupTest, AServerThatNeverAnswersIsDroppedAtTheTimeLimit) {
 }
 
 TEST_F(DiscLookupTest, CancelledLookupNeverAnswers) {
-    server_.SetHandler([&](const HttpRequestSeen&) {
-        CannedReply hold;
-        hold.hold = true;
-        return hold;
-    });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Use();
     Start();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));

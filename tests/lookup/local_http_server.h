@@ -31,6 +31,13 @@ struct CannedReply {
     bool hold = false;  // never answer
 };
 
+// A reply that never comes: the request is held until the test releases it.
+inline CannedReply HeldReply() {
+    CannedReply hold;
+    hold.hold = true;
+    return hold;
+}
+
 class LocalHttpServer : public QObject {
   public:
     using Handler = std::function<CannedReply(const HttpRequestSeen&)>;

@@ -39,12 +39,6 @@ QByteArray TwoMediaRelease(const HttpRequestSeen& request, const char* title = "
 // disc's own CD-Text.
 const std::string kShownArtist = "Ella Fitzgerald & Louis Armst";
 
-CannedReply Hold() {
-    CannedReply hold;
-    hold.hold = true;
-    return hold;
-}
-
 class PlayerLookup : public ::testing::Test {
   protected:
     static constexpr int kTicksPerPoll = 13;
@@ -151,7 +145,7 @@ TEST_F(PlayerLookup, AnUnknownDiscIsFilledWhilePlayingAndSavedOnlyWhenAsked) {
 }
 
 TEST_F(PlayerLookup, TheMenuItemLooksUpAKnownDiscAndAsksBeforeReplacing) {
-    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Start();
     Poll();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));  // the arrival's
@@ -196,7 +190,7 @@ TEST_F(PlayerLookup, TheMenuItemSaysWhatWentWrong) {
          {200, "\x01\x02garbage"},
          "The online lookup failed: MusicBrainz sent a reply that could not be read"},
     };
-    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Start();
     Poll();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));  // the arrival's
@@ -278,7 +272,7 @@ TEST_F(PlayerLookup, TheReleasePickedWithTheMouseFillsTheFields) {
 }
 
 TEST_F(PlayerLookup, AnAnswerAfterTheDiscLeftIsThrownAway) {
-    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Start();
     Poll();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
@@ -302,7 +296,7 @@ TEST_F(PlayerLookup, AnAnswerAfterTheDiscLeftIsThrownAway) {
 }
 
 TEST_F(PlayerLookup, WhatTheUserTypedBeforeTheAnswerIsKept) {
-    server_.SetHandler([](const HttpRequestSeen&) { return Hold(); });
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
     Start();
     Poll();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
