@@ -5,8 +5,8 @@
 #include "app/player_captions.h"
 #include "app/player_window.h"
 #include "platform/cursors.h"
-#include "store/library/library.h"
-#include "store/library/utf8_text.h"
+#include "library/library.h"
+#include "library/utf8_text.h"
 #include "visuals/wait_window.h"
 
 void PlayerWindow::ReadDisc(bool stopped) {

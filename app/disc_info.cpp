@@ -2,9 +2,9 @@
 // its texts were edited, written back by SaveDisc.
 #include "app/disc_text.h"
 #include "app/player_window.h"
-#include "store/library/library.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
+#include "library/library.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 DiscTextFields DiscTextFieldsOf(const CdText& text) {
     DiscTextFields fields;

@@ -5,8 +5,8 @@
 #include "library_ui/record_text.h"
 #include "platform/cursors.h"
 #include "platform/message_box.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/menu_bar_view.h"
 #include "platform/menu_model.h"
 #include "platform/menu_resources.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

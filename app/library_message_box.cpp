@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/message_box.h"
-#include "store/library/windows1252.h"
+#include "library/windows1252.h"
 
 void LibraryMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
     MessageBox(nullptr, QString::fromStdString(Windows1252ToUtf8(text)),

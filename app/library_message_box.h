@@ -1,6 +1,6 @@
 #pragma once
 // The library's messages shown as message boxes with no owner.
-#include "store/library/library_messages.h"
+#include "library/library_messages.h"
 
 class LibraryMessageBox : public LibraryMessages {
   public:

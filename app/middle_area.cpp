@@ -6,7 +6,7 @@
 #include "app/player_window.h"
 #include "platform/menu_model.h"
 #include "platform/message_box.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

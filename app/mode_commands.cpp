@@ -6,7 +6,7 @@
 #include "platform/cursors.h"
 #include "platform/menu_model.h"
 #include "platform/message_box.h"
-#include "store/library/library_text.h"
+#include "library/library_text.h"
 
 void PlayerWindow::RestartTrackCommand() {
     if (!state_.playing) {

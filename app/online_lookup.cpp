@@ -8,7 +8,7 @@
 #include "app/player_window.h"
 #include "lookup/ui/release_choice_dialog.h"
 #include "platform/message_box.h"
-#include "store/library/windows1252.h"
+#include "library/windows1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/player_captions.h"
 
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 const char* const kStoppedCaption = "Plavona - Stopped ";
 const char* const kPausedCaption = "Plavona - Paused  ";

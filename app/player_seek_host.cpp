@@ -1,6 +1,6 @@
 #include "app/player_seek_host.h"
 
-#include "store/library/record_texts.h"
+#include "library/record_texts.h"
 
 std::optional<DiscTime> PlayerSeekHost::PendingStart() const {
     if (!state_.startPending) {

@@ -3,7 +3,7 @@
 #include "app/player_device.h"
 #include "app/player_state.h"
 #include "playback/seek_host.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 class PlayerSeekHost : public SeekHost {
   public:

@@ -6,9 +6,9 @@
 
 #include "app/player_captions.h"
 #include "app/player_window.h"
-#include "store/library/library.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
+#include "library/library.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "visuals/splash_window.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/win_help.h"
 #include "playback/program_fast_forward.h"
 #include "resources/resource_pictures.h"
-#include "store/library/library.h"
-#include "store/library/library_location.h"
+#include "library/library.h"
+#include "library/library_location.h"
 #include "visuals/splash_window.h"
 
 namespace {

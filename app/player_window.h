@@ -28,7 +28,7 @@
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
 #include "rip/rip_plan.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 #include "visuals/displays.h"
 
 class MenuBarView;

@@ -1,7 +1,7 @@
 // Set-up after the window exists: splash, buttons, the library, and the polling timer.
 
 #include "app/player_window.h"
-#include "store/library/library.h"
+#include "library/library.h"
 #include "visuals/splash_window.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "rip/rip_settings.h"
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "tools/file_dialog.h"
 
 namespace {

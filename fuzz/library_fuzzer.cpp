@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_check.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_check.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
 #include "store/store_check.h"
 
 namespace {

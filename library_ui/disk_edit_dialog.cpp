@@ -21,12 +21,12 @@
 #include "library_ui/song_title_dialog.h"
 #include "library_ui/yes_no_dialog.h"
 #include "platform/cursors.h"
-#include "store/library/library.h"
-#include "store/library/library_export.h"
-#include "store/library/library_text.h"
-#include "store/library/real48.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
+#include "library/library.h"
+#include "library/library_export.h"
+#include "library/library_text.h"
+#include "library/real48.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "ui_diskedit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "library_ui/disk_edit_buffer.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 class DisksWindowHost;
 class PickList;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "store/library/library_export.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
-#include "store/library/track_sums.h"
+#include "library/library_export.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/track_sums.h"
 
 std::string RowNumberText(int32_t row) {
     const std::string digits = std::to_string(row);

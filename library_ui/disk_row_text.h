@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 // The row number right-aligned in 8 characters.
 std::string RowNumberText(int32_t row);

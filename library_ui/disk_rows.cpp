@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "store/library/category_entries.h"
-#include "store/library/disc_keys.h"
-#include "store/library/disc_summaries.h"
-#include "store/library/latin_form.h"
-#include "store/library/library.h"
-#include "store/library/library_disc_walk.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
+#include "library/category_entries.h"
+#include "library/disc_keys.h"
+#include "library/disc_summaries.h"
+#include "library/latin_form.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
 #include "store/store_visit_entries.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "library_ui/disk_title_transfer.h"
 
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 void DiskTitleTransfer::SetArtist(const std::string& text) {
     artist = CutToCharacters(AsUtf8(text), kFieldCharacters);

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "library_ui/disk_rows.h"
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_text.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_text.h"
 
 namespace {
 

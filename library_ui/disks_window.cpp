@@ -19,10 +19,10 @@
 #include "platform/cursors.h"
 #include "platform/message_box.h"
 #include "resources/resource_pictures.h"
-#include "store/library/disc_summaries.h"
-#include "store/library/library.h"
-#include "store/library/library_disc_walk.h"
-#include "store/library/record_texts.h"
+#include "library/disc_summaries.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/record_texts.h"
 
 namespace {
 

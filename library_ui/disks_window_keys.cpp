@@ -10,7 +10,7 @@
 #include "library_ui/disks_window_host.h"
 #include "library_ui/record_text.h"
 #include "library_ui/yes_no_dialog.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "common_look/dialog_look.h"
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 // A caption without a system menu.
 EntryDialog::EntryDialog(QWidget* parent, EntryResult& result, int limit)

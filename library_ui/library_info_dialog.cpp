@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "resources/plavona_resources.h"
-#include "store/library/library.h"
-#include "store/library/library_text.h"
+#include "library/library.h"
+#include "library/library_text.h"
 #include "common_look/dialog_look.h"
 #include "ui_dbinfo.h"
 

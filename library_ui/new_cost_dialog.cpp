@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "store/library/library_export.h"
-#include "store/library/library_text.h"
+#include "library/library_export.h"
+#include "library/library_text.h"
 #include "ui_newcost.h"
 
 namespace {

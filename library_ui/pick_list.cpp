@@ -4,13 +4,13 @@
 #include <iterator>
 #include <map>
 
-#include "store/library/category_entries.h"
-#include "store/library/disc_keys.h"
-#include "store/library/disc_summaries.h"
-#include "store/library/latin_form.h"
-#include "store/library/library.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
+#include "library/category_entries.h"
+#include "library/disc_keys.h"
+#include "library/disc_summaries.h"
+#include "library/latin_form.h"
+#include "library/library.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
 
 void PickList::AppendEntry(const std::string& text) {
     entries_.push_back(Cut(text));

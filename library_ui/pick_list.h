@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 class PickList {
   public:

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "library_ui/record_text_validator.h"
-#include "store/library/windows1252.h"
+#include "library/windows1252.h"
 
 QString RecordTextToQString(const std::string& text) {
     return QString::fromStdString(Windows1252ToUtf8(text));

@@ -1,6 +1,6 @@
 #include "library_ui/record_text_validator.h"
 
-#include "store/library/windows1252.h"
+#include "library/windows1252.h"
 
 QValidator::State RecordTextValidator::validate(QString& input, int& /*position*/) const {
     // A character without a byte comes back from the record's character set as "?".

@@ -1,6 +1,6 @@
 #include "library_ui/song_list_transfer.h"
 
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 
 void SongListTransfer::SetTitle(int track, const std::string& title) {
     if (track < 1 || track > kMaxTracks) {

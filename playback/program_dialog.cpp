@@ -8,7 +8,7 @@
 
 #include "common_look/dialog_look.h"
 #include "platform/message_box.h"
-#include "store/library/utf8_text.h"
+#include "library/utf8_text.h"
 #include "ui_progcd.h"
 
 namespace {

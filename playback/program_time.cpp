@@ -1,7 +1,7 @@
 #include "playback/program_time.h"
 
-#include "store/library/library_text.h"
-#include "store/library/track_sums.h"
+#include "library/library_text.h"
+#include "library/track_sums.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "disc/track_times.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 struct ProgramTime {
     int minutes = 0;

@@ -1,7 +1,7 @@
 #include "playback/seek_times.h"
 
 #include "device/cd_audio.h"
-#include "store/library/track_sums.h"
+#include "library/track_sums.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "platform/core/decimal_digits.h"
 #include "platform/core/random_generator.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
-#include "store/library/track_sums.h"
-#include "store/library/utf8_text.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/track_sums.h"
+#include "library/utf8_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "disc/track_times.h"
 #include "playback/program_entries.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 class RandomGenerator;
 

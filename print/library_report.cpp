@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "store/library/library.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
+#include "library/library.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "print/line_printer.h"
 #include "print/print_options.h"
-#include "store/library/disc_record.h"
-#include "store/library/library_statistics.h"
+#include "library/disc_record.h"
+#include "library/library_statistics.h"
 
 inline constexpr const char* kLibraryReportName = "Plavona Compact Disk Library";
 

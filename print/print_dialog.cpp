@@ -7,8 +7,8 @@
 
 #include "print/library_report.h"
 #include "print/print_job.h"
-#include "store/library/library.h"
-#include "store/library/windows1252.h"
+#include "library/library.h"
+#include "library/windows1252.h"
 #include "common_look/dialog_look.h"
 #include "ui_printdlg.h"
 

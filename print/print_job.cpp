@@ -9,8 +9,8 @@
 #include "print/abort_dialog.h"
 #include "print/page_setup_dialog.h"
 #include "print/print_options.h"
-#include "store/library/utf8_text.h"
-#include "store/library/windows1252.h"
+#include "library/utf8_text.h"
+#include "library/windows1252.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "store/library/disc_keys.h"
+#include "library/disc_keys.h"
 
 enum PrintOptionBit : uint16_t {
     kPrintSongs = 1 << 0,

@@ -6,8 +6,8 @@
 
 #include "platform/cursors.h"
 #include "platform/message_box.h"
-#include "store/library/library.h"
-#include "store/library/library_export.h"
+#include "library/library.h"
+#include "library/library_export.h"
 #include "tools/file_dialog.h"
 
 void LibraryTextExport::ExportToText() {

@@ -6,7 +6,7 @@
 
 #include "app/player_window.h"
 #include "disc/disc_time.h"
-#include "store/library/record_texts.h"
+#include "library/record_texts.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/player_window.h"
-#include "store/library/library.h"
+#include "library/library.h"
 #include "support/bench_disc.h"
 #include "visuals/splash_window.h"
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "store/library/library.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
+#include "library/library.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
 #include "support/bench_disc.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "library_ui/disks_window.h"
 #include "library_ui/disks_window_host.h"
-#include "store/library/disc_summaries.h"
-#include "store/library/library.h"
+#include "library/disc_summaries.h"
+#include "library/library.h"
 #include "support/bench_disc.h"
 
 namespace {

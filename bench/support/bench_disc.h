@@ -4,7 +4,7 @@
 #include <string>
 
 #include "disc/track_times.h"
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 inline DiscRecord MakeBenchDisc(int n) {
     DiscRecord record;

@@ -5,15 +5,15 @@
 #include <ostream>
 
 #include "cli/library/library_tool.h"
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_check.h"
-#include "store/library/library_disc_walk.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
-#include "store/library/track_sums.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_check.h"
+#include "library/library_disc_walk.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/track_sums.h"
 #include "store/store_error_text.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <ostream>
 
 #include "cli/library/library_commands.h"
-#include "store/library/import_input.h"
-#include "store/library/library.h"
-#include "store/library/library_location.h"
-#include "store/library/library_messages.h"
-#include "store/library/library_texts.h"
+#include "library/import_input.h"
+#include "library/library.h"
+#include "library/library_location.h"
+#include "library/library_messages.h"
+#include "library/library_texts.h"
 #include "store/record_store.h"
 #include "store/store_check.h"
 #include "store/store_error_text.h"

@@ -2,7 +2,7 @@
 // over it: what the person typed about it is kept and offered for saving at the next quiet tick,
 // with the question Eject asks, naming the disc.
 #include "player_fixture.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "library_ui/disks_window.h"
 #include "platform/menu_commands.h"
 #include "player_fixture.h"
-#include "store/library/library.h"
+#include "library/library.h"
 #include "support/modal_driver.h"
 
 namespace {

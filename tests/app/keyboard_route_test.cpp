@@ -13,7 +13,7 @@
 #include "library_ui/song_title_edit.h"
 #include "library_ui/track_button.h"
 #include "player_fixture.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

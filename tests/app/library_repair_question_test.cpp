@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "player_fixture.h"
-#include "store/library/library.h"
+#include "library/library.h"
 
 namespace {
 

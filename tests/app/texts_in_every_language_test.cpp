@@ -9,9 +9,9 @@
 #include "library_ui/song_list_window.h"
 #include "library_ui/song_title_edit.h"
 #include "player_fixture.h"
-#include "store/library/library.h"
-#include "store/library/record_texts.h"
-#include "store/library/windows1252.h"
+#include "library/library.h"
+#include "library/record_texts.h"
+#include "library/windows1252.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "library_tool_fixture.h"
-#include "store/library/library_store_calls.h"
+#include "library/library_store_calls.h"
 
 namespace {
 

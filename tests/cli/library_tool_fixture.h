@@ -11,9 +11,9 @@
 #include <optional>
 #include <sstream>
 
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_text.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_text.h"
 #include "store/record_store.h"
 #include "support/scoped_windows_directory.h"
 

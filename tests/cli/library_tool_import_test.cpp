@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "library_tool_fixture.h"
-#include "store/library/library_export.h"
-#include "store/library/windows1252.h"
+#include "library/library_export.h"
+#include "library/windows1252.h"
 
 namespace {
 

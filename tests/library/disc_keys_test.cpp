@@ -1,4 +1,4 @@
-#include "store/library/disc_keys.h"
+#include "library/disc_keys.h"
 
 #include <gtest/gtest.h>
 

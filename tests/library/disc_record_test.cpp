@@ -1,4 +1,4 @@
-#include "store/library/disc_record.h"
+#include "library/disc_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "store/library/disc_summaries.h"
+#include "library/disc_summaries.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "store/library/disc_keys.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
+#include "library/disc_keys.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "library_fixture.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
-#include "store/library/library_store_calls.h"
-#include "store/library/record_texts.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
+#include "library/library_store_calls.h"
+#include "library/record_texts.h"
 
 namespace {
 

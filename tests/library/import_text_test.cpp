@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "store/library/disc_keys.h"
-#include "store/library/import_text_fidelity.h"
-#include "store/library/library_export.h"
-#include "store/library/library_import.h"
-#include "store/library/record_texts.h"
-#include "store/library/windows1252.h"
+#include "library/disc_keys.h"
+#include "library/import_text_fidelity.h"
+#include "library/library_export.h"
+#include "library/library_import.h"
+#include "library/record_texts.h"
+#include "library/windows1252.h"
 
 namespace {
 

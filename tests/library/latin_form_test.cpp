@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "store/library/latin_form.h"
-#include "store/library/utf8_text.h"
-#include "store/library/windows1252.h"
+#include "library/latin_form.h"
+#include "library/utf8_text.h"
+#include "library/windows1252.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "library_fixture.h"
 #include "store/file_fault_injection.h"
-#include "store/library/library_check.h"
-#include "store/library/library_store_calls.h"
+#include "library/library_check.h"
+#include "library/library_store_calls.h"
 
 namespace {
 

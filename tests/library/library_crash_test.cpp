@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "library_fixture.h"
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_check.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_check.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <atomic>
 
-#include "store/library/library_check.h"
-#include "store/library/library_store_calls.h"
+#include "library/library_check.h"
+#include "library/library_store_calls.h"
 
 TemporaryFolder::TemporaryFolder() {
     static std::atomic<int> counter{0};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "store/library/library.h"
-#include "store/library/library_messages.h"
+#include "library/library.h"
+#include "library/library_messages.h"
 
 struct ShownMessage {
     std::string text;

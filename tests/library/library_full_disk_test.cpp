@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "library_fixture.h"
-#include "store/library/library_check.h"
+#include "library/library_check.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/core/ini_profile.h"
-#include "store/library/library_location.h"
+#include "library/library_location.h"
 #include "support/scoped_windows_directory.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "library_fixture.h"
-#include "store/library/library.h"
+#include "library/library.h"
 #include "store/record_store.h"
 
 namespace {

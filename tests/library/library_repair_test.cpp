@@ -9,10 +9,10 @@
 #include <set>
 
 #include "library_fixture.h"
-#include "store/library/disc_keys.h"
-#include "store/library/library.h"
-#include "store/library/library_check.h"
-#include "store/library/library_store_calls.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_check.h"
+#include "library/library_store_calls.h"
 #include "store/little_endian.h"
 #include "store/record_store.h"
 

@@ -1,4 +1,4 @@
-#include "store/library/library_statistics.h"
+#include "library/library_statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/library/library_text.h"
+#include "library/library_text.h"
 
 #include <gtest/gtest.h>
 

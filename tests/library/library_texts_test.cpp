@@ -9,10 +9,10 @@
 #include <span>
 
 #include "library_fixture.h"
-#include "store/library/library_check.h"
-#include "store/library/library_texts.h"
-#include "store/library/record_texts.h"
-#include "store/library/text_companion.h"
+#include "library/library_check.h"
+#include "library/library_texts.h"
+#include "library/record_texts.h"
+#include "library/text_companion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/library/real48.h"
+#include "library/real48.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "library_fixture.h"
-#include "store/library/disc_keys.h"
-#include "store/library/library_text.h"
-#include "store/library/record_texts.h"
-#include "store/library/utf8_text.h"
-#include "store/library/windows1252.h"
+#include "library/disc_keys.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
+#include "library/windows1252.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "store/library/record_texts.h"
-#include "store/library/text_companion.h"
+#include "library/record_texts.h"
+#include "library/text_companion.h"
 
 namespace {
 

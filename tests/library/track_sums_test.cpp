@@ -1,4 +1,4 @@
-#include "store/library/track_sums.h"
+#include "library/track_sums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/library/windows1252.h"
+#include "library/windows1252.h"
 
 #include "platform/core/utf8.h"
 

@@ -12,8 +12,8 @@
 
 #include "library_ui/disks_window.h"
 #include "library_ui/disks_window_host.h"
-#include "store/library/library.h"
-#include "store/library/record_texts.h"
+#include "library/library.h"
+#include "library/record_texts.h"
 
 class DisksHost : public DisksWindowHost {
   public:

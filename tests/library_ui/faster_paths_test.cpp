@@ -14,11 +14,11 @@
 #include "disks_fixture.h"
 #include "library_ui/disk_rows.h"
 #include "library_ui/pick_list.h"
-#include "store/library/disc_keys.h"
-#include "store/library/disc_summaries.h"
-#include "store/library/library.h"
-#include "store/library/library_export.h"
-#include "store/library/library_text.h"
+#include "library/disc_keys.h"
+#include "library/disc_summaries.h"
+#include "library/library.h"
+#include "library/library_export.h"
+#include "library/library_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "print/library_report.h"
 #include "report_library.h"
-#include "store/library/record_texts.h"
+#include "library/record_texts.h"
 
 namespace {
 

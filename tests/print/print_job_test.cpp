@@ -12,7 +12,7 @@
 #include "print/print_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
-#include "store/library/library.h"
+#include "library/library.h"
 #include "support/modal_driver.h"
 
 namespace {

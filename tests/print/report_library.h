@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "store/library/library.h"
+#include "library/library.h"
 
 class ReportLibrary : public ::testing::Test {
   protected:

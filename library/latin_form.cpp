@@ -1,0 +1,192 @@
+#include "library/latin_form.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <mutex>
+
+#include "library/utf8_text.h"
+#include "library/windows1252.h"
+
+namespace {
+
+// ICU's transliterators are costly to make and not safe to share between threads while they
+// work: made once, used under a lock.
+class Transliterators {
+  public:
+    Transliterators()
+        : toLatin_(Make("Any-Latin")), toAscii_(Make("Latin-ASCII")), title_(Make("Any-Title")) {}
+
+    std::string Form(std::string_view utf8) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        UErrorCode status = U_ZERO_ERROR;
+        icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_SUCCESS(status)) {
+            text = nfc->normalize(text, status);
+        }
+        std::string out;
+        spaceOwed_ = false;
+        icu::UnicodeString run;  // characters waiting to be transliterated
+        bool runForeign = false;
+        for (int32_t i = 0; i < text.length();) {
+            const UChar32 c = text.char32At(i);
+            i += U16_LENGTH(c);
+            const bool hasByte = HasWindows1252Byte(static_cast<char32_t>(c));
+            // Blanks, digits and signs go with the run they stand in, so that a foreign phrase is
+            // transliterated whole.
+            const bool neutral = hasByte && !u_isalpha(c);
+            if (!neutral && runForeign == hasByte) {
+                Flush(run, runForeign, out);
+                runForeign = !hasByte;
+            }
+            run.append(c);
+        }
+        Flush(run, runForeign, out);
+        return out;
+    }
+
+  private:
+    static std::unique_ptr<icu::Transliterator> Make(const char* id) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }
+
+    void Flush(icu::UnicodeString& run, bool foreign, std::string& out) {
+        if (foreign) {
+            bool cased = false;
+            for (int32_t i = 0; i < run.length();) {
+                const UChar32 c = run.char32At(i);
+                i += U16_LENGTH(c);
+                cased = cased || u_hasBinaryProperty(c, UCHAR_CASED);
+            }
+            if (toLatin_) {
+                toLatin_->transliterate(run);
+            }
+            if (!cased && title_) {
+                title_->transliterate(run);
+            }
+            // The accents a transliteration writes (pinyin's tones, Greek's stress) are its own
+            // marks, not the text's: dropped all alike, so that "東京事変" reads "Dong Jing Shi
+            // Bian" and not half with marks where Windows-1252 happens to have the letter.
+            if (toAscii_) {
+                toAscii_->transliterate(run);
+            }
+        }
+        for (int32_t i = 0; i < run.length();) {
+            const UChar32 c = run.char32At(i);
+            i += U16_LENGTH(c);
+            Append(c, out);
+        }
+        run.remove();
+    }
+
+    void Append(UChar32 c, std::string& out) {
+        if (HasWindows1252Byte(static_cast<char32_t>(c))) {
+            const std::string byte = Utf8ToWindows1252(ToUtf8(icu::UnicodeString(c)));
+            if (spaceOwed_ && byte != " ") {
+                out += ' ';
+            }
+            spaceOwed_ = false;
+            out += byte;
+            return;
+        }
+        const int8_t kind = u_charType(c);
+        if (kind == U_NON_SPACING_MARK || kind == U_ENCLOSING_MARK || kind == U_FORMAT_CHAR ||
+            kind == U_CONTROL_CHAR || kind == U_SURROGATE || kind == U_UNASSIGNED) {
+            return;  // a joiner, a variation selector, a stray accent: nothing to read
+        }
+        if (u_ispunct(c) || u_isspace(c)) {
+            // A sign between words ("・", "、") reads as the space it leaves.
+            spaceOwed_ = !out.empty() && out.back() != ' ';
+            return;
+        }
+        icu::UnicodeString ascii(c);
+        if (toAscii_) {
+            toAscii_->transliterate(ascii);
+        }
+        const std::string bytes = Utf8ToWindows1252(ToUtf8(ascii));
+        if (ascii != icu::UnicodeString(c) && bytes.find('?') == std::string::npos) {
+            if (spaceOwed_ && !bytes.empty() && bytes.front() != ' ') {
+                out += ' ';
+            }
+            spaceOwed_ = false;
+            out += bytes;
+            return;
+        }
+        AppendName(c, out);
+    }
+
+    // "GUITAR" as "Guitar", set off by blanks from the letters beside it.
+    void AppendName(UChar32 c, std::string& out) {
+        char name[256];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = u_charName(c, U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+        if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(sizeof name)) {
+            return;
+        }
+        if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+        bool wordStart = true;
+        for (int32_t k = 0; k < length; ++k) {
+            const char letter = name[k];
+            const bool upper = letter >= 'A' && letter <= 'Z';
+            out += upper && !wordStart ? static_cast<char>(letter - 'A' + 'a') : letter;
+            wordStart = letter == ' ' || letter == '-';
+        }
+        spaceOwed_ = true;
+    }
+
+    static std::string ToUtf8(const icu::UnicodeString& text) {
+        std::string utf8;
+        text.toUTF8String(utf8);
+        return utf8;
+    }
+
+    std::mutex mutex_;
+    bool spaceOwed_ = false;  // a name or a sign was written: a blank before the next word
+    std::unique_ptr<icu::Transliterator> toLatin_;
+    std::unique_ptr<icu::Transliterator> toAscii_;
+    std::unique_ptr<icu::Transliterator> title_;
+};
+
+Transliterators& Shared() {
+    static Transliterators shared;
+    return shared;
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string LatinForm(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);  // plain ASCII, the common case, needs no ICU
+    }
+    const std::string text = AsUtf8(utf8);
+    const std::string direct = Utf8ToWindows1252(text);
+    if (Windows1252ToUtf8(direct) == text) {
+        return direct;
+    }
+    return TrimTrailingBlanks(Shared().Form(text));
+}
+
+std::string OneByteForm(std::string_view utf8, std::size_t width) {
+    std::string form = LatinForm(utf8);
+    if (form.size() > width) {
+        form.resize(width);
+    }
+    return form;
+}

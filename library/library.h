@@ -1,0 +1,211 @@
+#pragma once
+// The disc library: one record store of DiscRecords with four indexes (disc_keys.h), open at most
+// once in the process. Every operation works on that one library and shows its failures through
+// the LibraryMessages given to LibrarySetMessages, captioned "Plavona Message".
+//
+// The player keeps its own flags (libraryOpen, libraryFailed, libraryRecordCount): the operations
+// return what it needs to set them.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disc/track_times.h"
+#include "library/disc_keys.h"
+#include "library/disc_record.h"
+#include "library/library_messages.h"
+#include "library/library_statistics.h"
+#include "store/record_store.h"
+
+// Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
+void LibrarySetMessages(LibraryMessages* messages);
+LibraryMessages* LibraryCurrentMessages();
+
+// Holds the library's messages back for a scope whose caller reports each failure itself (an
+// import of thousands of discs says once that the disk is full, not once per disc).
+class LibraryMessagesHeld {
+  public:
+    LibraryMessagesHeld() : saved_(LibraryCurrentMessages()) { LibrarySetMessages(nullptr); }
+    ~LibraryMessagesHeld() { LibrarySetMessages(saved_); }
+    LibraryMessagesHeld(const LibraryMessagesHeld&) = delete;
+    LibraryMessagesHeld& operator=(const LibraryMessagesHeld&) = delete;
+
+  private:
+    LibraryMessages* saved_;
+};
+
+// Starts the store subsystem with a cache of 9 page buffers. On failure shows "Not enough Heap
+// space to open CD Database!  Free some memory and try again." with the stop icon; false.
+bool LibraryStartup();
+
+// Closes what is still open and stops the store subsystem.
+void LibraryShutdown();
+
+// Opens the library at `libraryPath` (the path without extension; the files are .DAT and .IXC).
+// False only when opening failed for a reason other than missing files; that failure has been
+// shown ("Unable to Open Plavona's audio CD database.  Error code N") and the caller marks the
+// library refused. Missing files give true without a message and leave the library closed;
+// LibraryLastErrorCode() is then 9903.
+bool LibraryOpen(const std::string& libraryPath);
+
+// Opens the library for reading only (list, check and export of a library whose files or folder
+// cannot be written): nothing is shown; false with LibraryLastErrorCode() set when it cannot be
+// opened (9903 when its files are missing). Every change then fails with kStoreNoPermission.
+bool LibraryOpenForReading(const std::string& libraryPath);
+
+// Creates empty library files at `libraryPath` (records of 3361 bytes, the four indexes), leaving
+// them closed. False with LibraryLastErrorCode() set when they cannot be made; no message.
+bool LibraryCreate(const std::string& libraryPath);
+
+enum class LibraryOpenOutcome {
+    opened,          // the library is open
+    created,         // the files were missing: they were made and the library is open
+    refused,         // the open failed and was shown; run with the library closed
+    creationFailed,  // the files could not be made; shown with the stop icon; the program ends
+};
+
+struct LibraryOpenResult {
+    LibraryOpenOutcome outcome = LibraryOpenOutcome::refused;
+    int32_t recordCount = 0;  // live records when opened or created
+    int32_t errorCode = 0;    // the store's code when refused or creationFailed
+};
+
+// What start-up does: LibraryOpen, and when the files are missing LibraryCreate and a second
+// LibraryOpen. A creation failure shows "Unable to create Plavona's audio CD database.  Error
+// code N" with the stop icon. A library that a repair can mend (LibraryCanRepair) is not refused
+// at once: "The CD library was not closed properly. Repair it now?" is asked (Yes, No), and Yes
+// repairs and opens it. No, or a repair that fails, shows the open failure and refuses it.
+LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
+
+// Makes every change so far durable, so that a crash afterwards loses nothing of it. False (no
+// message) when the commit failed or the library is closed; LibraryLastErrorCode() says why.
+// LibraryAddDisc, LibraryUpdateDisc and LibraryDeleteDisc commit by themselves.
+bool LibraryCommit();
+
+// Holds back the commit that each add, change and delete makes, for a scope that commits in
+// batches itself (an import of thousands of discs would otherwise sync the disk twice a disc).
+class LibraryCommitsHeld {
+  public:
+    LibraryCommitsHeld();
+    ~LibraryCommitsHeld();
+    LibraryCommitsHeld(const LibraryCommitsHeld&) = delete;
+    LibraryCommitsHeld& operator=(const LibraryCommitsHeld&) = delete;
+};
+
+// Open failures that a repair can mend: the library was not closed properly, its index file is
+// missing, a header or index is damaged, or its file of original texts (library_texts.h) is. The
+// records themselves are never in question.
+bool LibraryCanRepair(int32_t errorCode);
+
+struct LibraryRepairReport {
+    bool repaired = false;
+    int32_t errorCode = 0;             // the store's code when not repaired
+    int32_t recordCount = 0;           // live records in the repaired library
+    std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
+                                       // their songs give are taken by earlier records
+    std::vector<std::string> backups;  // the copies made before anything was changed
+    // Records kept as they are although fields lie outside their ranges (DiscRecordRangeFaults):
+    // record number and what is wrong, one entry a fault.
+    std::vector<std::pair<int32_t, std::string>> outOfRange;
+    // Records kept as they are although they cannot be as a person stored them (a song of no
+    // length, songs that do not follow each other, control characters in a text); they were
+    // indexed after every sound record. Record number and what is wrong.
+    std::vector<std::pair<int32_t, std::string>> inconsistent;
+    // A part-record at the end of a cut data file, completed with zeros and kept as a disc.
+    std::vector<int32_t> recoveredInPart;
+    int textsDropped = 0;       // original texts dropped: of no live record, or written
+                                // with another record than the one there now
+    bool textsDamaged = false;  // the texts file was damaged: its sound start was kept
+};
+
+// Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
+// first, then the free list and the four indexes from the live records, identity keys recomputed
+// from the song tables: the sound and consistent records first, then the others, each group in
+// record-number order (so that earlier discs keep the lower identity formula, and a damaged record
+// never takes an intact disc's identity). No record is dropped. On success the library is open and
+// committed; nothing is shown. The original texts that still fit their records are kept, the
+// others dropped.
+LibraryRepairReport LibraryRepair(const std::string& libraryPath);
+
+// Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.
+// Does nothing while it is closed.
+void LibraryClose();
+
+bool LibraryIsOpen();
+
+// The open library's store, for the windows that walk it themselves; null while closed.
+RecordStore* LibraryStore();
+
+// Goes up with every open, close, add, change and delete: equal counts mean the library still holds
+// what it held.
+uint64_t LibraryChangeCount();
+
+// The store's error code after the last library operation (0 when it went well).
+int32_t LibraryLastErrorCode();
+
+// The store's count of live records; 0 while the library is closed.
+int32_t LibraryRecordCount();
+
+struct LibraryFindResult {
+    bool found = false;
+    std::string identityKey;    // the key that was found; empty when not found
+    int32_t recordNumber = -1;  // -1 when not found
+};
+
+// Looks the disc up by its identity with formula 2, 3, 4 and 5 in turn.
+LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount);
+
+struct LibraryAddResult {
+    bool stored = false;
+    int32_t recordNumber = -1;
+    int32_t recordCount = 0;  // live records after a successful add
+};
+
+// Stores `record` with the first free identity made from `trackTable` (the drive's table; its
+// first record.songCount tracks) and its three sort keys, and commits. After a failure (shown)
+// nothing of the disc is left in the library; a failed commit is shown with the add message and
+// its code, the disc staying in the library (a retry finds it and changes it).
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable);
+
+// LibraryAddDisc for a caller that has just looked up the disc's identities in formula order
+// (LibraryFindIdentity, with no change to the library since): `freeIdentity` is the first of them
+// that no disc holds, the one LibraryAddDisc would choose, so that the add need not look again.
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity);
+
+struct LibraryUpdateResult {
+    bool stored = false;
+    int32_t recordCount = 0;  // live records after a successful change
+};
+
+// Writes `newRecord` over record `recordNumber`, moves the sort entries whose key changed and
+// commits (a failed commit is shown with the modify message). The identity entry never changes.
+// When a changed key cannot be inserted the old entry is put back, so that the disc never drops out
+// of a sort order; the failure is shown.
+LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
+                                      int32_t recordNumber);
+
+// Removes the disc stored as `record` at `recordNumber` with its four entries and commits (a
+// failed commit is shown with the delete message). A record whose deletedMark is not 0 is refused
+// without a message. The caller lowers its record count.
+bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber);
+
+// The disc whose identity entry is `identityKey` (blank-padded to 25 characters here).
+LibraryFindResult LibraryFindIdentity(const std::string& identityKey);
+
+// Reads record `recordNumber`; false (no message) when it cannot be read.
+bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record);
+
+// Visits the entries of index 1..4 in key order until `visit` returns false. False when the
+// library is closed or the walk failed before the end of the index.
+bool LibraryWalkIndex(
+    int index, const std::function<bool(const std::string& key, int32_t recordNumber)>& visit);
+
+// The first entry of index 2..4 whose key is `key` or follows it, found by a key search (one page
+// read a level) rather than a walk: `found` false when every key comes before it. The result's
+// `identityKey` holds the entry's key.
+LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key);
+
+// Fills `statistics` from every disc of the library; leaves it untouched (and returns false)
+// while the library is closed.
+bool ComputeLibraryStatistics(LibraryStatistics& statistics);

@@ -1,0 +1,98 @@
+#include "library/library_export.h"
+#include "library/library_import.h"
+
+#include <charconv>
+
+#include "platform/core/atomic_file.h"
+#include "library/disc_keys.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr std::size_t kSongTitleColumn = 30;
+constexpr std::size_t kCostFieldWidth = 6;
+
+std::string TimeText(int minutes, int seconds, int frames) {
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(frames);
+}
+
+std::string SongLine(const std::string& title, const SongEntry& song) {
+    // A title that fills the column is followed directly by the comma; a longer one keeps two
+    // blanks before it so that the eye still finds the times. Columns count characters.
+    const std::size_t characters = CharacterCount(title);
+    std::string line = characters > kSongTitleColumn
+                           ? title + "  "
+                           : title + std::string(kSongTitleColumn - characters, ' ');
+    const TrackTimes& t = song.times;
+    line += "," + TimeText(t.startMin, t.startSec, t.startFrame);
+    line += "," + TimeText(t.lengthMin, t.lengthSec, t.lengthFrame);
+    return line;
+}
+
+}  // namespace
+
+std::string ExportCostText(double cost) {
+    // to_chars rather than printf: the windowed program runs under the user's locale, whose
+    // decimal comma would otherwise reach the file and the cost entry. The field of 6 that the
+    // figure is padded to would be trimmed again, so only the cut matters.
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, cost, std::chars_format::fixed, 2);
+    if (error != std::errc{}) {
+        return {};
+    }
+    return TrimBlanks(std::string(buffer, end).substr(0, kCostFieldWidth));
+}
+
+std::string ExportDiscText(const std::string& identityKey, const DiscRecord& record) {
+    std::string text;
+    auto line = [&text](const std::string& content) { text += content + kLineEnd; };
+    line(identityKey);
+    line(ShownText(record, kCategoryField));
+    line(ShownText(record, kArtistField) + "," + ShownText(record, kTitleField));
+    line(ShownText(record, kPurchaseNoteField) + "," + ExportCostText(record.cost));
+    const int songs = std::min<int>(record.songCount, kMaxTracks);
+    line(std::to_string(songs));
+    for (int k = 0; k < songs; ++k) {
+        line(SongLine(ShownText(record, SongField(k + 1)), record.songTable[k]));
+    }
+    line("");
+    return text;
+}
+
+bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
+                       int32_t* discsWritten) {
+    if (!LibraryIsOpen()) {
+        error = "the library is not open";
+        return false;
+    }
+    std::string text;
+    const LibraryDiscWalk walk = WalkLibraryDiscs(
+        kIdentityIndex, [&text](const std::string& key, int32_t, const DiscRecord& record) {
+            text += ExportDiscText(key, record);
+            return true;
+        });
+    if (walk.damaged) {
+        error = "the library is damaged (" + walk.damage + "); " + kLibraryRepairAdvice;
+        return false;
+    }
+    if (!walk.complete) {
+        error =
+            "the library could not be read (store error " + std::to_string(walk.errorCode) + ")";
+        return false;
+    }
+    // Written whole and then renamed, so a failed export leaves any earlier file as it was.
+    if (!ReplaceFileAtomically(file, text)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    if (discsWritten != nullptr) {
+        *discsWritten = walk.discs;
+    }
+    return true;
+}
