@@ -3,10 +3,13 @@
 // drive, as plavona-drive insert does).
 #include <QString>
 
+#include "accuraterip/accuraterip_fetch.h"
 #include "app/player_window.h"
 #include "device/cd_audio_driver.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/drive_state_file.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "library_ui/song_list.h"
 #include "library_ui/title_pane.h"
 #include "platform/core/ini_profile.h"
@@ -15,8 +18,6 @@
 #include "rip/rip_settings.h"
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
-#include "library/record_texts.h"
-#include "library/utf8_text.h"
 #include "tools/file_dialog.h"
 
 namespace {
@@ -91,6 +92,9 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     request.level = settings.level;
     request.texts = RipTextsOfDisc();
     request.program = RipProgramName();
+    if (!settings.accurateRip.empty()) {
+        request.accurateRip = MakeAccurateRipFetcher(settings.accurateRip);
+    }
     rip_ = new RipProgressWindow(this, std::move(source), std::move(request));
     connect(rip_, &RipProgressWindow::ripEnded, rip_, &QObject::deleteLater);
     rip_->show();

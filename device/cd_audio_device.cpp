@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "disc/disc_time.h"
 
 CdAudioDevice::CdAudioDevice(std::unique_ptr<CdDrive> drive,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 
 long long LookupDisc::TrackMilliseconds(int index) const {
     if (index < 0 || index >= TrackCount()) {

@@ -19,8 +19,6 @@ std::array<uint32_t, 256> MakeCrcTable() {
 
 const std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
-constexpr DiscFrame kSessionGapFrames = 11400;
-
 }  // namespace
 
 void Crc32::Add(const uint8_t* bytes, size_t count) {
@@ -49,35 +47,4 @@ void AccurateRipSums::Add(const uint8_t* bytes, size_t count) {
         v1_ += static_cast<uint32_t>(product);
         v2_ += static_cast<uint32_t>(product) + static_cast<uint32_t>(product >> 32);
     }
-}
-
-AccurateRipDiscIds ComputeAccurateRipDiscIds(const DiscToc& toc, const std::string& freedb) {
-    AccurateRipDiscIds ids;
-    ids.freedb = freedb;
-    // A data session after the audio (an enhanced CD) ends the audio 11400 frames before it.
-    DiscFrame end = toc.leadOut;
-    if (!toc.tracks.empty() && !toc.tracks.back().audio) {
-        end = toc.tracks.back().start - kSessionGapFrames;
-    }
-    int number = 0;
-    for (const TocTrack& track : toc.tracks) {
-        if (!track.audio) {
-            continue;
-        }
-        ++number;
-        const uint32_t offset = static_cast<uint32_t>(track.start - kLeadInFrames);
-        ids.id1 += offset;
-        ids.id2 += (offset > 0 ? offset : 1) * static_cast<uint32_t>(number);
-    }
-    const uint32_t leadOut = static_cast<uint32_t>(end - kLeadInFrames);
-    ids.id1 += leadOut;
-    ids.id2 += leadOut * static_cast<uint32_t>(number + 1);
-    ids.audioTracks = number;
-    return ids;
-}
-
-std::string AccurateRipDiscIds::Text() const {
-    char text[64];
-    std::snprintf(text, sizeof text, "%03d-%08x-%08x-%s", audioTracks, id1, id2, freedb.c_str());
-    return text;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The checksums a rip log gives per track, so that a copy can be checked against another read of
-// the same disc: CRC32 of the audio bytes, and the AccurateRip v1 and v2 checksums, and the
-// ids under which the AccurateRip database files a disc.
+// the same disc: CRC32 of the audio bytes, and the AccurateRip v1 and v2 checksums.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,16 +39,3 @@ class AccurateRipSums {
 
 constexpr int kAccurateRipFirstTrackSkip = 5 * 588 - 1;  // samples
 constexpr int kAccurateRipLastTrackSkip = 5 * 588;
-
-// The ids of a disc in the AccurateRip database: the sum of the audio tracks' offsets (frames
-// from the start of the disc, lead-in not counted) and of the lead-out, the sum of each offset
-// (at least 1) times its track number and the lead-out times the count plus one, and the freedb
-// id; written as "NNN-XXXXXXXX-XXXXXXXX-XXXXXXXX" with the count of audio tracks.
-struct AccurateRipDiscIds {
-    uint32_t id1 = 0, id2 = 0;
-    std::string freedb;
-    int audioTracks = 0;
-    std::string Text() const;
-};
-
-AccurateRipDiscIds ComputeAccurateRipDiscIds(const DiscToc& toc, const std::string& freedb);

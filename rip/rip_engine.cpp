@@ -48,6 +48,8 @@ class Rip {
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
     void Report(size_t index, DiscFrame done);
     RipResult Stop(RipOutcome outcome, const std::string& message);
+    void Verify();
+    std::string VerificationText() const;
 
     RipSource& source_;
     const RipRequest& request_;
@@ -83,10 +85,10 @@ Rip::Step Rip::SaveFile(size_t index) {
         return Step::Failed;
     }
     const uint64_t samples = uint64_t(file.count) * kSamplesPerFrame;
-    const bool lastAudio =
-        !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.back().number;
-    const bool firstAudio =
-        !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.front().number;
+    // The first and last audio tracks, whatever data tracks lie before or after them.
+    const std::vector<RipFilePlan>& files = result_.plan.files;
+    const bool firstAudio = file.track > 0 && &file == &files[files.front().track == 0 ? 1 : 0];
+    const bool lastAudio = file.track > 0 && &file == &files.back();
     FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags);
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
@@ -185,12 +187,56 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     result_.message = message + kept;
     // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
     if (count > 0) {
-        RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                          source_.ReadOffset(), LocalDate(),         message};
+        RipLogFacts facts{request_.program,
+                          source_.DriveName(),
+                          source_.ReadMode(),
+                          source_.ReadOffset(),
+                          LocalDate(),
+                          message,
+                          {}};
         fs::path ignored;
         WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
     }
     return std::move(result_);
+}
+
+// The saved tracks against the database, once all are read: a fetch that fails leaves every track
+// "not in the database", with the reason in the log.
+void Rip::Verify() {
+    if (!request_.accurateRip) {
+        return;
+    }
+    const AccurateRipDiscIds& ids = result_.plan.ids.accurateRip;
+    std::vector<TrackSums> sums;
+    for (const RipFileResult& file : result_.saved) {
+        if (file.track > 0) {
+            sums.push_back({file.track, file.accurateRipV1, file.accurateRipV2, true});
+        }
+    }
+    const AccurateRipFetchResult fetched = request_.accurateRip(ids, cancel_);
+    std::vector<AccurateRipResponse> responses;
+    if (fetched.found) {
+        std::string error;
+        if (auto parsed = ParseAccurateRipFile(fetched.bytes, error)) {
+            responses = std::move(*parsed);
+        } else {
+            result_.accurateRipNote = error + ".";
+        }
+    } else {
+        result_.accurateRipNote = fetched.reason;
+    }
+    result_.verdicts = JudgeTracks(responses, source_.Toc(), ids, sums);
+}
+
+std::string Rip::VerificationText() const {
+    if (!request_.accurateRip) {
+        return {};
+    }
+    std::string text = "AccurateRip verification\n";
+    if (!result_.accurateRipNote.empty()) {
+        text += result_.accurateRipNote + "\n";
+    }
+    return text + VerdictText(result_.verdicts) + "\n";
 }
 
 RipResult Rip::Run() {
@@ -228,8 +274,10 @@ RipResult Rip::Run() {
         return Stop(RipOutcome::Failed, "The sheet \"" + result_.plan.sheetName +
                                             "\" cannot be saved: " + error_ + ".");
     }
+    Verify();
     RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                      source_.ReadOffset(), LocalDate(),         "All tracks saved."};
+                      source_.ReadOffset(), LocalDate(),         "All tracks saved.",
+                      VerificationText()};
     if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
                    result_.log)) {
         return Stop(RipOutcome::Failed,

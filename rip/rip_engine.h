@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rip/accuraterip_database.h"
 #include "rip/rip_log.h"
 #include "rip/rip_output_file.h"
 #include "rip/rip_plan.h"
@@ -22,6 +23,7 @@ struct RipRequest {
     RipTexts texts;
     std::string program = "Plavona";
     RipFileOpener open = CreatePosixOutputFile;
+    AccurateRipFetcher accurateRip;  // empty: the rip is not checked against the database
 };
 
 struct RipProgress {
@@ -38,6 +40,9 @@ struct RipResult {
     RipPlan plan;
     std::vector<RipFileResult> saved;
     std::filesystem::path sheet, log;  // empty when not written
+    // Per audio track, against the AccurateRip database; empty when it was not asked.
+    std::vector<TrackVerdict> verdicts;
+    std::string accurateRipNote;  // why the database gave nothing, when it did not
 };
 
 RipResult RunRip(RipSource& source, const RipRequest& request, const std::atomic<bool>& cancel,

@@ -32,7 +32,7 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
     log += "Title:           " + plan.title + "\n";
     log += "MusicBrainz id:  " + plan.ids.musicBrainz + "\n";
     log += "freedb id:       " + plan.ids.freedb + "\n";
-    log += "AccurateRip id:  " + plan.accurateRip.Text() + "\n\n";
+    log += "AccurateRip id:  " + plan.ids.accurateRip.Text() + "\n\n";
     for (const int data : plan.dataTracks) {
         log += TrackName(data) + ": a data track, not saved\n\n";
     }
@@ -51,6 +51,7 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
         log += "  Retries:       " +
                (file.retries == 0 ? std::string("none") : std::to_string(file.retries)) + "\n\n";
     }
+    log += facts.verification;
     log += facts.outcome + "\n";
     return log;
 }

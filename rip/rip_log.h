@@ -21,7 +21,8 @@ struct RipLogFacts {
     std::string drive, readMode;
     int readOffset = 0;
     std::string date;
-    std::string outcome;  // "All tracks saved.", or why the rip stopped
+    std::string outcome;       // "All tracks saved.", or why the rip stopped
+    std::string verification;  // the AccurateRip verdicts, when the database was asked
 };
 
 std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& saved,

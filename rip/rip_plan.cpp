@@ -45,7 +45,6 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
     const fs::path artistFolder = folder / SafeFileName(plan.artist, "", kUnknownArtist);
     plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle);
     plan.ids = ComputeDiscIds(toc).value_or(DiscIds{});
-    plan.accurateRip = ComputeAccurateRipDiscIds(toc, plan.ids.freedb);
     plan.pregapStarts = pregapStarts;
     plan.pregapStarts.resize(toc.tracks.size());
     for (size_t t = 0; t < toc.tracks.size(); ++t) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "disc/disc_toc.h"
 #include "rip/flac_track_writer.h"
 #include "rip/rip_checksums.h"
@@ -41,7 +41,6 @@ struct RipPlan {
     std::vector<int> dataTracks;  // not saved: no audio to hear
     std::vector<DiscFrame> pregapStarts;
     DiscIds ids;
-    AccurateRipDiscIds accurateRip;
 };
 
 // The plan for `toc` under `folder`. An album folder that already exists gets " (2)", ... so that

@@ -74,6 +74,10 @@ RipSettings ReadRipSettings() {
     settings.readOffset =
         std::clamp(Number(GetPrivateProfileString(kSection, "ReadOffset", "", kIni)).value_or(0),
                    -kMaxReadOffset, kMaxReadOffset);
+    // An entry present but empty turns the database off; only a missing one gives the default.
+    constexpr const char* kAbsent = "\x01";
+    const std::string address = GetPrivateProfileString(kSection, "AccurateRip", kAbsent, kIni);
+    settings.accurateRip = address == kAbsent ? kDefaultAccurateRipAddress : address;
     return settings;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // The rip's settings, PLAVONA.INI [Rip]: Folder= (the user's XDG music folder when unset),
 // Level= (FLAC compression, 0..8, 5 by default) and ReadOffset= (the physical drive's read
-// offset in samples, 0 by default).
+// offset in samples, 0 by default) and AccurateRip= (the database's address).
 #include <filesystem>
+#include <string>
+
+// The AccurateRip database's address; [Rip] AccurateRip= with nothing after it turns the
+// verification (and with it every request to the database) off.
+constexpr const char* kDefaultAccurateRipAddress = "http://www.accuraterip.com";
 
 struct RipSettings {
     std::filesystem::path folder;
     int level = 5;
     int readOffset = 0;
+    std::string accurateRip = kDefaultAccurateRipAddress;  // empty: no verification
 };
 
 RipSettings ReadRipSettings();

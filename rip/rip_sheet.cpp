@@ -35,6 +35,18 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
         sheet += "REM DISCID " + plan.ids.freedb + "\n";
         sheet += "REM MUSICBRAINZ_DISCID " + plan.ids.musicBrainz + "\n";
     }
+    // The data tracks are not saved, yet the disc ids count them: where they lie and where the
+    // disc ends let a later check of the files work out the ids the rip was made under.
+    for (const TocTrack& track : toc.tracks) {
+        if (!track.audio) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d ", track.number);
+            sheet += std::string(kDataTrackRem) + " " + number + MsfText(track.start) + "\n";
+        }
+    }
+    if (!plan.dataTracks.empty()) {
+        sheet += std::string(kLeadOutRem) + " " + MsfText(toc.leadOut) + "\n";
+    }
     sheet += "REM COMMENT " + CueQuoted(program) + "\n";
     sheet += "PERFORMER " + CueQuoted(plan.artist) + "\n";
     sheet += "TITLE " + CueQuoted(plan.title) + "\n";

@@ -7,10 +7,12 @@
 #include "rip/rip_drive.h"
 #include "rip/rip_engine.h"
 #include "rip/rip_settings.h"
+#include "rip/rip_verify_tool.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: plavona-rip [--folder DIR] [--level 0-8]\n";
+constexpr const char* kUsage =
+    "usage: plavona-rip [--folder DIR] [--level 0-8] | verify SHEET.cue|FOLDER...\n";
 
 bool ParseLevel(const std::string& text, int& level) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
@@ -30,8 +32,16 @@ RipTexts TextsOfCdText(const CdText& text) {
 }  // namespace
 
 int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::atomic<bool>& cancel, bool terminal) {
+               const std::atomic<bool>& cancel, bool terminal,
+               const AccurateRipFetcherMaker& makeFetcher) {
     const RipSettings settings = ReadRipSettings();
+    const auto fetcher = [&]() -> AccurateRipFetcher {
+        return !settings.accurateRip.empty() && makeFetcher ? makeFetcher(settings.accurateRip)
+                                                            : nullptr;
+    };
+    if (!args.empty() && args[0] == "verify") {
+        return RunVerifyTool({args.begin() + 1, args.end()}, out, err, fetcher(), cancel, terminal);
+    }
     RipRequest request;
     request.folder = settings.folder;
     request.level = settings.level;
@@ -57,6 +67,7 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     request.texts = TextsOfCdText(source->Toc().text);
+    request.accurateRip = fetcher();
     const auto progress = [&](const RipProgress& p) {
         if (!terminal) {
             return;
@@ -81,5 +92,11 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << (result.plan.albumFolder / file.fileName).string() << "\n";
     }
     out << result.sheet.string() << "\n" << result.log.string() << "\n";
-    return 0;
+    if (request.accurateRip) {
+        if (!result.accurateRipNote.empty()) {
+            out << result.accurateRipNote << "\n";
+        }
+        out << VerdictText(result.verdicts);
+    }
+    return AnyNotAccurate(result.verdicts) ? 1 : 0;
 }

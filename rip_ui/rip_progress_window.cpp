@@ -95,7 +95,16 @@ void RipProgressWindow::Finish(RipResult result) {
     bar_->setValue(result_->outcome == RipOutcome::Saved ? 100 : bar_->value());
     const unsigned icon =
         result_->outcome == RipOutcome::Saved ? MB_ICONINFORMATION : MB_ICONEXCLAMATION;
-    MessageBox(this, QString::fromStdString(result_->message), QStringLiteral("Save Disc as Files"),
+    // The verdict of the AccurateRip database closes the account of the rip.
+    std::string text = result_->message;
+    if (result_->outcome == RipOutcome::Saved && request_.accurateRip) {
+        text += "\n\n";
+        if (!result_->accurateRipNote.empty()) {
+            text += result_->accurateRipNote + "\n";
+        }
+        text += VerdictText(result_->verdicts);
+    }
+    MessageBox(this, QString::fromStdString(text), QStringLiteral("Save Disc as Files"),
                MB_OK | icon);
     emit ripEnded();
     QDialog::reject();

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "accuraterip/accuraterip_fetch.h"
 #include "rip/rip_tool.h"
 
 namespace {
@@ -24,5 +27,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopRip);
     std::signal(SIGTERM, StopRip);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+    // Qt Network, which asks the AccurateRip database, needs an application object.
+    QCoreApplication application(argc, argv);
+    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0,
+                      [](const std::string& address) { return MakeAccurateRipFetcher(address); });
 }

@@ -8,6 +8,7 @@
 #include "device/virtual/cue_text.h"
 #include "device/virtual/flac_file.h"
 #include "device/virtual/wave_file.h"
+#include "disc/disc_ids.h"
 #include "disc/disc_time.h"
 #include "platform/core/atomic_file.h"
 
@@ -150,6 +151,13 @@ bool IndexesLieInTheirFiles(const CueSheet& sheet, const std::vector<AudioFile>&
     return true;
 }
 
+// A data track after the last audio track is an enhanced CD's second session: the disc has the
+// gap between the sessions, which no rip holds, before it.
+bool StartsDataSession(const CueSheet& sheet, size_t track) {
+    return track > 0 && track + 1 == sheet.tracks.size() && !sheet.tracks[track].audio &&
+           sheet.tracks[track - 1].audio;
+}
+
 // The files' frames in sheet order; where a track begins (its INDEX 00, else its INDEX 01), the
 // previous track's POSTGAP and its own PREGAP are silence in no file. The frames from a track's
 // beginning to the next one's are of its type, so a data track's read as silence.
@@ -181,6 +189,9 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
             }
             if (next > 0) {
                 layout.Silence(sheet.tracks[next - 1].postgapFrames);
+            }
+            if (StartsDataSession(sheet, next)) {
+                layout.Silence(kSessionGapFrames);
             }
             trackBegins.push_back(layout.Cursor());
             layout.Silence(sheet.tracks[next].pregapFrames);
@@ -214,7 +225,10 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
         track.number = sheet.tracks[t].number;
         track.audio = sheet.tracks[t].audio;
         track.start = starts[t];
-        const DiscFrame end = t + 1 < sheet.tracks.size() ? starts[t + 1] : image.toc.leadOut;
+        DiscFrame end = t + 1 < sheet.tracks.size() ? starts[t + 1] : image.toc.leadOut;
+        if (t + 1 < sheet.tracks.size() && StartsDataSession(sheet, t + 1)) {
+            end -= kSessionGapFrames;  // the audio session's lead-out
+        }
         track.length = end - track.start;
         if (track.length <= 0) {
             error = "track " + std::to_string(track.number) + " at " + MsfText(track.start) +

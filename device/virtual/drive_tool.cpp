@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
-#include "device/disc_ids.h"
 #include "device/virtual/cue_sheet.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/tone_image.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_ids.h"
 #include "disc/disc_time.h"
 #include "platform/core/ini_profile.h"
 #include "platform/core/windows_directory.h"
@@ -76,6 +76,7 @@ int Status(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) 
     if (const std::optional<DiscIds> ids = ComputeDiscIds(*toc)) {
         out << "musicbrainz ID " << ids->musicBrainz << "\n";
         out << "freedb ID " << ids->freedb << "\n";
+        out << "accuraterip ID " << ids->accurateRip.Text() << "\n";
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 //                      sheet is malformed or an audio file is missing)
 //   eject              take it out
 //   status             "empty", or the disc and its table of contents as the drive reports it,
-//                      with its MusicBrainz and freedb ids
+//                      with its MusicBrainz, freedb and AccurateRip ids
 //   make-image OUT.cue --tracks M:SS.FF,...   write a disc image of tones
 //   setup              register the CD audio driver in SYSTEM.INI as an installer would, and
 //                      put a demo disc in an empty virtual drive; name the PDF printer as the

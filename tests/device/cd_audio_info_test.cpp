@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/cd_audio.h"
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "fake_mci.h"
 #include "support/virtual_drive_for_tests.h"
 

@@ -241,7 +241,13 @@ TEST_F(CueLayouts, EachLayoutGivesTheTableOfContentsADriveReports) {
         const ToolRun insert = Run({"insert", cue});
         ASSERT_EQ(insert.status, 0) << insert.err;
         const ToolRun status = Run({"status"});
-        EXPECT_EQ(status.out, "disc " + cue + "\n" + layout.status) << status.err;
+        // The AccurateRip id is held against published discs in the drive tool's tests.
+        std::string out = status.out;
+        const size_t accurateRip = out.find("accuraterip ID ");
+        if (accurateRip != std::string::npos) {
+            out.erase(accurateRip, out.find('\n', accurateRip) + 1 - accurateRip);
+        }
+        EXPECT_EQ(out, "disc " + cue + "\n" + layout.status) << status.err;
         ASSERT_EQ(Run({"eject"}).status, 0);
     }
 }

@@ -70,32 +70,63 @@ TEST_F(DriveTool, StatusPrintsTheTableOfContentsOfTheInsertedImage) {
                            "03 audio 04:03:70 151\n"
                            "leadout 04:05:71\n"
                            "musicbrainz ID Pm2d.bKd7J72vq7XQaEEMomimqA-\n"
-                           "freedb ID 0f00f303\n");
+                           "freedb ID 0f00f303\n"
+                           "accuraterip ID 003-00009435-0001fe3c-0f00f303\n");
 }
 
-// The disc-id lines of a disc whose ids the databases publish. The image's audio is a sparse
-// file: only its length counts.
-TEST_F(DriveTool, StatusGivesTheMusicBrainzAndFreedbIds) {
-    const int starts[] = {150, 15363, 32314, 46592, 63414, 80489};
-    std::string cue = "FILE \"six.bin\" BINARY\n";
-    for (int i = 0; i < 6; ++i) {
-        const int frame = starts[i] - 150;
-        char line[64];
-        std::snprintf(line, sizeof line, " TRACK %02d AUDIO\n  INDEX 01 %02d:%02d:%02d\n", i + 1,
-                      frame / 4500, frame / 75 % 60, frame % 75);
-        cue += line;
+// The disc-id lines of discs whose ids the services publish: a plain audio disc, and an enhanced
+// CD whose data track follows the audio in the sheet as rips hold it (without the gap between
+// the sessions, which the drive puts back). The image's audio is a sparse file: only its length
+// counts.
+TEST_F(DriveTool, StatusGivesTheIdsTheServicesPublish) {
+    struct Case {
+        const char* what;
+        std::vector<int> starts;  // on the disc; the last one data when `data`
+        bool data;
+        int leadOut;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"plain audio",
+         {150, 15363, 32314, 46592, 63414, 80489},
+         false,
+         95462,
+         "leadout 21:12:62\n"
+         "musicbrainz ID 49HHV7Eb8UKF3aQiNmu1GR8vKTY-\n"
+         "freedb ID 3404f606\n"
+         "accuraterip ID 006-000513be-001b2231-3404f606\n"},
+        {"enhanced",
+         {150, 12767, 40487, 63225, 93410, 118115, 151865, 184340, 215260, 247455, 281735},
+         true,
+         333801,
+         "10 audio 54:59:30 22880\n"
+         "11 data 62:36:35 52066\n"
+         "leadout 74:10:51\n"
+         "musicbrainz ID 9AQWqQ0eCCwktwPPrIUIYkUw2Uo-\n"
+         "freedb ID 9e11600b\n"
+         "accuraterip ID 010-00164419-00b9f6e2-9e11600b\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int gap = c.data ? 11400 : 0;
+        std::string cue = "FILE \"disc.bin\" BINARY\n";
+        for (size_t i = 0; i < c.starts.size(); ++i) {
+            const bool data = c.data && i + 1 == c.starts.size();
+            const int frame = c.starts[i] - 150 - (data ? gap : 0);
+            char line[80];
+            std::snprintf(line, sizeof line, " TRACK %02d %s\n  INDEX 01 %02d:%02d:%02d\n",
+                          int(i + 1), data ? "MODE1/2352" : "AUDIO", frame / 4500, frame / 75 % 60,
+                          frame % 75);
+            cue += line;
+        }
+        WriteFile("disc.cue", cue);
+        WriteFile("disc.bin", "");
+        fs::resize_file(windir_ / "disc.bin", uintmax_t(c.leadOut - 150 - gap) * 2352);
+        ASSERT_EQ(Run({"insert", Path("disc.cue")}).status, 0);
+        const ToolRun run = Run({"status"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(c.lines), std::string::npos) << run.out;
     }
-    WriteFile("six.cue", cue);
-    WriteFile("six.bin", "");
-    fs::resize_file(windir_ / "six.bin", uintmax_t{95462 - 150} * 2352);
-    ASSERT_EQ(Run({"insert", Path("six.cue")}).status, 0);
-    const ToolRun run = Run({"status"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("leadout 21:12:62\n"
-                           "musicbrainz ID 49HHV7Eb8UKF3aQiNmu1GR8vKTY-\n"
-                           "freedb ID 3404f606\n"),
-              std::string::npos)
-        << run.out;
 }
 
 TEST_F(DriveTool, InsertRefusesABadImageAndLeavesTheTrayAsItWas) {

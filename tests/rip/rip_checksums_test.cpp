@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
-#include "device/disc_ids.h"
+#include "device/virtual/cue_sheet.h"
+#include "disc/disc_ids.h"
 #include "rip/image_rip_source.h"
 #include "rip/rip_checksums.h"
 #include "rip/rip_engine.h"
-#include "rip/rip_log.h"
 #include "rip/rip_fixture.h"
+#include "rip/rip_log.h"
 
 using namespace rip_test;
 
@@ -26,27 +28,6 @@ uint32_t BitwiseCrc32(const std::string& bytes) {
         }
     }
     return ~crc;
-}
-
-// AccurateRip over a track's bytes: positions from 1; each sample word times its position, the
-// low 32 bits summed (v1), and low plus high 32 bits summed (v2), over the counted positions.
-std::pair<uint32_t, uint32_t> PlainAccurateRip(const std::string& bytes, bool first, bool last) {
-    const uint64_t samples = bytes.size() / 4;
-    uint64_t v1 = 0, v2 = 0;
-    for (uint64_t position = 1; position <= samples; ++position) {
-        if (first && position <= 2939) {
-            continue;
-        }
-        if (last && position > samples - 2940) {
-            continue;
-        }
-        uint32_t word;
-        std::memcpy(&word, bytes.data() + (position - 1) * 4, 4);  // little-endian host
-        const uint64_t product = uint64_t{word} * position;
-        v1 = (v1 + (product % 4294967296u)) % 4294967296u;
-        v2 = (v2 + (product % 4294967296u) + (product / 4294967296u)) % 4294967296u;
-    }
-    return {uint32_t(v1), uint32_t(v2)};
 }
 
 std::string Words(std::initializer_list<uint32_t> words) {
@@ -118,19 +99,6 @@ TEST(RipChecksums, FirstAndLastTracksLeaveOutTheirEdges) {
     }
 }
 
-TEST(RipChecksums, AccurateRipDiscIdsOfAHandWorkedDisc) {
-    DiscToc toc;
-    toc.firstTrack = 1;
-    toc.lastTrack = 3;
-    toc.tracks = {{1, true, 150, 1000}, {2, true, 1150, 2000}, {3, true, 3150, 500}};
-    toc.leadOut = 3650;
-    const AccurateRipDiscIds ids = ComputeAccurateRipDiscIds(toc, "1a2b3c4d");
-    // Offsets 0, 1000, 3000; lead-out 3500.
-    EXPECT_EQ(ids.id1, 0u + 1000 + 3000 + 3500);
-    EXPECT_EQ(ids.id2, 1u * 1 + 1000u * 2 + 3000u * 3 + 3500u * 4);
-    EXPECT_EQ(ids.Text(), "003-00001d4c-000061a9-1a2b3c4d");
-}
-
 TEST(RipChecksums, TheLogGivesEachTracksChecksumsOfItsAudio) {
     TempFolder temp;
     const DiscImage image = *LoadDiscImage(WriteImage(temp.path() / "image")).image;
@@ -178,4 +146,54 @@ TEST(RipChecksums, TheLogGivesEachTracksChecksumsOfItsAudio) {
     EXPECT_NE(log.find(arId), std::string::npos) << arId;
     EXPECT_NE(log.find("Read offset:     0 samples"), std::string::npos);
     EXPECT_NE(log.find("Retries:       none"), std::string::npos);
+}
+
+namespace {
+
+// The test image with its silent third track made a data track, as on an enhanced CD.
+DiscImage EnhancedImage(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "disc.bin", std::ios::binary) << ImageBytes();
+    std::ofstream(folder / "disc.cue") << "FILE \"disc.bin\" BINARY\n"
+                                          "  TRACK 01 AUDIO\n"
+                                          "    INDEX 00 00:00:00\n"
+                                          "    INDEX 01 00:00:40\n"
+                                          "  TRACK 02 AUDIO\n"
+                                          "    INDEX 00 00:03:15\n"
+                                          "    INDEX 01 00:03:45\n"
+                                          "  TRACK 03 MODE1/2352\n"
+                                          "    INDEX 01 00:06:50\n";
+    return *LoadDiscImage(folder / "disc.cue").image;
+}
+
+}  // namespace
+
+// The last audio track of an enhanced CD leaves out its last samples, as the last track of a
+// disc does; the sheet keeps where the data track and the disc's end lie, which the ids need.
+TEST(RipChecksums, AnEnhancedCdsLastAudioTrackIsTheLastTrack) {
+    TempFolder temp;
+    const DiscImage image = EnhancedImage(temp.path() / "image");
+    ASSERT_EQ(image.toc.tracks.size(), 3u);
+    const DiscFrame dataStart = kLeadInFrames + 500 + kSessionGapFrames;
+    EXPECT_EQ(image.toc.tracks[2].start, dataStart);
+    EXPECT_EQ(image.toc.tracks[1].length, kTrack2Frames);
+    ImageRipSource source(image);
+    RipRequest request;
+    request.folder = temp.path() / "music";
+    std::atomic<bool> cancel{false};
+    const RipResult result = RunRip(source, request, cancel, nullptr);
+    ASSERT_EQ(result.outcome, RipOutcome::Saved) << result.message;
+    const std::string bytes =
+        ImageBytes().substr(size_t(kHiddenFrames + kTrack1Frames) * kBytesPerFrame,
+                            size_t(kTrack2Frames) * kBytesPerFrame);
+    const auto [v1, v2] = PlainAccurateRip(bytes, false, true);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "AccurateRip:   v1 %08X, v2 %08X\n", v1, v2);
+    EXPECT_NE(ReadText(result.log).find(expected), std::string::npos) << ReadText(result.log);
+    const std::string sheet = ReadText(result.sheet);
+    EXPECT_NE(sheet.find("REM DATATRACK 03 " + MsfText(dataStart) + "\n"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("REM LEADOUT " + MsfText(dataStart + kTrack3Frames) + "\n"),
+              std::string::npos)
+        << sheet;
 }

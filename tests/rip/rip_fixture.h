@@ -14,10 +14,12 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/cd_drive.h"
@@ -85,6 +87,70 @@ inline std::filesystem::path WriteImage(const std::filesystem::path& folder) {
                                           "  TRACK 03 AUDIO\n"
                                           "    INDEX 01 00:06:50\n";
     return folder / "disc.cue";
+}
+
+// AccurateRip over a track's bytes: positions from 1; each sample word times its position, the
+// low 32 bits summed (v1), and low plus high 32 bits summed (v2), over the counted positions.
+inline std::pair<uint32_t, uint32_t> PlainAccurateRip(const std::string& bytes, bool first,
+                                                      bool last) {
+    const uint64_t samples = bytes.size() / 4;
+    uint64_t v1 = 0, v2 = 0;
+    for (uint64_t position = 1; position <= samples; ++position) {
+        if (first && position <= 2939) {
+            continue;
+        }
+        if (last && position > samples - 2940) {
+            continue;
+        }
+        uint32_t word;
+        std::memcpy(&word, bytes.data() + (position - 1) * 4, 4);  // little-endian host
+        const uint64_t product = uint64_t{word} * position;
+        v1 = (v1 + (product % 4294967296u)) % 4294967296u;
+        v2 = (v2 + (product % 4294967296u) + (product / 4294967296u)) % 4294967296u;
+    }
+    return {uint32_t(v1), uint32_t(v2)};
+}
+
+// The fixture's three tracks as a rip saves them: first frame (from the image's start) and count.
+struct ImageTrack {
+    int number, from, count;
+};
+inline const ImageTrack kImageTracks[] = {
+    {1, kHiddenFrames, kTrack1Frames},
+    {2, kHiddenFrames + kTrack1Frames, kTrack2Frames},
+    {3, kHiddenFrames + kTrack1Frames + kTrack2Frames, kTrack3Frames},
+};
+
+// v1 and v2 of track `number` (1..3) of `image` bytes.
+inline std::pair<uint32_t, uint32_t> ImageTrackSums(const std::string& image, int number) {
+    const ImageTrack& t = kImageTracks[number - 1];
+    return PlainAccurateRip(
+        image.substr(size_t(t.from) * kBytesPerFrame, size_t(t.count) * kBytesPerFrame),
+        number == 1, number == 3);
+}
+
+// One response of a dBAR file, byte by byte as the database serves it.
+struct DbarEntry {
+    uint8_t confidence;
+    uint32_t crc, frame450;
+};
+inline std::string DbarResponse(uint32_t id1, uint32_t id2, uint32_t freedb,
+                                const std::vector<DbarEntry>& entries) {
+    std::string bytes(1, static_cast<char>(entries.size()));
+    const auto word = [&](uint32_t w) {
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>((w >> (8 * i)) & 0xFF);
+        }
+    };
+    word(id1);
+    word(id2);
+    word(freedb);
+    for (const DbarEntry& e : entries) {
+        bytes += static_cast<char>(e.confidence);
+        word(e.crc);
+        word(e.frame450);
+    }
+    return bytes;
 }
 
 // Decodes a FLAC file with libFLAC, checking the MD5 of STREAMINFO against the audio; the samples

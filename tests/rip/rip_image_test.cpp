@@ -2,8 +2,8 @@
 // audio, their tags, and the sheet laid out again by the virtual drive.
 #include <gtest/gtest.h>
 
-#include "device/disc_ids.h"
 #include "device/virtual/image_audio_source.h"
+#include "disc/disc_ids.h"
 #include "rip/image_rip_source.h"
 #include "rip/rip_engine.h"
 #include "rip/rip_fixture.h"

@@ -6,9 +6,9 @@
 
 #include "device/virtual/drive_state_file.h"
 #include "platform/core/ini_profile.h"
+#include "rip/rip_fixture.h"
 #include "rip/rip_tool.h"
 #include "support/scoped_windows_directory.h"
-#include "rip/rip_fixture.h"
 
 using namespace rip_test;
 namespace fs = std::filesystem;
