@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/core/ini_profile.h"
+#include "rip/find_offset.h"
 #include "rip/rip_drive.h"
 #include "rip/rip_engine.h"
 #include "rip/rip_settings.h"
@@ -12,7 +14,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plavona-rip [--folder DIR] [--level 0-8] | verify SHEET.cue|FOLDER...\n";
+    "usage: plavona-rip [--folder DIR] [--level 0-8] | --find-offset [--store] |\n"
+    "       plavona-rip verify SHEET.cue|FOLDER...\n";
 
 bool ParseLevel(const std::string& text, int& level) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
@@ -29,6 +32,55 @@ RipTexts TextsOfCdText(const CdText& text) {
     return texts;
 }
 
+// --find-offset [--store]: the drive's read offset from a disc the database knows.
+int FindOffset(bool store, std::ostream& out, std::ostream& err, const AccurateRipFetcher& fetch,
+               const std::atomic<bool>& cancel) {
+    if (!fetch) {
+        err << "plavona-rip: the AccurateRip database is turned off ([Rip] AccurateRip= is "
+               "empty); the offset is found with it\n";
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<RipSource> source = OpenConfiguredRipSource(0, error);
+    if (!source) {
+        err << "plavona-rip: " << error << "\n";
+        return 1;
+    }
+    const std::optional<DiscIds> ids = ComputeDiscIds(source->Toc());
+    if (!ids) {
+        err << "plavona-rip: the disc's table of contents is not one a disc can have\n";
+        return 1;
+    }
+    const AccurateRipFetchResult fetched = fetch(ids->accurateRip, cancel);
+    std::string why = fetched.reason;
+    std::optional<std::vector<AccurateRipResponse>> responses;
+    if (fetched.found) {
+        responses = ParseAccurateRipFile(fetched.bytes, why);
+    }
+    if (!responses) {
+        err << "plavona-rip: no read offset can be found with this disc: " << why << "\n";
+        return 1;
+    }
+    const OffsetSearch search = FindReadOffset(*source, *responses, ids->accurateRip, cancel);
+    if (!search.found) {
+        out << "No read offset was found: " << search.note << ".\n";
+        return 1;
+    }
+    out << "Read offset: " << (search.offset >= 0 ? "+" : "") << search.offset << "\n";
+    if (store) {
+        if (!WritePrivateProfileString("Rip", "ReadOffset", std::to_string(search.offset),
+                                       "PLAVONA.INI")) {
+            err << "plavona-rip: PLAVONA.INI cannot be written\n";
+            return 1;
+        }
+        out << "Stored as [Rip] ReadOffset=" << search.offset << "\n";
+    } else {
+        out << "To store it as [Rip] ReadOffset=" << search.offset
+            << ": plavona-rip --find-offset --store\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -41,6 +93,10 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
     if (!args.empty() && args[0] == "verify") {
         return RunVerifyTool({args.begin() + 1, args.end()}, out, err, fetcher(), cancel, terminal);
+    }
+    if (!args.empty() && args[0] == "--find-offset" &&
+        (args.size() == 1 || (args.size() == 2 && args[1] == "--store"))) {
+        return FindOffset(args.size() == 2, out, err, fetcher(), cancel);
     }
     RipRequest request;
     request.folder = settings.folder;

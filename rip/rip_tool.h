@@ -2,6 +2,9 @@
 // plavona-rip: saves the disc in the drive as FLAC files with a CUE sheet and a log, from the
 // command line.
 //   plavona-rip [--folder DIR] [--level N]
+//   plavona-rip --find-offset [--store]   the drive's read offset, found with a disc the
+//                                         AccurateRip database knows ("Read offset: +N");
+//                                         --store keeps it as [Rip] ReadOffset=
 //   plavona-rip verify PATH...   (rip/rip_verify_tool.h)
 // The texts are the disc's CD-Text ("Unknown Artist", ... where it has none); the folder and
 // level default to PLAVONA.INI [Rip]. A progress line goes to a terminal. Exit status: 0 saved,

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <tuple>
 
 #include "platform/core/atomic_file.h"
@@ -30,24 +33,39 @@ const fs::path& DriveStateFile::Disc() {
     }
     seen_ = stamp;
     disc_.clear();
+    readOffset_ = 0;
     const FileContents contents = ReadWholeFile(path_);
-    if (contents.status == FileReadStatus::Read && contents.bytes.rfind("disc ", 0) == 0) {
-        std::string line = contents.bytes.substr(5);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            line.pop_back();
+    if (contents.status != FileReadStatus::Read || contents.bytes.rfind("disc ", 0) != 0) {
+        return disc_;
+    }
+    std::istringstream lines(contents.bytes.substr(5));
+    std::string line;
+    std::getline(lines, line);
+    while (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    disc_ = line;
+    while (std::getline(lines, line)) {
+        int offset = 0;
+        if (std::sscanf(line.c_str(), "read-offset %d", &offset) == 1 &&
+            std::abs(offset) <= kMaxDriveReadOffset) {
+            readOffset_ = offset;
         }
-        disc_ = line;
     }
     return disc_;
 }
 
-bool DriveStateFile::Insert(const fs::path& cuePath) {
+bool DriveStateFile::Insert(const fs::path& cuePath, int readOffset) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(cuePath, ec);
     if (ec) {
         return false;
     }
-    return ReplaceFileAtomically(path_, "disc " + absolute.lexically_normal().string() + "\n");
+    std::string text = "disc " + absolute.lexically_normal().string() + "\n";
+    if (readOffset != 0) {
+        text += "read-offset " + std::to_string(readOffset) + "\n";
+    }
+    return ReplaceFileAtomically(path_, text);
 }
 
 bool DriveStateFile::Eject() {

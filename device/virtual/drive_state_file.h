@@ -1,14 +1,18 @@
 #pragma once
 // Which disc is in the virtual drive, kept in a small file of the Windows directory so that
-// plavona-drive in another process can insert and eject while the player runs. The file holds one
-// line: "empty", or "disc " and the sheet's absolute path. It is replaced atomically, so a reader
-// sees the old tray or the new one.
+// plavona-drive in another process can insert and eject while the player runs. The file holds
+// "empty", or "disc " and the sheet's absolute path, and then, for a drive that reads digital
+// audio like a drive with a read offset, a line "read-offset N" (samples). It is replaced
+// atomically, so a reader sees the old tray or the new one.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <tuple>
 
 std::filesystem::path DefaultDriveStateFile();
+
+// The largest read offset a drive is made to have (real drives stay within about 1800 samples).
+constexpr int kMaxDriveReadOffset = 5 * 588 * 10;
 
 class DriveStateFile {
   public:
@@ -17,12 +21,15 @@ class DriveStateFile {
     // The sheet in the tray (empty path: no disc). Reads the file only when it changed since the
     // last call, so asking at every poll costs one stat().
     const std::filesystem::path& Disc();
-    bool Insert(const std::filesystem::path& cuePath);
+    bool Insert(const std::filesystem::path& cuePath, int readOffset = 0);
+    // The read offset the drive plays with, in samples (after Disc()).
+    int ReadOffset() const { return readOffset_; }
     bool Eject();
     const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path path_;
     std::filesystem::path disc_;
+    int readOffset_ = 0;
     std::optional<std::tuple<uint64_t, uint64_t, int64_t>> seen_;  // inode, size, time
 };

@@ -1,6 +1,8 @@
 #include "device/virtual/drive_tool.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
@@ -18,14 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plavona-drive insert IMAGE.cue | eject | status | "
+    "usage: plavona-drive insert IMAGE.cue [--read-offset N] | eject | status | "
     "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
 constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
 // The default printer the set-up names when there is none: the PDF printer, writing PLAVONA.PDF
 // in the home folder (print/default_printer.h).
 constexpr const char* kPdfPrinterEntry = "Plavona PDF,PDF,PLAVONA.PDF";
 
-int Insert(const std::string& cue, std::ostream& out, std::ostream& err,
+int Insert(const std::string& cue, int readOffset, std::ostream& out, std::ostream& err,
            const DriveToolPlaces& places) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(cue, ec).lexically_normal();
@@ -34,7 +36,7 @@ int Insert(const std::string& cue, std::ostream& out, std::ostream& err,
         err << "plavona-drive: cannot insert " << cue << ": " << loaded.error << "\n";
         return 1;
     }
-    if (!DriveStateFile(places.tray).Insert(absolute)) {
+    if (!DriveStateFile(places.tray).Insert(absolute, readOffset)) {
         err << "plavona-drive: cannot write the drive's state to " << places.tray.string() << "\n";
         return 1;
     }
@@ -128,7 +130,7 @@ int Setup(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
             return 1;
         }
     }
-    return Insert(demo.string(), out, err, places);
+    return Insert(demo.string(), 0, out, err, places);
 }
 
 }  // namespace
@@ -144,8 +146,26 @@ fs::path DemoDiscPath() {
 int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const DriveToolPlaces& places) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "insert" && args.size() == 2) {
-        return Insert(args[1], out, err, places);
+    if (command == "insert" && (args.size() == 2 || args.size() == 4)) {
+        std::string cue;
+        int readOffset = 0;
+        bool usage = false;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--read-offset" && i + 1 < args.size()) {
+                const std::string& text = args[++i];
+                const auto [end, error] = std::from_chars(text.data() + (text[0] == '+' ? 1 : 0),
+                                                          text.data() + text.size(), readOffset);
+                usage |= error != std::errc() || end != text.data() + text.size() ||
+                         std::abs(readOffset) > kMaxDriveReadOffset;
+            } else if (cue.empty()) {
+                cue = args[i];
+            } else {
+                usage = true;
+            }
+        }
+        if (!usage && !cue.empty()) {
+            return Insert(cue, readOffset, out, err, places);
+        }
     }
     if (command == "eject" && args.size() == 1) {
         return Eject(out, err, places);

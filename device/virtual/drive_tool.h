@@ -1,7 +1,9 @@
 #pragma once
 // plavona-drive: the virtual drive's tray from the command line, as a hand at a real tray.
 //   insert IMAGE.cue   put a disc image in (refused, and the tray left as it was, when the
-//                      sheet is malformed or an audio file is missing)
+//                      sheet is malformed or an audio file is missing); with --read-offset N
+//                      the drive's digital audio reads like a drive whose read offset is N
+//                      samples: asked for sample p it gives the disc's sample p - N
 //   eject              take it out
 //   status             "empty", or the disc and its table of contents as the drive reports it,
 //                      with its MusicBrainz, freedb and AccurateRip ids
