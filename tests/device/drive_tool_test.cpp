@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "device/virtual/drive_state_file.h"
 #include "device/virtual/drive_tool.h"
 #include "device/virtual/tone_image.h"
 #include "platform/core/ini_profile.h"
@@ -126,6 +127,30 @@ TEST_F(DriveTool, StatusGivesTheIdsTheServicesPublish) {
         const ToolRun run = Run({"status"});
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find(c.lines), std::string::npos) << run.out;
+    }
+}
+
+// The tray keeps the read offset the drive is to read with; a malformed one is wrong usage.
+TEST_F(DriveTool, InsertTakesAReadOffset) {
+    ASSERT_EQ(Run({"make-image", Path("x.cue"), "--tracks", "0:02.00"}).status, 0);
+    const struct {
+        std::vector<std::string> args;
+        int status, offset;
+    } cases[] = {
+        {{"insert", Path("x.cue"), "--read-offset", "+6"}, 0, 6},
+        {{"insert", "--read-offset", "-1164", Path("x.cue")}, 0, -1164},
+        {{"insert", Path("x.cue")}, 0, 0},
+        {{"insert", Path("x.cue"), "--read-offset", "six"}, 2, 0},
+        {{"insert", Path("x.cue"), "--read-offset", "30000"}, 2, 0},
+        {{"insert", Path("x.cue"), "--read-offset"}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        ASSERT_EQ(Run({"eject"}).status, 0);
+        EXPECT_EQ(Run(c.args).status, c.status);
+        DriveStateFile tray(places_.tray);
+        EXPECT_EQ(tray.Disc().empty(), c.status != 0);
+        EXPECT_EQ(tray.ReadOffset(), c.offset);
     }
 }
 
