@@ -92,6 +92,7 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     request.level = settings.level;
     request.texts = RipTextsOfDisc();
     request.program = RipProgramName();
+    request.retries = settings.retries;
     if (!settings.accurateRip.empty()) {
         request.accurateRip = MakeAccurateRipFetcher(settings.accurateRip);
     }

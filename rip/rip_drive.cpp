@@ -51,6 +51,6 @@ std::unique_ptr<RipSource> OpenConfiguredRipSource(int readOffset, std::string& 
         error = "the disc in the virtual drive cannot be read: " + loaded.error;
         return nullptr;
     }
-    return std::make_unique<ImageRipSource>(std::move(*loaded.image), tray.ReadOffset(),
-                                            readOffset);
+    return std::make_unique<ImageRipSource>(std::move(*loaded.image), tray.ReadOffset(), readOffset,
+                                            tray.Unreliable());
 }

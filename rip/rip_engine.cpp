@@ -1,6 +1,8 @@
 #include "rip/rip_engine.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -49,6 +51,7 @@ class Rip {
     void Report(size_t index, DiscFrame done);
     RipResult Stop(RipOutcome outcome, const std::string& message);
     void Verify();
+    RipRead SecureRead(DiscFrame first, int count, uint8_t* out, RipFileResult& saved);
     std::string VerificationText() const;
 
     RipSource& source_;
@@ -106,7 +109,7 @@ Rip::Step Rip::SaveFile(size_t index) {
         }
         const int count = std::min(kFramesPerRead, file.count - done);
         const size_t bytes = size_t(count) * kBytesPerFrame;
-        const RipRead read = source_.Read(file.first + done, count, buffer.data());
+        const RipRead read = SecureRead(file.first + done, count, buffer.data(), saved);
         saved.retries += read.retries;
         if (!read.ok) {
             error_ = TrackWords(file.track) + " cannot be read at " + MsfText(file.first + done) +
@@ -200,6 +203,53 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     return std::move(result_);
 }
 
+// Every sector is read until two reads agree: the run twice, and a sector of it whose two reads
+// differ again alone, up to `retries` more times, until a read matches one before it. A sector
+// that never agrees keeps its last read and is named in the log.
+RipRead Rip::SecureRead(DiscFrame first, int count, uint8_t* out, RipFileResult& saved) {
+    RipRead read = source_.Read(first, count, out);
+    if (!read.ok) {
+        return read;
+    }
+    const size_t bytes = size_t(count) * kBytesPerFrame;
+    std::vector<uint8_t> again(bytes);
+    RipRead second = source_.Read(first, count, again.data());
+    read.retries += second.retries;
+    if (!second.ok || std::memcmp(out, again.data(), bytes) == 0) {
+        return second.ok ? read : second;
+    }
+    std::vector<std::vector<uint8_t>> seen;
+    std::vector<uint8_t> sector(kBytesPerFrame);
+    for (int s = 0; s < count; ++s) {
+        uint8_t* mine = out + size_t(s) * kBytesPerFrame;
+        const uint8_t* other = again.data() + size_t(s) * kBytesPerFrame;
+        if (std::memcmp(mine, other, kBytesPerFrame) == 0) {
+            continue;
+        }
+        seen.assign({std::vector<uint8_t>(mine, mine + kBytesPerFrame),
+                     std::vector<uint8_t>(other, other + kBytesPerFrame)});
+        bool agreed = false;
+        for (int r = 0; r < request_.retries && !agreed; ++r) {
+            const RipRead one = source_.Read(first + s, 1, sector.data());
+            ++read.retries;
+            if (!one.ok) {
+                return one;
+            }
+            agreed =
+                std::any_of(seen.begin(), seen.end(),
+                            [&](const std::vector<uint8_t>& earlier) { return earlier == sector; });
+            if (!agreed) {
+                seen.push_back(sector);
+            }
+            std::memcpy(mine, sector.data(), kBytesPerFrame);
+        }
+        if (!agreed) {
+            saved.disagreed.push_back(first + s);
+        }
+    }
+    return read;
+}
+
 // The saved tracks against the database, once all are read: a fetch that fails leaves every track
 // "not in the database", with the reason in the log.
 void Rip::Verify() {
@@ -210,7 +260,8 @@ void Rip::Verify() {
     std::vector<TrackSums> sums;
     for (const RipFileResult& file : result_.saved) {
         if (file.track > 0) {
-            sums.push_back({file.track, file.accurateRipV1, file.accurateRipV2, true});
+            sums.push_back(
+                {file.track, file.accurateRipV1, file.accurateRipV2, file.disagreed.empty()});
         }
     }
     const AccurateRipFetchResult fetched = request_.accurateRip(ids, cancel_);

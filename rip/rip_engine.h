@@ -13,6 +13,7 @@
 #include "rip/rip_log.h"
 #include "rip/rip_output_file.h"
 #include "rip/rip_plan.h"
+#include "rip/rip_settings.h"
 #include "rip/rip_source.h"
 
 constexpr int kDefaultFlacLevel = 5;
@@ -24,6 +25,7 @@ struct RipRequest {
     std::string program = "Plavona";
     RipFileOpener open = CreatePosixOutputFile;
     AccurateRipFetcher accurateRip;  // empty: the rip is not checked against the database
+    int retries = kDefaultRipRetries;  // [Rip] Retries=
 };
 
 struct RipProgress {

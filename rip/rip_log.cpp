@@ -12,6 +12,9 @@ std::string HexWord(uint32_t value) {
 
 namespace {
 
+// A badly damaged disc would fill the log with positions; the first ones say where it is.
+constexpr size_t kMostNamedSectors = 50;
+
 std::string TrackName(int track) {
     char text[32];
     std::snprintf(text, sizeof text, track == 0 ? "Hidden track" : "Track %02d", track);
@@ -47,6 +50,17 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
         if (file.track > 0) {
             log += "  AccurateRip:   v1 " + HexWord(file.accurateRipV1) + ", v2 " +
                    HexWord(file.accurateRipV2) + "\n";
+        }
+        if (!file.disagreed.empty()) {
+            log += "  Never read the same twice:";
+            for (size_t i = 0; i < file.disagreed.size() && i < kMostNamedSectors; ++i) {
+                log += " " + MsfText(file.disagreed[i]);
+            }
+            if (file.disagreed.size() > kMostNamedSectors) {
+                log +=
+                    " and " + std::to_string(file.disagreed.size() - kMostNamedSectors) + " more";
+            }
+            log += "\n";
         }
         log += "  Retries:       " +
                (file.retries == 0 ? std::string("none") : std::to_string(file.retries)) + "\n\n";

@@ -14,6 +14,7 @@ struct RipFileResult {
     DiscFrame first = 0, count = 0;
     uint32_t crc32 = 0, accurateRipV1 = 0, accurateRipV2 = 0;
     int retries = 0;
+    std::vector<DiscFrame> disagreed;  // sectors whose reads never agreed
 };
 
 struct RipLogFacts {

@@ -78,6 +78,9 @@ RipSettings ReadRipSettings() {
     constexpr const char* kAbsent = "\x01";
     const std::string address = GetPrivateProfileString(kSection, "AccurateRip", kAbsent, kIni);
     settings.accurateRip = address == kAbsent ? kDefaultAccurateRipAddress : address;
+    settings.retries = std::clamp(
+        Number(GetPrivateProfileString(kSection, "Retries", "", kIni)).value_or(kDefaultRipRetries),
+        1, kMaxRipRetries);
     return settings;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The rip's settings, PLAVONA.INI [Rip]: Folder= (the user's XDG music folder when unset),
 // Level= (FLAC compression, 0..8, 5 by default) and ReadOffset= (the physical drive's read
-// offset in samples, 0 by default) and AccurateRip= (the database's address).
+// offset in samples, 0 by default), AccurateRip= (the database's address) and Retries= (20).
 #include <filesystem>
 #include <string>
+
+// How often a sector whose reads disagree is read again before the rip gives up on it.
+constexpr int kDefaultRipRetries = 20;
+constexpr int kMaxRipRetries = 1000;
 
 // The AccurateRip database's address; [Rip] AccurateRip= with nothing after it turns the
 // verification (and with it every request to the database) off.
@@ -14,6 +18,7 @@ struct RipSettings {
     int level = 5;
     int readOffset = 0;
     std::string accurateRip = kDefaultAccurateRipAddress;  // empty: no verification
+    int retries = kDefaultRipRetries;
 };
 
 RipSettings ReadRipSettings();

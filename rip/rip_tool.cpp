@@ -124,6 +124,7 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     request.texts = TextsOfCdText(source->Toc().text);
     request.accurateRip = fetcher();
+    request.retries = settings.retries;
     const auto progress = [&](const RipProgress& p) {
         if (!terminal) {
             return;
@@ -154,5 +155,13 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         out << VerdictText(result.verdicts);
     }
-    return AnyNotAccurate(result.verdicts) ? 1 : 0;
+    bool disagreed = false;
+    for (const RipFileResult& file : result.saved) {
+        if (!file.disagreed.empty()) {
+            err << "plavona-rip: " << file.fileName
+                << ": some sectors never read the same twice (named in the log)\n";
+            disagreed = true;
+        }
+    }
+    return AnyNotAccurate(result.verdicts) || disagreed ? 1 : 0;
 }

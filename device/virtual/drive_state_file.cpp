@@ -34,6 +34,7 @@ const fs::path& DriveStateFile::Disc() {
     seen_ = stamp;
     disc_.clear();
     readOffset_ = 0;
+    unreliable_ = {};
     const FileContents contents = ReadWholeFile(path_);
     if (contents.status != FileReadStatus::Read || contents.bytes.rfind("disc ", 0) != 0) {
         return disc_;
@@ -51,11 +52,17 @@ const fs::path& DriveStateFile::Disc() {
             std::abs(offset) <= kMaxDriveReadOffset) {
             readOffset_ = offset;
         }
+        int from = 0, to = 0;
+        char how[8] = {};
+        if (std::sscanf(line.c_str(), "unreliable %d %d %7s", &from, &to, how) == 3 && from >= 0 &&
+            to >= from) {
+            unreliable_ = {from, to, std::string(how) == "always"};
+        }
     }
     return disc_;
 }
 
-bool DriveStateFile::Insert(const fs::path& cuePath, int readOffset) {
+bool DriveStateFile::Insert(const fs::path& cuePath, int readOffset, UnreliableSectors unreliable) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(cuePath, ec);
     if (ec) {
@@ -64,6 +71,10 @@ bool DriveStateFile::Insert(const fs::path& cuePath, int readOffset) {
     std::string text = "disc " + absolute.lexically_normal().string() + "\n";
     if (readOffset != 0) {
         text += "read-offset " + std::to_string(readOffset) + "\n";
+    }
+    if (unreliable.to >= unreliable.from) {
+        text += "unreliable " + std::to_string(unreliable.from) + " " +
+                std::to_string(unreliable.to) + (unreliable.always ? " always\n" : " some\n");
     }
     return ReplaceFileAtomically(path_, text);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "device/cd_audio_driver.h"
@@ -20,15 +21,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plavona-drive insert IMAGE.cue [--read-offset N] | eject | status | "
+    "usage: plavona-drive insert IMAGE.cue [--read-offset N] [--unreliable FROM-TO[:always]] |\n"
+    "       eject | status | "
     "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
 constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
 // The default printer the set-up names when there is none: the PDF printer, writing PLAVONA.PDF
 // in the home folder (print/default_printer.h).
 constexpr const char* kPdfPrinterEntry = "Plavona PDF,PDF,PLAVONA.PDF";
 
-int Insert(const std::string& cue, int readOffset, std::ostream& out, std::ostream& err,
-           const DriveToolPlaces& places) {
+// "FROM-TO" or "FROM-TO:always", sectors from 0.
+std::optional<UnreliableSectors> ParseUnreliable(const std::string& text) {
+    int from = 0, to = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%d-%d%n", &from, &to, &used) != 2 || from < 0 || to < from) {
+        return std::nullopt;
+    }
+    const std::string rest = text.substr(size_t(used));
+    if (!rest.empty() && rest != ":always") {
+        return std::nullopt;
+    }
+    return UnreliableSectors{from, to, !rest.empty()};
+}
+
+int Insert(const std::string& cue, int readOffset, UnreliableSectors unreliable, std::ostream& out,
+           std::ostream& err, const DriveToolPlaces& places) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(cue, ec).lexically_normal();
     const DiscImageResult loaded = LoadDiscImage(absolute);
@@ -36,7 +51,7 @@ int Insert(const std::string& cue, int readOffset, std::ostream& out, std::ostre
         err << "plavona-drive: cannot insert " << cue << ": " << loaded.error << "\n";
         return 1;
     }
-    if (!DriveStateFile(places.tray).Insert(absolute, readOffset)) {
+    if (!DriveStateFile(places.tray).Insert(absolute, readOffset, unreliable)) {
         err << "plavona-drive: cannot write the drive's state to " << places.tray.string() << "\n";
         return 1;
     }
@@ -130,7 +145,7 @@ int Setup(std::ostream& out, std::ostream& err, const DriveToolPlaces& places) {
             return 1;
         }
     }
-    return Insert(demo.string(), 0, out, err, places);
+    return Insert(demo.string(), 0, {}, out, err, places);
 }
 
 }  // namespace
@@ -146,9 +161,10 @@ fs::path DemoDiscPath() {
 int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const DriveToolPlaces& places) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "insert" && (args.size() == 2 || args.size() == 4)) {
+    if (command == "insert" && args.size() % 2 == 0) {
         std::string cue;
         int readOffset = 0;
+        UnreliableSectors unreliable;
         bool usage = false;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--read-offset" && i + 1 < args.size()) {
@@ -157,6 +173,10 @@ int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::o
                                                           text.data() + text.size(), readOffset);
                 usage |= error != std::errc() || end != text.data() + text.size() ||
                          std::abs(readOffset) > kMaxDriveReadOffset;
+            } else if (args[i] == "--unreliable" && i + 1 < args.size()) {
+                const std::optional<UnreliableSectors> parsed = ParseUnreliable(args[++i]);
+                usage |= !parsed;
+                unreliable = parsed.value_or(UnreliableSectors{});
             } else if (cue.empty()) {
                 cue = args[i];
             } else {
@@ -164,7 +184,7 @@ int RunDriveTool(const std::vector<std::string>& args, std::ostream& out, std::o
             }
         }
         if (!usage && !cue.empty()) {
-            return Insert(cue, readOffset, out, err, places);
+            return Insert(cue, readOffset, unreliable, out, err, places);
         }
     }
     if (command == "eject" && args.size() == 1) {

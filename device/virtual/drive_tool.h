@@ -3,7 +3,9 @@
 //   insert IMAGE.cue   put a disc image in (refused, and the tray left as it was, when the
 //                      sheet is malformed or an audio file is missing); with --read-offset N
 //                      the drive's digital audio reads like a drive whose read offset is N
-//                      samples: asked for sample p it gives the disc's sample p - N
+//                      samples: asked for sample p it gives the disc's sample p - N; with
+//                      --unreliable FROM-TO[:always] the sectors FROM..TO (from 0) read wrongly
+//                      on a share of the reads, or on every read
 //   eject              take it out
 //   status             "empty", or the disc and its table of contents as the drive reports it,
 //                      with its MusicBrainz, freedb and AccurateRip ids
