@@ -130,8 +130,9 @@ TEST_F(DriveTool, StatusGivesTheIdsTheServicesPublish) {
     }
 }
 
-// The tray keeps the read offset the drive is to read with; a malformed one is wrong usage.
-TEST_F(DriveTool, InsertTakesAReadOffset) {
+// The tray keeps the read offset and the unreliable sectors the drive is to read with; malformed
+// ones are wrong usage.
+TEST_F(DriveTool, InsertTakesAReadOffsetAndUnreliableSectors) {
     ASSERT_EQ(Run({"make-image", Path("x.cue"), "--tracks", "0:02.00"}).status, 0);
     const struct {
         std::vector<std::string> args;
@@ -143,6 +144,9 @@ TEST_F(DriveTool, InsertTakesAReadOffset) {
         {{"insert", Path("x.cue"), "--read-offset", "six"}, 2, 0},
         {{"insert", Path("x.cue"), "--read-offset", "30000"}, 2, 0},
         {{"insert", Path("x.cue"), "--read-offset"}, 2, 0},
+        {{"insert", Path("x.cue"), "--unreliable", "10-20:always", "--read-offset", "-3"}, 0, -3},
+        {{"insert", Path("x.cue"), "--unreliable", "20-10"}, 2, 0},
+        {{"insert", Path("x.cue"), "--unreliable", "10-20:sometimes"}, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -151,6 +155,10 @@ TEST_F(DriveTool, InsertTakesAReadOffset) {
         DriveStateFile tray(places_.tray);
         EXPECT_EQ(tray.Disc().empty(), c.status != 0);
         EXPECT_EQ(tray.ReadOffset(), c.offset);
+        const bool unreliable = c.status == 0 && c.args.size() > 4;
+        EXPECT_EQ(tray.Unreliable().Holds(15), unreliable);
+        EXPECT_EQ(tray.Unreliable().always, unreliable);
+        EXPECT_FALSE(tray.Unreliable().Holds(21));
     }
 }
 
