@@ -30,6 +30,8 @@ class SaveDiscAsFiles : public PlayerScenario {
         std::string pattern = (fs::temp_directory_path() / "plavona-rip-ui-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         music_ = pattern;
+        // The rips of these tests never ask the real AccurateRip database.
+        WritePrivateProfileString("Rip", "AccurateRip", "", "PLAVONA.INI");
     }
     void TearDown() override {
         PlayerScenario::TearDown();
