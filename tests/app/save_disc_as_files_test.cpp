@@ -30,8 +30,6 @@ class SaveDiscAsFiles : public PlayerScenario {
         std::string pattern = (fs::temp_directory_path() / "plavona-rip-ui-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         music_ = pattern;
-        // The rips of these tests never ask the real AccurateRip database.
-        WritePrivateProfileString("Rip", "AccurateRip", "", "PLAVONA.INI");
     }
     void TearDown() override {
         PlayerScenario::TearDown();
@@ -41,6 +39,9 @@ class SaveDiscAsFiles : public PlayerScenario {
 
     // Opens the Disk popup and presses Enter on `command`, as the keyboard does.
     void ChooseFromDiskMenu(int command) {
+        // The rips of these tests never ask the real AccurateRip database (the test's Windows
+        // directory exists once the player has started).
+        WritePrivateProfileString("Rip", "AccurateRip", "", "PLAVONA.INI");
         QMenu* menu = window().MenuBar()->PopupMenu(0);
         ASSERT_NE(menu, nullptr);
         menu->popup(QPoint(10, 10));
