@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -90,6 +91,27 @@ TEST(HelpAndManPages, EveryProgramTellsItsVersion) {
             RunProgram({Built(program.name), "--version"}, {"DISPLAY", "WAYLAND_DISPLAY"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string(program.versionLine) + PLAVONA_VERSION + "\n");
+    }
+}
+
+// An option a program does not know is refused before it does anything, with the reason; the
+// player takes Qt's own options (-platform) and refuses the rest.
+TEST(HelpAndManPages, UnknownOptionsAreRefused) {
+    const struct {
+        std::vector<std::string> argv;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{Built("plavona"), "-platform", "offscreen", "--bogus"}, 1, "Unknown option 'bogus'"},
+        {{Built("plavona-drive"), "--bogus"}, 2, "usage: plavona-drive"},
+        {{Built("plavona-library"), "--bogus"}, 2, "unknown command: --bogus"},
+        {{Built("plavona-rip"), "--bogus"}, 2, "usage: plavona-rip"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(c.argv);
+        EXPECT_EQ(run.status, c.status) << c.argv[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.argv[0];
     }
 }
 
