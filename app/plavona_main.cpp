@@ -5,14 +5,17 @@
 #include "app/first_instance.h"
 #include "app/mpris/mpris_service.h"
 #include "app/panel_pictures.h"
+#include "app/player_command_line.h"
 #include "app/player_window.h"
 #include "lookup/program_lookup.h"
 #include "platform/single_instance.h"
 #include "resources/resource_pictures.h"
 
 int main(int argc, char** argv) {
+    PlayerCommandLine commandLine;
+    commandLine.AnswerHelpAndVersion(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Plavona"));
+    const QStringList arguments = commandLine.Arguments(application);
     application.setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
 
     SingleInstance instance;
@@ -22,8 +25,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
     PlayerParts parts;
     parts.lookup = MakeProgramLookup();
     PlayerWindow window(std::move(parts), arguments);

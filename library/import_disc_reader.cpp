@@ -1,5 +1,6 @@
 #include "library/import_disc_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -114,6 +115,19 @@ bool ParseTime(std::string_view text, int16_t& minutes, int16_t& seconds, int16_
     return true;
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Shop,12,99" or "Shop,20,000": the note takes the figures before the comma, and the cost is
+// read as 99 or 0. The export writes every cost with a decimal point, and people write a blank
+// after a comma of their own, so digits on both sides of the last comma mean one cost.
+bool CostSplitAtItsComma(std::string_view note, std::string_view cost) {
+    const std::size_t comma = note.rfind(',');
+    return comma != std::string_view::npos && AllDigits(note.substr(comma + 1)) && AllDigits(cost);
+}
+
 // Reads one disc from the next line on; on success the source is past its closing empty line.
 class BlockReader {
   public:
@@ -168,6 +182,12 @@ class BlockReader {
         if (costText.empty() || end != costText.c_str() + costText.size() ||
             !std::isfinite(record.cost)) {
             return Fault("the cost is not a number");
+        }
+        if (CostSplitAtItsComma(record.purchaseNote, costText)) {
+            return Fault("the cost is written with a comma (\"" +
+                         purchase.substr(purchase.rfind(',', comma - 1) + 1) +
+                         "\"); write it with a decimal point and no thousands separator, as "
+                         "12.99");
         }
         if (!More()) {
             return EndFault("the disc ends before its number of songs");

@@ -10,7 +10,15 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: plavona-rip [--folder DIR] [--level 0-8]\n";
+constexpr const char* kUsage =
+    "usage: plavona-rip [--folder DIR] [--level 0-8]\n"
+    "Saves the disc in the drive as FLAC files, with a CUE sheet and a log, under\n"
+    "DIR/ARTIST/TITLE/.\n"
+    "  --folder DIR   where the files go (default: Folder of [Rip] in PLAVONA.INI, else the\n"
+    "                 music folder)\n"
+    "  --level 0-8    the FLAC compression level (default: Level of [Rip], else 5)\n"
+    "  --help         show this help; --version shows the version\n"
+    "Exit codes: 0 saved, 1 failed or cancelled, 2 usage.\n";
 
 bool ParseLevel(const std::string& text, int& level) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);

@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                                        (UTF-8, or Windows-1252; - reads standard input)\n"
     "  repair                                rebuild the indexes from the records (copies of\n"
     "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
+    "  --help                                show this help; --version shows the version\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
     "PLAVONA.INI in the Windows directory. Only import creates a library where none is.\n"
     "Exit codes: 0 done, 1 faults found or failure, 2 usage.\n";
@@ -41,6 +42,7 @@ struct Command {
     std::string file;
     ListOrder order = ListOrder::artist;
     bool force = false;
+    bool help = false;
     std::optional<std::string> libraryPath;
 };
 
@@ -88,8 +90,8 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
         } else if (argument == "--force") {
             command.force = true;
         } else if (argument == "-h" || argument == "--help") {
-            problem = "";
-            return std::nullopt;
+            command.help = true;
+            return command;
         } else {
             rest.push_back(argument);
         }
@@ -293,11 +295,13 @@ int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
     std::string problem;
     const std::optional<Command> command = Parse(arguments, problem);
     if (!command) {
-        if (!problem.empty()) {
-            err << "plavona-library: " << problem << "\n";
-        }
+        err << "plavona-library: " << problem << "\n";
         err << kUsage;
         return kToolUsage;
+    }
+    if (command->help) {
+        out << kUsage;
+        return kToolOk;
     }
     const std::string path = command->libraryPath.value_or(DefaultLibraryPath());
     CollectedMessages messages;

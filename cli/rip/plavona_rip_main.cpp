@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/program_version.h"
 #include "rip/rip_tool.h"
 
 namespace {
@@ -20,9 +21,13 @@ void StopRip(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (AsksForVersion(args)) {
+        PrintVersion("plavona-rip", std::cout);
+        return 0;
+    }
     // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
     std::signal(SIGINT, StopRip);
     std::signal(SIGTERM, StopRip);
-    const std::vector<std::string> args(argv + 1, argv + argc);
     return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
 }
