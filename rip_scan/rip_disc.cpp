@@ -76,6 +76,24 @@ RipDiscResult ReadSheet(const RipPlace& place) {
     for (const std::string& song : text.trackTitles) {
         disc.songs.push_back(SheetText(song));
     }
+    // What the sheet does not say, a FLAC file's tags may (a rip's sheet has no genre line).
+    const std::vector<ImageFileFormat>& formats = loaded.image->audioFormats;
+    const auto flac = std::find(formats.begin(), formats.end(), ImageFileFormat::Flac);
+    if (flac != formats.end() &&
+        (disc.artist.empty() || disc.title.empty() || disc.category.empty())) {
+        std::string ignored;
+        const std::optional<FlacHeader> header = ReadFlacHeader(
+            loaded.image->audioFiles[static_cast<size_t>(flac - formats.begin())], ignored);
+        if (header) {
+            for (auto [field, tag] :
+                 {std::pair{&disc.artist, "ALBUMARTIST"}, std::pair{&disc.title, "ALBUM"},
+                  std::pair{&disc.category, "GENRE"}}) {
+                if (field->empty()) {
+                    *field = header->Tag(tag);
+                }
+            }
+        }
+    }
     return {std::move(disc), {}};
 }
 

@@ -56,9 +56,12 @@ RipPlaces FindRipPlaces(const std::vector<fs::path>& roots) {
     std::set<fs::path> walked;
     for (const fs::path& root : roots) {
         std::error_code ec;
-        if (!fs::is_directory(root, ec)) {
-            found.problems.push_back(
-                {root, ec ? "cannot be read (" + ec.message() + ")" : "is not a folder"});
+        const fs::file_status status = fs::status(root, ec);
+        if (!fs::is_directory(status)) {
+            const bool missing = status.type() == fs::file_type::not_found;
+            found.problems.push_back({root, missing ? "does not exist"
+                                            : ec    ? "cannot be read (" + ec.message() + ")"
+                                                    : "is not a folder"});
             continue;
         }
         // The same folder given twice is walked once; one inside another gives its rips once.
