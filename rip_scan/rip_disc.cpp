@@ -108,6 +108,12 @@ int TrackNumberOf(const std::string& tag) {
     return number >= 0 && number <= 99 ? number : -1;
 }
 
+// A DISCNUMBER ("2", "2/3") as its number, so that "2" and "02/3" are one disc.
+std::string TrackNumberOrText(const std::string& tag) {
+    const int number = TrackNumberOf(tag);
+    return number >= 0 ? std::to_string(number) : tag;
+}
+
 struct TrackFile {
     fs::path path;
     FlacHeader header;
@@ -145,6 +151,17 @@ RipDiscResult ReadTrackFiles(const RipPlace& place) {
         }
         const int number = TrackNumberOf(header->Tag("TRACKNUMBER"));
         files.push_back({path, std::move(*header), number});
+    }
+    // A folder holding the files of a set's several discs is not one disc.
+    const std::string discNumber = TrackNumberOrText(files.front().header.Tag("DISCNUMBER"));
+    for (const TrackFile& file : files) {
+        const std::string other = TrackNumberOrText(file.header.Tag("DISCNUMBER"));
+        if (other != discNumber) {
+            return {std::nullopt, "its files belong to more than one disc (DISCNUMBER " +
+                                      (discNumber.empty() ? "none" : discNumber) + " and " +
+                                      (other.empty() ? "none" : other) +
+                                      "); a folder of its own for each disc makes them readable"};
+        }
     }
     PutInOrder(files);
     // Audio before track 1 (track 0, as a rip of a hidden track tags it) is track 1's pregap.

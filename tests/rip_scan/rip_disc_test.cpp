@@ -53,4 +53,19 @@ TEST(RipDisc, PerTrackFilesWithoutNumbersGoByName) {
     EXPECT_EQ(read.disc->toc.leadOut, 180);
 }
 
+TEST(RipDisc, RefusesAFolderHoldingSeveralDiscsOfASet) {
+    ScopedWindowsDirectory temp;
+    const fs::path folder = temp.path() / "set";
+    rip_layouts::WriteFlac(folder / "a.flac", 588 * 10, {"TRACKNUMBER=1", "DISCNUMBER=1/2"});
+    rip_layouts::WriteFlac(folder / "b.flac", 588 * 10, {"TRACKNUMBER=2", "DISCNUMBER=01"});
+    rip_layouts::WriteFlac(folder / "c.flac", 588 * 10, {"TRACKNUMBER=1", "DISCNUMBER=2/2"});
+    RipPlace place{RipKind::TrackFiles, folder, {folder / "a.flac", folder / "b.flac"}};
+    EXPECT_TRUE(ReadRipDisc(place).disc);  // one disc, however its number is written
+    place.files.push_back(folder / "c.flac");
+    const RipDiscResult read = ReadRipDisc(place);
+    EXPECT_FALSE(read.disc);
+    EXPECT_NE(read.error.find("more than one disc (DISCNUMBER 1 and 2)"), std::string::npos)
+        << read.error;
+}
+
 }  // namespace
