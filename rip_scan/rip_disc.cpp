@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "device/cd_drive.h"
 #include "device/virtual/cue_sheet.h"
@@ -172,6 +173,10 @@ RipDiscResult ReadTrackFiles(const RipPlace& place) {
     }
     RipDisc disc;
     disc.place = place;
+    disc.hiddenTrack = hidden;
+    for (const TrackFile& file : files) {
+        disc.files.push_back(file.path);
+    }
     DiscFrame at = kLeadInFrames;
     for (size_t f = 0; f < files.size(); ++f) {
         const uint64_t frames = files[f].header.samples / kSamplesPerFrame;
@@ -239,4 +244,46 @@ TrackTable TrackTableOfToc(const DiscToc& toc) {
 
 int TrackCountOfToc(const DiscToc& toc) {
     return static_cast<int>(toc.tracks.size());
+}
+
+namespace {
+
+// A text as a sheet's quoted word: one line, without the quote a sheet cannot hold.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c != '"' && c != '\n' && c != '\r') {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string TrackFilesSheet(const RipDisc& disc) {
+    if (disc.place.kind != RipKind::TrackFiles || disc.files.empty()) {
+        return {};
+    }
+    std::string sheet = "PERFORMER " + Quoted(disc.artist) + "\nTITLE " + Quoted(disc.title) + "\n";
+    for (size_t f = 0; f < disc.files.size(); ++f) {
+        const std::string name = fs::absolute(disc.files[f]).string();
+        if (name.find_first_of("\"\n\r") != std::string::npos) {
+            return {};  // a name no sheet can write
+        }
+        sheet += "FILE \"" + name + "\" WAVE\n";
+        const size_t track = disc.hiddenTrack ? std::max<size_t>(f, 1) : f + 1;
+        if (!disc.hiddenTrack || f != 1) {
+            char line[48];
+            std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n", track);
+            sheet += line;
+        }
+        if (track <= disc.songs.size() && (!disc.hiddenTrack || f >= 1)) {
+            sheet += "    TITLE " + Quoted(disc.songs[track - 1]) + "\n";
+        }
+        // The hidden track's audio is track 1's pregap: its INDEX 00, before the INDEX 01 that
+        // begins the next file.
+        sheet += disc.hiddenTrack && f == 0 ? "    INDEX 00 00:00:00\n" : "    INDEX 01 00:00:00\n";
+    }
+    return sheet;
 }

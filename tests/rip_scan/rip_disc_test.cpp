@@ -34,6 +34,20 @@ TEST(RipDisc, EachLayoutHasTheTrackTableTheDriveReads) {
                       rip_layouts::TimesText(layout.drive.table[k]))
                 << "track " << k;
         }
+        // Files without a sheet go into the drive through the sheet made for them.
+        const std::string sheet = TrackFilesSheet(*read.disc);
+        EXPECT_EQ(sheet.empty(), found.places[i].kind == RipKind::Sheet);
+        if (!sheet.empty()) {
+            const fs::path made = temp.path() / "made" / (std::to_string(i) + ".cue");
+            rip_layouts::WriteBytes(made, sheet);
+            const rip_layouts::DriveDisc drive = rip_layouts::ReadInDrive(made);
+            ASSERT_EQ(drive.tracks, layout.drive.tracks) << sheet;
+            for (int k = 1; k <= drive.tracks; ++k) {
+                EXPECT_EQ(rip_layouts::TimesText(drive.table[k]),
+                          rip_layouts::TimesText(layout.drive.table[k]))
+                    << "track " << k << " of the made sheet";
+            }
+        }
     }
 }
 
