@@ -44,10 +44,11 @@ class LibraryScan : public ::testing::Test {
     }
     fs::path Rip(const Layout& layout) const { return temp.path() / "rips" / layout.name; }
 
-    // The stored disc of `identity`, read as the player reads the disc it finds.
-    DiscRecord Stored(const std::string& identity) {
-        const LibraryFindResult found = LibraryFindIdentity(identity);
-        EXPECT_TRUE(found.found) << identity;
+    // The stored disc that the player finds for the same disc in the drive, as it finds it.
+    DiscRecord Stored(const rip_layouts::DriveDisc& drive) {
+        const LibraryFindResult found = LibraryFindDisc(drive.table, drive.tracks);
+        EXPECT_TRUE(found.found) << drive.identity;
+        EXPECT_EQ(TrimBlanks(found.identityKey), drive.identity);
         DiscRecord record;
         EXPECT_TRUE(LibraryReadDisc(found.recordNumber, record));
         return record;
@@ -78,7 +79,7 @@ TEST_F(LibraryScan, StoresEachLayoutUnderTheDrivesIdentityWithItsTexts) {
             continue;
         }
         ASSERT_FALSE(layout.drive.identity.empty());
-        const DiscRecord record = Stored(layout.drive.identity);
+        const DiscRecord record = Stored(layout.drive);
         EXPECT_EQ(ShownText(record, kArtistField), layout.artist);
         EXPECT_EQ(ShownText(record, kTitleField), layout.title);
         EXPECT_EQ(ShownText(record, kCategoryField), layout.category);
@@ -114,7 +115,7 @@ TEST_F(LibraryScan, KeepsTypedTextsFillsOnlyEmptyOnesAndAddsNothingTheSecondTime
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.known, 5);
     EXPECT_EQ(LibraryRecordCount(), 4);
-    const DiscRecord now = Stored(other.drive.identity);
+    const DiscRecord now = Stored(other.drive);
     EXPECT_EQ(ShownText(now, kArtistField), "Виктор Цой");
     EXPECT_EQ(ShownText(now, kTitleField), other.title);  // emptied: filled again
     EXPECT_EQ(ShownText(now, SongField(2)), "My own title");
