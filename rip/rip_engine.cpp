@@ -6,7 +6,9 @@
 
 #include "device/cd_drive.h"
 #include "device/virtual/cue_sheet.h"
+#include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
+#include "rip/loudness/replay_gain.h"
 #include "rip/rip_sheet.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,7 @@ class Rip {
     enum class Step { Done, Cancelled, Failed };
     Step SaveFile(size_t index);
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
+    bool TagLoudness();
     void Report(size_t index, DiscFrame done);
     RipResult Stop(RipOutcome outcome, const std::string& message);
 
@@ -57,6 +60,7 @@ class Rip {
     DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
     int lastPercent_ = -1;
     std::string error_;
+    AlbumLoudness loudness_;  // one meter per file saved, in the order of result_.saved
 };
 
 void Rip::Report(size_t index, DiscFrame done) {
@@ -97,6 +101,10 @@ Rip::Step Rip::SaveFile(size_t index) {
     saved.count = file.count;
     std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
     Step step = Step::Done;
+    if (!loudness_.StartTrack()) {
+        error_ = TrackWords(file.track) + " cannot be measured: out of memory.";
+        step = Step::Failed;
+    }
     for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
         if (cancel_.load(std::memory_order_relaxed)) {
             step = Step::Cancelled;
@@ -114,6 +122,7 @@ Rip::Step Rip::SaveFile(size_t index) {
         }
         crc.Add(buffer.data(), bytes);
         sums.Add(buffer.data(), bytes);
+        loudness_.Add(buffer.data(), bytes);
         if (!writer.Add(buffer.data(), bytes)) {
             error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
             step = Step::Failed;
@@ -174,6 +183,26 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
     return true;
 }
 
+// The ReplayGain tags, added to each file once the whole disc has been measured.
+bool Rip::TagLoudness() {
+    const TrackGain album = loudness_.Album();
+    for (size_t i = 0; i < result_.saved.size(); ++i) {
+        RipFileResult& saved = result_.saved[i];
+        const TrackGain track = loudness_.Track(i);
+        const LoudnessTags tags = ReplayGainTags(track, album);
+        saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +
+                         PeakText(track.peak);
+        std::string error;
+        if (!AddFlacComments(result_.plan.albumFolder / saved.fileName,
+                             VorbisComments(tags.begin(), tags.end()), error)) {
+            error_ =
+                TrackWords(saved.track) + " cannot be given its ReplayGain tags: " + error + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
 RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     result_.outcome = outcome;
     const size_t count = result_.saved.size();
@@ -222,6 +251,9 @@ RipResult Rip::Run() {
             case Step::Failed:
                 return Stop(RipOutcome::Failed, error_);
         }
+    }
+    if (!TagLoudness()) {
+        return Stop(RipOutcome::Failed, error_);
     }
     const std::string sheet = RipSheetText(result_.plan, toc, request_.program);
     if (!WriteText(result_.plan.sheetName, sheet, result_.sheet)) {

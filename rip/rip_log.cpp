@@ -48,6 +48,9 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
             log += "  AccurateRip:   v1 " + HexWord(file.accurateRipV1) + ", v2 " +
                    HexWord(file.accurateRipV2) + "\n";
         }
+        if (!file.loudness.empty()) {
+            log += "  ReplayGain:    " + file.loudness + "\n";
+        }
         log += "  Retries:       " +
                (file.retries == 0 ? std::string("none") : std::to_string(file.retries)) + "\n\n";
     }

@@ -14,6 +14,7 @@ struct RipFileResult {
     DiscFrame first = 0, count = 0;
     uint32_t crc32 = 0, accurateRipV1 = 0, accurateRipV2 = 0;
     int retries = 0;
+    std::string loudness;  // "-6.52 dB, peak 0.981232"; empty when not measured
 };
 
 struct RipLogFacts {
