@@ -91,7 +91,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.back().number;
     const bool firstAudio =
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.front().number;
-    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags);
+    const CoverArt* cover =
+        request_.cover && EmbedsCover(request_.coverUse) ? &*request_.cover : nullptr;
+    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags, cover);
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -122,7 +124,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         }
         crc.Add(buffer.data(), bytes);
         sums.Add(buffer.data(), bytes);
-        loudness_.Add(buffer.data(), bytes);
+        if (request_.replayGain) {
+            loudness_.Add(buffer.data(), bytes);
+        }
         if (!writer.Add(buffer.data(), bytes)) {
             error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
             step = Step::Failed;
@@ -215,7 +219,8 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
     if (count > 0) {
         RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                          source_.ReadOffset(), LocalDate(),         message};
+                          source_.ReadOffset(), LocalDate(),         message,
+                          request_.notes};
         fs::path ignored;
         WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
     }
@@ -241,6 +246,14 @@ RipResult Rip::Run() {
         return Stop(RipOutcome::Failed, "The folder " + result_.plan.albumFolder.string() +
                                             " cannot be made: " + FileErrorText(code) + ".");
     }
+    if (request_.cover && WritesCoverFile(request_.coverUse)) {
+        fs::path written;
+        if (!WriteText(request_.cover->FileName(), request_.cover->bytes, written)) {
+            return Stop(RipOutcome::Failed, std::string("The cover \"") +
+                                                request_.cover->FileName() +
+                                                "\" cannot be saved: " + error_ + ".");
+        }
+    }
     for (size_t i = 0; i < result_.plan.files.size(); ++i) {
         Report(i, 0);
         switch (SaveFile(i)) {
@@ -252,7 +265,7 @@ RipResult Rip::Run() {
                 return Stop(RipOutcome::Failed, error_);
         }
     }
-    if (!TagLoudness()) {
+    if (request_.replayGain && !TagLoudness()) {
         return Stop(RipOutcome::Failed, error_);
     }
     const std::string sheet = RipSheetText(result_.plan, toc, request_.program);
@@ -261,7 +274,8 @@ RipResult Rip::Run() {
                                             "\" cannot be saved: " + error_ + ".");
     }
     RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                      source_.ReadOffset(), LocalDate(),         "All tracks saved."};
+                      source_.ReadOffset(), LocalDate(),         "All tracks saved.",
+                      request_.notes};
     if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
                    result_.log)) {
         return Stop(RipOutcome::Failed,

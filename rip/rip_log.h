@@ -22,7 +22,8 @@ struct RipLogFacts {
     std::string drive, readMode;
     int readOffset = 0;
     std::string date;
-    std::string outcome;  // "All tracks saved.", or why the rip stopped
+    std::string outcome;             // "All tracks saved.", or why the rip stopped
+    std::vector<std::string> notes;  // written before the tracks
 };
 
 std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& saved,

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "lookup/cover_art_fetch.h"
+#include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
 
 namespace {
@@ -24,5 +28,19 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopRip);
     std::signal(SIGTERM, StopRip);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+    // The lookup runs on Qt Network's event loop, for the time it takes and no longer.
+    QCoreApplication application(argc, argv);
+    QtLookupClock clock;
+    const auto lookup = [&clock](const DiscToc& toc, std::string& note) {
+        ReleaseLookupNow found = LookUpReleaseNow(toc, ReadLookupSettings(), clock);
+        note = found.note;
+        return found.facts;
+    };
+    const auto cover = [&clock](const std::string& releaseId, std::string& note) {
+        CoverFetched fetched = FetchCoverNow(ReadCoverArtServer(), releaseId, clock);
+        note = fetched.note;
+        return fetched.cover;
+    };
+    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0, lookup,
+                      cover);
 }
