@@ -358,8 +358,7 @@ TEST_F(PlayerLookup, NotOnMusicBrainzTheGnudbEntryFillsTheFieldsAndTheCategory) 
 // Save Disc as Files after a lookup: the files carry the release the person picked, its ids and
 // its texts whole where the fields show them cut.
 TEST_F(PlayerLookup, SaveDiscAsFilesTagsTheRipWithTheReleasePicked) {
-    // The cover server is the test's too: the reissue's front cover behind a redirect.
-    WritePrivateProfileString("Lookup", "CoverArt", server_.Root().toStdString(), "PLAVONA.INI");
+    // The reissue's front cover, behind a redirect.
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray jpeg;
@@ -390,6 +389,8 @@ TEST_F(PlayerLookup, SaveDiscAsFilesTagsTheRipWithTheReleasePicked) {
         QTest::keyClick(list, Qt::Key_Return);
     });
     Start();
+    // Its cover server is the test's too (in the drive's own Windows directory).
+    WritePrivateProfileString("Lookup", "CoverArt", server_.Root().toStdString(), "PLAVONA.INI");
     Poll();
     ASSERT_TRUE(SpinUntil([&] { return !pane_->title.empty(); }));
     ASSERT_TRUE(pick.acted());

@@ -106,9 +106,13 @@ class RipToolLookup : public ::testing::Test {
 
 TEST_F(RipToolLookup, TheReleaseFoundNamesAndTagsTheFiles) {
     ASSERT_EQ(Run({}), 0) << err_.str();
-    ASSERT_EQ(server_.Requests().size(), 1u);
+    // The disc id, then the release's front cover and the image it redirects to.
+    ASSERT_EQ(server_.Requests().size(), 3u);
     EXPECT_TRUE(
         server_.Requests()[0].target.startsWith(QString::fromStdString("/ws/2/discid/" + discId_)));
+    EXPECT_EQ(server_.Requests()[1].target,
+              QStringLiteral("/release/3a8b6c0e-58f4-4a6c-9e86-6f0d3b1c2a11/front"));
+    EXPECT_EQ(server_.Requests()[2].target, QStringLiteral("/images/front.jpg"));
     const fs::path album = temp_.path() / "out" /
                            "Океан Ельзи & The Long-Named Orchestra of the Northern Lights and Its "
                            "Many Friends" /
