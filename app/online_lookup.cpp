@@ -6,9 +6,9 @@
 
 #include "app/disc_text.h"
 #include "app/player_window.h"
+#include "library/windows1252.h"
 #include "lookup/ui/release_choice_dialog.h"
 #include "platform/message_box.h"
-#include "library/windows1252.h"
 
 namespace {
 
@@ -150,6 +150,12 @@ void PlayerWindow::FillFromLookup(const FoundRelease& release) {
             Utf8ToWindows1252(release.category.toStdString()).substr(0, kCategoryWidth);
     }
     CreateSongList();
+    if (chosenRelease_.releaseId != release.facts.releaseId || chosenReleaseDisc_ != discSerial_) {
+        chosenCover_.reset();
+        chosenCoverFile_.clear();
+    }
+    chosenRelease_ = release.facts;
+    chosenReleaseDisc_ = discSerial_;
     LogLine(QStringLiteral("filled from %1: %2 / %3")
                 .arg(release.source, release.artist, release.title));
 }

@@ -21,6 +21,7 @@
 #include "app/player_windows.h"
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
+#include "library/disc_record.h"
 #include "library_ui/song_list_host.h"
 #include "lookup/online_lookup.h"
 #include "platform/menu_item.h"
@@ -28,7 +29,6 @@
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
 #include "rip/rip_plan.h"
-#include "library/disc_record.h"
 #include "visuals/displays.h"
 
 class MenuBarView;
@@ -97,6 +97,9 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     RipTexts RipTextsOfDisc() const;
     // The rip under way, null when there is none.
     RipProgressWindow* RipUnderWay() const;
+    // The front cover of the release chosen for the disc in the drive, as a file; empty when none
+    // was fetched.
+    std::string CoverFile() const;
 
     // Closing and opening the disc library from the Disk menu's Options (926, 927).
     void CloseLibrary();
@@ -219,6 +222,9 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void LookUpDisc(bool asked);
     void LookupAnswered(const LookupOutcome& outcome, bool asked, int disc);
     void FillFromLookup(const FoundRelease& release);
+    // The chosen release's front cover for a rip of the disc, fetched once; `notes` say why none
+    // came.
+    std::optional<CoverArt> CoverForRip(std::vector<std::string>& notes);
     bool FieldsAsArrived() const;
     bool FieldsEmpty() const;
     static const char* SaveQuestion(DiscInfoChange change);
@@ -278,6 +284,15 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     std::string arrivedArtist_, arrivedTitle_;
     // Counts the discs that came and went, so that an answer about one is never applied to another.
     int discSerial_ = 0;
+    // The release the person chose for the disc of `chosenReleaseDisc_` (a disc serial), for
+    // tagging its rip; kept for the session.
+    ReleaseFacts chosenRelease_;
+    int chosenReleaseDisc_ = -1;
+    // Its front cover, fetched for the first rip of it and kept in the runtime folder for the
+    // desktop's media controls (release_cover.cpp).
+    std::optional<CoverArt> chosenCover_;
+    std::string chosenCoverFile_;
+    bool fetchingCover_ = false;
     SplashWindow* splash_ = nullptr;
     std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;

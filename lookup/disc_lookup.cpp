@@ -15,6 +15,16 @@ namespace {
 // Where MusicBrainz and gnudb can reach the people behind the requests.
 constexpr const char* kContact = "https://plavona.org";
 
+QString Joined(const std::vector<DiscFrame>& frames) {
+    QStringList parts;
+    for (DiscFrame frame : frames) {
+        parts.append(QString::number(frame));
+    }
+    return parts.join(u'+');
+}
+
+}  // namespace
+
 // `base`'s path with `path` added: a mirror may live below its host's root.
 QUrl Below(const QUrl& base, const QString& path) {
     QUrl url = base;
@@ -25,16 +35,6 @@ QUrl Below(const QUrl& base, const QString& path) {
     url.setPath(root + path);
     return url;
 }
-
-QString Joined(const std::vector<DiscFrame>& frames) {
-    QStringList parts;
-    for (DiscFrame frame : frames) {
-        parts.append(QString::number(frame));
-    }
-    return parts.join(u'+');
-}
-
-}  // namespace
 
 QByteArray LookupUserAgent() {
     return QByteArray("Plavona/") + PLAVONA_VERSION + " ( " + kContact + " )";
@@ -185,7 +185,8 @@ void DiscLookup::SendMusicBrainz() {
         return;
     }
     lastMusicBrainzAt_ = now;
-    QString query = QStringLiteral("inc=artist-credits+recordings+genres&cdstubs=no&fmt=json");
+    QString query = QStringLiteral(
+        "inc=artist-credits+labels+recordings+release-groups+isrcs+genres&cdstubs=no&fmt=json");
     if (byToc_) {
         query += QStringLiteral("&toc=%1+%2+%3+%4")
                      .arg(disc_.firstTrack)

@@ -2,8 +2,9 @@
 // The online lookup: MusicBrainz and gnudb asked in the order of the settings until one finds
 // the disc, each request bounded in size, and the whole answered within a time limit or dropped.
 //
-// MusicBrainz: GET /ws/2/discid/ID?inc=artist-credits+recordings+genres&cdstubs=no&fmt=json; on
-// 404 (or no release) the same with toc=FIRST+COUNT+LEADOUT+OFFSETS for a fuzzy match. At most
+// MusicBrainz: GET /ws/2/discid/ID?inc=artist-credits+labels+recordings+release-groups+isrcs+
+// genres&cdstubs=no&fmt=json (the ids, label and ISRCs a rip tags its files with); on 404 (or no
+// release) the same with toc=FIRST+COUNT+LEADOUT+OFFSETS for a fuzzy match. At most
 // one request a second, whatever lookup it belongs to; a 503 is tried once more after the time
 // its Retry-After asks.
 // gnudb: GET /~cddb/cddb.cgi?cmd=cddb+query+ID+COUNT+OFFSETS+SECONDS&hello=...&proto=6, then
@@ -32,6 +33,8 @@ constexpr int kMostCddbReads = 5;
 
 // The User-Agent every request carries: the program, its version and where to reach its makers.
 QByteArray LookupUserAgent();
+// `base`'s path with `path` added: a mirror may live below its host's root.
+QUrl Below(const QUrl& base, const QString& path);
 
 class DiscLookup : public QObject, public OnlineLookup {
   public:

@@ -76,6 +76,7 @@ void HttpFetch::OnFinished() {
     } else {
         answer.body = std::move(body_);
         answer.retryAfterMs = RetryAfterMs(reply_->rawHeader("Retry-After"));
+        answer.location = reply_->rawHeader("Location");
     }
     Done done = std::move(done_);
     Abort();

@@ -18,6 +18,7 @@ struct HttpAnswer {
     // Retry-After in milliseconds: kNoRetryAfter when absent, kRetryTooLate for a date or more
     // than a minute.
     qint64 retryAfterMs = -1;
+    QByteArray location;  // the Location header of a redirect, as sent
 };
 
 class HttpFetch : public QObject {

@@ -13,14 +13,13 @@ QString Read(const char* key) {
     return QString::fromStdString(GetPrivateProfileString(kSection, key, "", kFile)).trimmed();
 }
 
-// A server's root: http or https with a host, and nothing after its path.
-bool UsableServer(const QUrl& url) {
+}  // namespace
+
+bool UsableLookupServer(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
            !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
 }
-
-}  // namespace
 
 LookupSettings ParseLookupSettings(const QString& online, const QString& musicBrainz,
                                    const QString& gnudb, const QString& order,
@@ -60,7 +59,7 @@ LookupSettings ParseLookupSettings(const QString& online, const QString& musicBr
         }
     }
     const auto dropUnusable = [&](LookupService service, const QUrl& url, const char* key) {
-        if (!UsableServer(url)) {
+        if (!UsableLookupServer(url)) {
             note(QStringLiteral("[Lookup] %1 is no http or https address").arg(QLatin1String(key)));
             std::erase(settings.order, service);
         }

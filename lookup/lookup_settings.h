@@ -25,6 +25,8 @@ struct LookupSettings {
 // order (and named in `problems`), as is an unknown name in Order; an empty Order keeps the
 // default.
 LookupSettings ReadLookupSettings(QStringList* problems = nullptr);
+// A server's root that can be asked: http or https with a host, and nothing after its path.
+bool UsableLookupServer(const QUrl& url);
 LookupSettings ParseLookupSettings(const QString& online, const QString& musicBrainz,
                                    const QString& gnudb, const QString& order,
                                    QStringList* problems = nullptr);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "lookup/musicbrainz_release_facts.h"
 #include "lookup/reply_text.h"
 
 namespace {
@@ -148,6 +149,8 @@ std::optional<FoundRelease> ReadRelease(const QJsonObject& release, const Lookup
         found.songs.append(title);
     }
     found.trackCount = static_cast<int>(found.songs.size());
+    found.facts = ReadReleaseFacts(release, *medium);
+    found.facts.genre = found.category.toStdString();
     if (found.title.isEmpty() && found.artist.isEmpty() && found.songs.isEmpty()) {
         return std::nullopt;
     }

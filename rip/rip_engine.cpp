@@ -6,7 +6,9 @@
 
 #include "device/cd_drive.h"
 #include "device/virtual/cue_sheet.h"
+#include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
+#include "rip/loudness/replay_gain.h"
 #include "rip/rip_sheet.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,7 @@ class Rip {
     enum class Step { Done, Cancelled, Failed };
     Step SaveFile(size_t index);
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
+    bool TagLoudness();
     void Report(size_t index, DiscFrame done);
     RipResult Stop(RipOutcome outcome, const std::string& message);
 
@@ -57,6 +60,7 @@ class Rip {
     DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
     int lastPercent_ = -1;
     std::string error_;
+    AlbumLoudness loudness_;  // one meter per file saved, in the order of result_.saved
 };
 
 void Rip::Report(size_t index, DiscFrame done) {
@@ -87,7 +91,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.back().number;
     const bool firstAudio =
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.front().number;
-    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags);
+    const CoverArt* cover =
+        request_.cover && EmbedsCover(request_.coverUse) ? &*request_.cover : nullptr;
+    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags, cover);
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -97,6 +103,10 @@ Rip::Step Rip::SaveFile(size_t index) {
     saved.count = file.count;
     std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
     Step step = Step::Done;
+    if (!loudness_.StartTrack()) {
+        error_ = TrackWords(file.track) + " cannot be measured: out of memory.";
+        step = Step::Failed;
+    }
     for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
         if (cancel_.load(std::memory_order_relaxed)) {
             step = Step::Cancelled;
@@ -114,6 +124,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         }
         crc.Add(buffer.data(), bytes);
         sums.Add(buffer.data(), bytes);
+        if (request_.replayGain) {
+            loudness_.Add(buffer.data(), bytes);
+        }
         if (!writer.Add(buffer.data(), bytes)) {
             error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
             step = Step::Failed;
@@ -174,6 +187,26 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
     return true;
 }
 
+// The ReplayGain tags, added to each file once the whole disc has been measured.
+bool Rip::TagLoudness() {
+    const TrackGain album = loudness_.Album();
+    for (size_t i = 0; i < result_.saved.size(); ++i) {
+        RipFileResult& saved = result_.saved[i];
+        const TrackGain track = loudness_.Track(i);
+        const LoudnessTags tags = ReplayGainTags(track, album);
+        saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +
+                         PeakText(track.peak);
+        std::string error;
+        if (!AddFlacComments(result_.plan.albumFolder / saved.fileName,
+                             VorbisComments(tags.begin(), tags.end()), error)) {
+            error_ =
+                TrackWords(saved.track) + " cannot be given its ReplayGain tags: " + error + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
 RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     result_.outcome = outcome;
     const size_t count = result_.saved.size();
@@ -186,7 +219,8 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
     if (count > 0) {
         RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                          source_.ReadOffset(), LocalDate(),         message};
+                          source_.ReadOffset(), LocalDate(),         message,
+                          request_.notes};
         fs::path ignored;
         WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
     }
@@ -212,6 +246,14 @@ RipResult Rip::Run() {
         return Stop(RipOutcome::Failed, "The folder " + result_.plan.albumFolder.string() +
                                             " cannot be made: " + FileErrorText(code) + ".");
     }
+    if (request_.cover && WritesCoverFile(request_.coverUse)) {
+        fs::path written;
+        if (!WriteText(request_.cover->FileName(), request_.cover->bytes, written)) {
+            return Stop(RipOutcome::Failed, std::string("The cover \"") +
+                                                request_.cover->FileName() +
+                                                "\" cannot be saved: " + error_ + ".");
+        }
+    }
     for (size_t i = 0; i < result_.plan.files.size(); ++i) {
         Report(i, 0);
         switch (SaveFile(i)) {
@@ -223,13 +265,17 @@ RipResult Rip::Run() {
                 return Stop(RipOutcome::Failed, error_);
         }
     }
+    if (request_.replayGain && !TagLoudness()) {
+        return Stop(RipOutcome::Failed, error_);
+    }
     const std::string sheet = RipSheetText(result_.plan, toc, request_.program);
     if (!WriteText(result_.plan.sheetName, sheet, result_.sheet)) {
         return Stop(RipOutcome::Failed, "The sheet \"" + result_.plan.sheetName +
                                             "\" cannot be saved: " + error_ + ".");
     }
     RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                      source_.ReadOffset(), LocalDate(),         "All tracks saved."};
+                      source_.ReadOffset(), LocalDate(),         "All tracks saved.",
+                      request_.notes};
     if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
                    result_.log)) {
         return Stop(RipOutcome::Failed,

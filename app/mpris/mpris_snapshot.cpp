@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/player_window.h"
@@ -80,6 +81,10 @@ MprisSnapshot TakeMprisSnapshot(PlayerWindow& window, const QString& discId) {
     }
     if (!discId.isEmpty()) {
         metadata.insert(QStringLiteral("plavona:discid"), discId);
+    }
+    if (const std::string cover = window.CoverFile(); !cover.empty()) {
+        metadata.insert(QStringLiteral("mpris:artUrl"),
+                        QUrl::fromLocalFile(QString::fromStdString(cover)).toString());
     }
     return snapshot;
 }

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "cli/program_version.h"
+#include "lookup/cover_art_fetch.h"
+#include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
 
 namespace {
@@ -29,5 +33,19 @@ int main(int argc, char** argv) {
     // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
     std::signal(SIGINT, StopRip);
     std::signal(SIGTERM, StopRip);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+    // The lookup runs on Qt Network's event loop, for the time it takes and no longer.
+    QCoreApplication application(argc, argv);
+    QtLookupClock clock;
+    const auto lookup = [&clock](const DiscToc& toc, std::string& note) {
+        ReleaseLookupNow found = LookUpReleaseNow(toc, ReadLookupSettings(), clock);
+        note = found.note;
+        return found.facts;
+    };
+    const auto cover = [&clock](const std::string& releaseId, std::string& note) {
+        CoverFetched fetched = FetchCoverNow(ReadCoverArtServer(), releaseId, clock);
+        note = fetched.note;
+        return fetched.cover;
+    };
+    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0, lookup,
+                      cover);
 }

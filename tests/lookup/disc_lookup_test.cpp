@@ -53,9 +53,10 @@ TEST_F(DiscLookupTest, AKnownDiscIdIsOneRequestWithTheUserAgentAndTheInclusions)
     Start();
     ASSERT_TRUE(Answered());
     ASSERT_EQ(server_.Requests().size(), 1u);
-    EXPECT_EQ(Target(0),
-              "/ws/2/discid/Ab3dEfGhIjKlMnOpQrStUvWxYz0-"
-              "?inc=artist-credits+recordings+genres&cdstubs=no&fmt=json");
+    EXPECT_EQ(
+        Target(0),
+        "/ws/2/discid/Ab3dEfGhIjKlMnOpQrStUvWxYz0-"
+        "?inc=artist-credits+labels+recordings+release-groups+isrcs+genres&cdstubs=no&fmt=json");
     const QByteArray agent = server_.Requests()[0].headers.value("user-agent");
     EXPECT_TRUE(agent.startsWith("Plavona/")) << agent.toStdString();
     EXPECT_TRUE(agent.contains("( ") && agent.endsWith(" )")) << agent.toStdString();

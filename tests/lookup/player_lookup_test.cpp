@@ -3,18 +3,30 @@
 // late.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <FLAC/metadata.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "app/mpris/mpris_snapshot.h"
 #include "app/player_window.h"
 #include "device/cd_audio.h"
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
 #include "lookup/lookup_fixtures.h"
 #include "lookup/ui/release_choice_dialog.h"
+#include "platform/core/ini_profile.h"
+#include "platform/menu_bar_view.h"
 #include "platform/message_box.h"
 #include "platform/window_timers.h"
+#include "rip/rip_fixture.h"
+#include "rip_ui/save_disc_dialog.h"
 #include "support/editable_song_list.h"
 #include "support/editable_title_pane.h"
 #include "support/modal_driver.h"
@@ -342,3 +354,93 @@ TEST_F(PlayerLookup, NotOnMusicBrainzTheGnudbEntryFillsTheFieldsAndTheCategory) 
 }
 
 }  // namespace
+
+// Save Disc as Files after a lookup: the files carry the release the person picked, its ids and
+// its texts whole where the fields show them cut.
+TEST_F(PlayerLookup, SaveDiscAsFilesTagsTheRipWithTheReleasePicked) {
+    // The reissue's front cover, behind a redirect.
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    server_.SetHandler([&jpeg](const HttpRequestSeen& request) {
+        if (request.target == u"/release/0c0e7a51-2222-4b0e-9c5a-000000000002/front") {
+            return CannedReply{307, {}, "text/plain"}.With("Location", "/img/front.jpg");
+        }
+        if (request.target == u"/img/front.jpg") {
+            return CannedReply{200, jpeg, "image/jpeg"};
+        }
+        const QByteArray id = DiscIdOf(request);
+        QByteArray reissue =
+            Release("Reissue", "2002", "JP", Medium(1, "Second", 3, 20000, id.constData()));
+        reissue.replace("0c0e7a51-1111-4b0e-9c5a-000000000001",
+                        "0c0e7a51-2222-4b0e-9c5a-000000000002");
+        return CannedReply{200, DiscReply(Release("Original", "1956", "US",
+                                                  Medium(1, "First", 3, 20000, id.constData())) +
+                                          "," + reissue)};
+    });
+    ModalDriver pick([&](QWidget* modal) {
+        auto* choice = dynamic_cast<ReleaseChoiceDialog*>(modal);
+        ASSERT_NE(choice, nullptr);
+        QTreeWidget* list = choice->List();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    Start();
+    // Its cover server is the test's too (in the drive's own Windows directory).
+    WritePrivateProfileString("Lookup", "CoverArt", server_.Root().toStdString(), "PLAVONA.INI");
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return !pane_->title.empty(); }));
+    ASSERT_TRUE(pick.acted());
+    ASSERT_EQ(pane_->title, "Reissue");
+
+    const rip_test::TempFolder music;
+    ModalDriver save([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        dialog->FolderEdit()->selectAll();
+        QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music.path().string()));
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QMenu* menu = window_->MenuBar()->PopupMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(10, 10));
+    menu->setActiveAction(window_->MenuBar()->Action(kSaveDiscAsFilesItem));
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(save.acted());
+    QTRY_VERIFY_WITH_TIMEOUT(window_->RipUnderWay() == nullptr, 60000);
+
+    const std::filesystem::path album =
+        music.path() / "Ella Fitzgerald & Louis Armstrong" / "Reissue";
+    const auto tags = rip_test::TagsOf(album / "02 Second 2.flac");
+    EXPECT_EQ(rip_test::Tag(tags, "MUSICBRAINZ_ALBUMID"), "0c0e7a51-2222-4b0e-9c5a-000000000002");
+    EXPECT_EQ(rip_test::Tag(tags, "ALBUMARTIST"), "Ella Fitzgerald & Louis Armstrong");
+    EXPECT_EQ(rip_test::Tag(tags, "DATE"), "2002");
+    EXPECT_EQ(rip_test::Tag(tags, "RELEASECOUNTRY"), "JP");
+    EXPECT_EQ(rip_test::Tag(tags, "MUSICBRAINZ_RELEASETRACKID"), "(none)")
+        << "the fixture's track ids are no MBIDs, and are left out";
+    // The cover beside the files and in them, and shown by the desktop's media controls.
+    EXPECT_TRUE(rip_test::ReadText(album / "cover.jpg") == jpeg.toStdString());
+    FLAC__StreamMetadata* picture = nullptr;
+    ASSERT_TRUE(FLAC__metadata_get_picture((album / "01 Second 1.flac").c_str(), &picture,
+                                           FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER, nullptr,
+                                           nullptr, unsigned(-1), unsigned(-1), unsigned(-1),
+                                           unsigned(-1)));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(picture->data.picture.data),
+                         picture->data.picture.data_length),
+              jpeg);
+    FLAC__metadata_object_delete(picture);
+    const QString art =
+        TakeMprisSnapshot(*window_, {}).metadata.value(QStringLiteral("mpris:artUrl")).toString();
+    ASSERT_TRUE(art.startsWith(u"file:///")) << art.toStdString();
+    EXPECT_TRUE(rip_test::ReadText(QUrl(art).toLocalFile().toStdString()) == jpeg.toStdString());
+    // Gone with the disc.
+    drive_->Eject();
+    Poll();
+    EXPECT_FALSE(TakeMprisSnapshot(*window_, {}).metadata.contains(QStringLiteral("mpris:artUrl")));
+}

@@ -107,7 +107,7 @@ TEST(PackageMetadata, TheCompletionsOfferCommandsOptionsAndFiles) {
         {"plavona-library export -", "--force"},
         {"plavona-library export ", "<files >"},
         {"plavona-library import ", "<files >"},
-        {"plavona-rip ", "--folder --level --help --version"},
+        {"plavona-rip ", "--folder --level --offline --help --version"},
         {"plavona-rip --folder ", "<files -d>"},
         {"plavona-rip --level ", "0 1 2 3 4 5 6 7 8"},
     };
