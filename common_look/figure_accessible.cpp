@@ -68,5 +68,11 @@ void MarkAsFigure(QLabel* figure, const QString& caption) {
     }();
     (void)installed;
     figure->setProperty(kFigureProperty, true);
+    // A reader may have asked for the label already (its template names it): the interface made
+    // then is dropped, so that the next question gets the figure's.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(figure);
+    if (made != nullptr && dynamic_cast<FigureAccessible*>(made) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     figure->setAccessibleName(caption);
 }

@@ -52,7 +52,9 @@ class DiskEditTest : public LibraryDisksTest {
     static void SelectSong(DiskEditDialog* dialog, int row) {
         ShowActive(dialog);
         QListWidget* list = dialog->SongList();
-        DoubleClickAsPerson(list->viewport(), list->visualItemRect(list->item(row)).center());
+        // Near the row's left end: a long title's row runs past the list's right edge.
+        const QRect item = list->visualItemRect(list->item(row));
+        DoubleClickAsPerson(list->viewport(), QPoint(item.left() + 8, item.center().y()));
         QCoreApplication::processEvents();
     }
 

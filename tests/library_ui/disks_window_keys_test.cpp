@@ -287,7 +287,8 @@ TEST_F(DisksWindowKeysTest, TypingJumpsToTheFirstDiscWhoseFirstFieldStartsWithTh
     EXPECT_EQ(ArtistOfCurrentRow(*window), "Dylan");
 }
 
-// Keys of other scripts find the discs written in them, by the Latin form their keys hold.
+// Keys of other scripts find the discs written in them, by the Latin form their keys hold (the
+// records' artists below).
 TEST_F(DisksWindowKeysTest, TypeAheadFindsDiscsByTheKeysOfTheirOwnScript) {
     for (const char* artist : {"Abba", "Кино", "Кипелов", "Zappa", "Ölvis"}) {
         Add({artist, "T"});
@@ -298,7 +299,7 @@ TEST_F(DisksWindowKeysTest, TypeAheadFindsDiscsByTheKeysOfTheirOwnScript) {
     const struct {
         const char* typed;
         const char* artist;
-    } steps[] = {{"Ки", "Кино"}, {"кип", "Кипелов"}, {"Ö", "Ölvis"}, {"z", "Zappa"}};
+    } steps[] = {{"Ки", "Kino"}, {"кип", "Kipelov"}, {"Ö", "\xD6lvis"}, {"z", "Zappa"}};
     for (const auto& step : steps) {
         now += 2000;
         // Keys of a layout of that script: each gives its letter as the key's text.
