@@ -265,8 +265,11 @@ TEST_F(SaveDiscAsFiles, BrowsePicksTheFolder) {
         if (auto* save = dynamic_cast<SaveDiscDialog*>(modal)) {
             if (step == Step::Browse) {
                 step = Step::Pick;
-                // Clicked once this look is over: the picker runs a loop of its own.
-                QTimer::singleShot(0, save, [save] { ClickAsPerson(save->BrowseButton()); });
+                // Pressed once this look is over: the picker runs a loop of its own.
+                QTimer::singleShot(0, save, [save] {
+                    save->activateWindow();
+                    KeyAsPerson(save, Qt::Key_B, Qt::AltModifier);
+                });
             } else if (step == Step::Read) {
                 step = Step::Done;
                 folderAfter = save->FolderEdit()->text();

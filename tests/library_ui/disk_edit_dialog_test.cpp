@@ -333,6 +333,17 @@ TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndOnlyEnterOrADoubleClic
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], QString(48, 'x') + "yz");
     EXPECT_EQ(dialog->SongList()->item(0)->text(), "03:20-Short");
+    // Back in the dialog, a click on the first song puts the keyboard in the list; it opens
+    // nothing.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    {
+        ModalDriver none([](QWidget* modal) { modal->close(); });
+        const QRect first = dialog->SongList()->visualItemRect(dialog->SongList()->item(0));
+        ClickAsPerson(dialog->SongList()->viewport(), QPoint(first.left() + 8, first.center().y()));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(none.acted());
+    }
     ASSERT_TRUE(dialog->SongList()->hasFocus());
 
     // Moving through the list with the arrows opens nothing.
