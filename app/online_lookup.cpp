@@ -1,6 +1,8 @@
 // The disc in the drive looked up online: automatically when the library does not know it, or
 // from Disk > Look Up Disc Online. The texts found fill the title pane, the song list and the
 // category as the disc's own CD-Text does: shown, and saved only when the user saves.
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +19,40 @@ const QString kCaption = QStringLiteral("Plavona");
 void LogLine(const QString& line) {
     std::fprintf(stderr, "plavona: lookup: %s\n", line.toUtf8().constData());
 }
+
+// An answer arrives whenever the service sends it, while the person may be typing anywhere: the
+// keyboard stays where it was. A field made again with the new texts (the title pane, the song
+// list) gives it to its successor of the same name.
+class FocusKept {
+  public:
+    explicit FocusKept(QWidget* panel)
+        : panel_(panel),
+          before_(QApplication::focusWidget()),
+          name_(before_ ? before_->accessibleName() : QString()) {}
+    ~FocusKept() {
+        if (before_ && before_->isVisible()) {
+            before_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (name_.isEmpty()) {
+            return;
+        }
+        for (QWidget* control : panel_->findChildren<QWidget*>()) {
+            if (control->accessibleName() == name_ && control->isVisible() &&
+                control->focusPolicy() != Qt::NoFocus) {
+                control->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+  private:
+    QWidget* panel_;
+    QPointer<QWidget> before_;
+    QString name_;
+};
 
 }  // namespace
 
@@ -128,6 +164,7 @@ bool PlayerWindow::FieldsEmpty() const {
 }
 
 void PlayerWindow::FillFromLookup(const FoundRelease& release) {
+    const FocusKept focus(panel_);
     // Through the same conversion as the disc's own CD-Text, so that both are kept alike.
     CdText text;
     text.discPerformer = release.artist.toStdString();

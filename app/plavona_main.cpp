@@ -1,6 +1,7 @@
 // Plavona: one copy per user, one player window, the message loop.
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 
 #include "app/first_instance.h"
 #include "app/mpris/mpris_service.h"
@@ -33,5 +34,20 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     const MprisService mediaControls(window, QDBusConnection::sessionBus());
+#ifndef QT_NO_SESSIONMANAGER
+    // The session ending closes the player as its close box does, questions first (an open disk
+    // edit dialog's, then the disc texts'); a Cancel there asks the session to wait.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             return;
+                         }
+                         const bool closed = window.close();
+                         manager.release();
+                         if (!closed) {
+                             manager.cancel();
+                         }
+                     });
+#endif
     return QApplication::exec();
 }

@@ -89,9 +89,11 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void MenuHelp(int command);
 
     // Saving the disc as FLAC files, and putting a disc image in the virtual drive
-    // (rip_commands.cpp): the Disk menu's "Save Disc as &Files..." and "&Open Disc Image...".
+    // (rip_commands.cpp): the Disk menu's "Save Disc as &Files..." and "Open Disc &Image...".
     void SaveDiscAsFilesCommand();
     void OpenDiscImageCommand();
+    // "Open Disc &Image..." can be chosen only where images play: with the virtual drive.
+    void ShowDriveKindInMenu();
     // The texts a rip tags its files with: the library's, or the fields as the player shows
     // them where the disc is not in the library or the user has edited them.
     RipTexts RipTextsOfDisc() const;
@@ -125,6 +127,12 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     DiscPosition DrivePosition();
     bool SeekCommand(int32_t frames);
     std::string DiscIdentity();
+    // Shuffle: the disc played out of its order, by a track program (the only way the player
+    // has). Set on, every track in a random order, as the program dialog's Shuffle and OK make
+    // it, when a program could be made now (stopped, the Tools item not grayed); set off,
+    // Continuous Play.
+    bool Shuffling() const { return state_.programMode; }
+    void SetShuffle(bool on);
 
     PlayerState& State() { return state_; }
     const std::string& LibraryPath() const { return libraryPath_; }

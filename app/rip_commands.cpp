@@ -1,5 +1,5 @@
 // The Disk menu's "Save Disc as &Files..." (the disc saved as FLAC files, with a sheet and a log,
-// while the player goes on playing) and "&Open Disc Image..." (a CUE sheet put in the virtual
+// while the player goes on playing) and "Open Disc &Image..." (a CUE sheet put in the virtual
 // drive, as plavona-drive insert does).
 #include <QString>
 #include <algorithm>
@@ -124,13 +124,12 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
 
 void PlayerWindow::OpenDiscImageCommand() {
     if (!VirtualDriveInUse()) {
-        MessageBox(this,
-                   QStringLiteral("Disc images play in the virtual drive, and the player uses a "
-                                  "physical drive ([MCI] CDAudio= in SYSTEM.INI)."),
-                   kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return;  // grayed: images play only in the virtual drive
     }
-    FileDialog dialog(this, FileDialogKind::Open, QStringLiteral("*.cue"));
+    // Where Save Disc as Files puts its sheets is where a person looks for one first.
+    FileDialog dialog(this, FileDialogKind::Open, QStringLiteral("*.cue"),
+                      QString::fromStdString(ReadRipSettings().folder.string()));
+    dialog.setWindowTitle(kOpenCaption);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -146,6 +145,14 @@ void PlayerWindow::OpenDiscImageCommand() {
     if (!DriveStateFile(DefaultDriveStateFile()).Insert(sheet)) {
         MessageBox(this, QStringLiteral("The virtual drive's tray file cannot be written."),
                    kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void PlayerWindow::ShowDriveKindInMenu() {
+    if (VirtualDriveInUse()) {
+        menu_.EnableItem(kOpenDiscImageItem);
+    } else {
+        menu_.GrayItem(kOpenDiscImageItem);
     }
 }
 
