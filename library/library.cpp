@@ -63,6 +63,14 @@ bool CommitStoreAndTexts() {
             StoreCommit(openLibrary);
             return RecordStatus();
         },
+        [](int32_t n, DiscRecord& record) {
+            DiscRecordBytes bytes{};
+            if (!Calls::ReadRecord(openLibrary, n, bytes)) {
+                return false;
+            }
+            record = ParseDiscRecord(bytes);
+            return true;
+        },
         code);
     if (!committed && code != 0) {
         Calls::SetLastError(code);
@@ -154,22 +162,13 @@ void LibraryShutdown() {
 }
 
 namespace {
-// Reads the original texts of the store just opened (and, when `settle`, settles and writes back
-// what a crash left in their file). When they cannot be read, the store is closed again and the
-// library refused as it is, for a repair: the records are sound but their texts are not.
-bool OpenTextsOrRefuse(const std::string& libraryPath, bool settle) {
+// Opens the companion of original texts and facts of the store just opened. When it cannot be
+// used, the store is closed again and the library refused as it is, for a repair: the records are
+// sound but their texts are not.
+bool OpenTextsOrRefuse(const std::string& libraryPath, bool forReading) {
     int32_t code = 0;
     std::string problem;
-    const auto readRecord = [](int32_t n, DiscRecord& record) {
-        DiscRecordBytes bytes{};
-        if (!Calls::ReadRecord(openLibrary, n, bytes)) {
-            return false;
-        }
-        record = ParseDiscRecord(bytes);
-        return true;
-    };
-    if (OpenLibraryTexts(libraryPath, code, problem) &&
-        (!settle || SettleLibraryTexts(readRecord, code))) {
+    if (OpenLibraryTexts(libraryPath, forReading, code, problem)) {
         return true;
     }
     StoreClose(openLibrary);
@@ -189,7 +188,7 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        if (!OpenTextsOrRefuse(libraryPath, true)) {
+        if (!OpenTextsOrRefuse(libraryPath, false)) {
             return false;
         }
         LibrarySummariesOpened(libraryPath);
@@ -209,9 +208,7 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        // A file a crash left with two entries for a record is settled by the next opening that
-        // may write; each record finds its own entry meanwhile.
-        return OpenTextsOrRefuse(libraryPath, false);
+        return OpenTextsOrRefuse(libraryPath, true);
     }
     openLibrary = nullptr;
     return false;
