@@ -140,10 +140,8 @@ bool OpenStoreForWriting(int32_t& code, std::string& problem) {
         }
         return true;
     }
-    if (!DiscFactsStoreExists(path) && !CreateDiscFactsStore(path)) {
-        code = LastStoreStatus().errorCode;
-        problem = DiscFactsStoreName(path) + " cannot be made";
-        return false;
+    if (!DiscFactsStoreExists(path)) {
+        return true;  // made by the first change that has facts to keep
     }
     texts.store = OpenDiscFactsStore(path, false);
     if (texts.store != nullptr) {
@@ -170,7 +168,9 @@ bool OpenStoreForWriting(int32_t& code, std::string& problem) {
 
 bool OpenStoreForReading(int32_t& code, std::string& problem) {
     const std::string& path = texts.libraryPath;
-    if (DiscFactsStoreExists(path)) {
+    // An old file beside a store is a carry-over cut short: the file is what holds the texts.
+    const FileContents legacy = ReadWholeFile(LegacyPath(path));
+    if (legacy.status == FileReadStatus::Missing && DiscFactsStoreExists(path)) {
         texts.store = OpenDiscFactsStore(path, true);
         if (texts.store == nullptr) {
             code = LastStoreStatus().errorCode;
@@ -179,7 +179,6 @@ bool OpenStoreForReading(int32_t& code, std::string& problem) {
         }
         return true;
     }
-    const FileContents legacy = ReadWholeFile(LegacyPath(path));
     if (legacy.status == FileReadStatus::Missing) {
         return true;
     }
@@ -293,10 +292,20 @@ std::vector<int32_t> RecordsWithLibraryTexts() {
 
 bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewritesCommitted,
                      int32_t& code) {
-    if (!texts.open || texts.store == nullptr || texts.forReading) {
+    if (!texts.open || texts.forReading) {
         return true;
     }
     DiscFactsEntry entry = MakeDiscFactsEntry(recordNumber, record);
+    if (texts.store == nullptr) {
+        if (entry.Empty()) {
+            return true;
+        }
+        if (!CreateDiscFactsStore(texts.libraryPath) ||
+            (texts.store = OpenDiscFactsStore(texts.libraryPath, false)) == nullptr) {
+            code = LastStoreStatus().errorCode;
+            return false;
+        }
+    }
     // Most records have no facts, before as after: nothing to look up, nothing to write.
     if (entry.Empty() && StoreLiveRecords(texts.store) == 0) {
         return true;
@@ -471,9 +480,6 @@ LibraryTextsRepair RepairLibraryTexts(
         }
     }
     if (!DiscFactsStoreExists(libraryPath)) {
-        if (CreateDiscFactsStore(libraryPath)) {
-            texts.store = OpenDiscFactsStore(libraryPath, false);
-        }
         return report;
     }
     // An empty store that opens cleanly has nothing to repair, and nothing worth a copy.

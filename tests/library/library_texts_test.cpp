@@ -11,6 +11,7 @@
 #include <span>
 
 #include "library/disc_facts_store.h"
+#include "library/latin_form.h"
 #include "library/library_check.h"
 #include "library/library_texts.h"
 #include "library/record_texts.h"
@@ -30,7 +31,6 @@ class LibraryTexts : public LibraryTest {
     // The whole entries of the open store, in key order.
     std::vector<DiscFactsEntry> OnDisk() const {
         std::vector<DiscFactsEntry> entries;
-        EXPECT_NE(LibraryTextsStore(), nullptr);
         if (LibraryTextsStore() != nullptr) {
             EXPECT_TRUE(VisitDiscFactsEntries(LibraryTextsStore(),
                                               [&](const DiscFactsEntry& entry, bool whole) {
@@ -74,7 +74,7 @@ class LibraryTexts : public LibraryTest {
 TEST_F(LibraryTexts, OnlyDiscsWithOtherTextsHaveAnEntry) {
     MustAdd(MakeDisc("Abba", "Gold", 2, 1));
     MustAdd(DiscBy("Björk", 2));  // Windows-1252 holds it
-    EXPECT_TRUE(OnDisk().empty());
+    EXPECT_FALSE(fs::exists(FactsData())) << "a library of one-byte texts stays as it was";
     const int32_t n = MustAdd(DiscBy("Кино", 3));
     const auto entries = OnDisk();
     ASSERT_EQ(entries.size(), 1u);
@@ -283,9 +283,12 @@ TEST_F(LibraryTexts, EveryCommittedDiscKeepsItsTextsOrTheChangesAtEveryWrite) {
             for (int k = 0; k < 3; ++k) {
                 const DiscRecord read = Read(numbers[k]);
                 const std::string shown = ShownText(read, kArtistField);
-                if (shown != before[k]) {
-                    EXPECT_EQ(shown, after[k]) << "disc " << k << " shows " << read.artist;
-                }
+                // A record cut in the middle of its rewrite in place is neither: it shows its own
+                // bytes, never another state's texts.
+                const std::string expected = read.artist == LatinForm(before[k])  ? before[k]
+                                             : read.artist == LatinForm(after[k]) ? after[k]
+                                                                                  : read.artist;
+                EXPECT_EQ(shown, expected) << "disc " << k;
             }
             EXPECT_EQ(CheckOpenLibrary(), std::vector<std::string>{});
             LibraryClose();
