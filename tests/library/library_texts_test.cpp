@@ -13,6 +13,7 @@
 #include "library/disc_facts_store.h"
 #include "library/latin_form.h"
 #include "library/library_check.h"
+#include "library/library_disc_facts.h"
 #include "library/library_texts.h"
 #include "library/record_texts.h"
 #include "library/text_companion.h"
@@ -147,6 +148,24 @@ TEST_F(LibraryTexts, FactsGoWithTheDiscThroughSaveReopenAndRepair) {
     ASSERT_TRUE(LibraryDeleteDisc(Read(n), n));
     ASSERT_EQ(OnDisk().size(), 1u) << "the facts go with the disc";
     EXPECT_EQ(OnDisk()[0].recordNumber, plain);
+}
+
+TEST_F(LibraryTexts, FactsKeptByIdentityStayWithTheDiscAndItsTexts) {
+    const DiscRecord disc = DiscBy("Кино", 1);
+    const int32_t n = MustAdd(disc);
+    const std::string identity = MakeDiscIdentity(TrackTableOf(disc), disc.songCount, 2);
+    ASSERT_TRUE(LibraryKeepDiscFactsOfIdentity(identity, SomeFacts()));
+    Reopen();
+    DiscFacts facts;
+    ASSERT_TRUE(LibraryDiscFacts(n, facts));
+    EXPECT_EQ(facts, SomeFacts());
+    EXPECT_EQ(ShownText(Read(n), kArtistField), "Кино");
+    EXPECT_FALSE(LibraryDiscFactsOfIdentity("no such disc", facts));
+    ASSERT_TRUE(LibraryKeepDiscFacts(n, DiscFacts{}));
+    Reopen();
+    ASSERT_TRUE(LibraryDiscFacts(n, facts));
+    EXPECT_TRUE(facts.Empty());
+    ASSERT_EQ(OnDisk().size(), 1u) << "the texts stay";
 }
 
 TEST_F(LibraryTexts, AnEntryLongerThanAChunkIsKeptWhole) {
