@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "library/library_internal.h"
@@ -32,6 +33,30 @@ uint64_t changeCount = 0;
 const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
 const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
 const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
+// What the last open found wrong with the companion of texts and facts, naming its file.
+std::string textsProblem;
+
+// The repair question, naming the file at fault when the fault is not a missing close.
+std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
+    const std::string name = std::filesystem::path(libraryPath).filename().string();
+    const std::string ask = ". Repair it now?";
+    switch (code) {
+        case kStoreNotClosedProperly:
+            return kRepairQuestion;
+        case kLibraryTextsDamaged:
+            return "The CD library's file of original texts is damaged (" + textsProblem + ")" +
+                   ask;
+        case kStoreTooManyIndexes:
+        case kStoreKeyLengthOutOfRange:
+        case kStoreBadPageSize:
+        case kStoreFreeListDamaged:
+            return "The CD library's index file " + name + ".IXC is damaged" + ask;
+        case kStoreJournalDamaged:
+            return "The CD library's journal " + name + ".DIA is damaged" + ask;
+        default:
+            return "The CD library's data file " + name + ".DAT is damaged" + ask;
+    }
+}
 const std::string kStartupFailed =
     "Not enough Heap space to open CD Database!  Free some memory and try again.";
 
@@ -171,6 +196,7 @@ bool OpenTextsOrRefuse(const std::string& libraryPath, bool forReading) {
     if (OpenLibraryTexts(libraryPath, forReading, code, problem)) {
         return true;
     }
+    textsProblem = problem;
     StoreClose(openLibrary);
     openLibrary = nullptr;
     CloseLibraryTexts();
@@ -233,7 +259,7 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     if (!OpenQuietly(libraryPath)) {
         int32_t code = Calls::LastError();
         if (LibraryCanRepair(code) && messages != nullptr &&
-            messages->Ask(kRepairQuestion, kLibraryMessageCaption,
+            messages->Ask(RepairQuestion(code, libraryPath), kLibraryMessageCaption,
                           kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
             const LibraryRepairReport report = LibraryRepair(libraryPath);
             if (report.repaired) {

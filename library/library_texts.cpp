@@ -340,7 +340,11 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
             texts.uncommitted = true;
         }
     }
-    texts.touched[recordNumber] = change;
+    // A disc's first entry replaces none: nothing to remove after the commit (an import of new
+    // discs touches no old entry).
+    if (!generations.empty()) {
+        texts.touched[recordNumber] = change;
+    }
     return true;
 }
 

@@ -225,6 +225,21 @@ TEST_F(LibraryTexts, AnOldWholeFileCompanionIsCarriedOverAtTheFirstOpenForWritin
     EXPECT_TRUE(CheckOpenLibrary().empty());
 }
 
+TEST_F(LibraryTexts, TheRepairQuestionNamesADamagedTextsFile) {
+    const int32_t n = MustAdd(DiscBy("Кино", 1));
+    LibraryClose();
+    std::ofstream(OldCompanionFile(), std::ios::binary) << "PLVTEXTS damaged";
+    messages.answer = true;
+    const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+    ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(messages.asked[0].text.find("original texts is damaged"), std::string::npos)
+        << messages.asked[0].text;
+    EXPECT_NE(messages.asked[0].text.find(OldCompanionFile().string()), std::string::npos)
+        << messages.asked[0].text;
+    EXPECT_EQ(ShownText(Read(n), kArtistField), "Kino") << "what the damaged file held is gone";
+}
+
 // A change to committed discs with originals, cut at every write in turn: by a kill (the write
 // half done, nothing after it) and by a disk that is full from that write on. Each disc then
 // shows the texts its record was written with, the committed ones or the change's.
