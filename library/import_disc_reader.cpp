@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "library/disc_facts_text.h"
 #include "library/disc_keys.h"
 #include "library/import_input.h"
 #include "library/import_text_fidelity.h"
@@ -49,6 +50,11 @@ class LineSource {
         lastTooLong_ = aheadTooLong_;
         lastNumber_ = aheadNumber_;
         return last_;
+    }
+    // The next line; More() must be true.
+    const std::string& Ahead() {
+        ReadAhead();
+        return ahead_;
     }
     bool LastWasEmpty() const { return lastNumber_ > 0 && last_.empty(); }
     bool LastWasTooLong() const { return lastTooLong_; }
@@ -322,12 +328,23 @@ class BlockReader {
 bool ReadImportDiscs(ImportInput& input, const std::function<bool(ImportProblem)>& onProblem,
                      const std::function<bool(ImportedDisc&)>& onDisc) {
     LineSource lines(input);
+    DiscFacts factsOfNextDisc;
     while (lines.More()) {
         if (lines.AheadIsEmpty()) {
             lines.Next();
             continue;
         }
+        if (IsDiscFactsLine(lines.Ahead())) {
+            const int lineNumber = lines.NextLineNumber();
+            if (!ParseDiscFactsLine(lines.Next(), factsOfNextDisc) &&
+                !onProblem({lineNumber, "the disc's facts are not \"name=value\" items"})) {
+                return true;
+            }
+            continue;
+        }
         ImportedDisc disc;
+        disc.record.facts = std::move(factsOfNextDisc);
+        factsOfNextDisc = DiscFacts{};
         BlockReader reader(lines);
         if (const auto fault = reader.Read(disc)) {
             if (!onProblem({reader.problemLine(), *fault})) {

@@ -81,7 +81,8 @@ TEST_F(DiskEditTest, ShowsTheDiscWithItsPickListValuesSelected) {
     auto dialog = Open(n);
     EXPECT_EQ(dialog->windowTitle(), "Edit Disk Information");
     EXPECT_EQ(dialog->ArtistEdit()->text(), "Miles");
-    EXPECT_EQ(dialog->ArtistEdit()->maxLength(), 30);
+    // 30 characters, each of up to two UTF-16 units: the validator counts characters.
+    EXPECT_EQ(dialog->ArtistEdit()->maxLength(), 60);
     EXPECT_EQ(dialog->TitleEdit()->text(), "Kind of Blue");
     EXPECT_EQ(dialog->CategoryList()->currentText(), "Jazz");
     EXPECT_EQ(dialog->PurchaseList()->currentText(), "Shop");
