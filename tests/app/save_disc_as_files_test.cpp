@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
+#include <optional>
 
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/virtual_drive.h"
@@ -258,25 +258,17 @@ TEST_F(SaveDiscAsFiles, BrowsePicksTheFolder) {
     Poll();
     fs::create_directories(music_ / "Picked");
     WritePrivateProfileString("Rip", "Folder", music_.string(), "PLAVONA.INI");
-    enum class Step { Browse, Pick, Read, Done } step = Step::Browse;
     QString startedAt;
     QString folderAfter;
+    bool picked = false;
+    std::optional<ModalDriver> pickerDriver;
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* save = dynamic_cast<SaveDiscDialog*>(modal)) {
-            if (step == Step::Browse) {
-                step = Step::Pick;
-                // Pressed once this look is over: the picker runs a loop of its own.
-                QTimer::singleShot(0, save, [save] {
-                    save->activateWindow();
-                    KeyAsPerson(save, Qt::Key_B, Qt::AltModifier);
-                });
-            } else if (step == Step::Read) {
-                step = Step::Done;
-                folderAfter = save->FolderEdit()->text();
-                ClickAsPerson(save->CancelButton());
-            }
-        } else if (auto* picker = dynamic_cast<QFileDialog*>(modal); picker && step == Step::Pick) {
-            step = Step::Read;
+        auto* save = dynamic_cast<SaveDiscDialog*>(modal);
+        ASSERT_NE(save, nullptr);
+        // The picker runs its own loop inside the click; another driver answers it.
+        pickerDriver.emplace([&](QWidget* inner) {
+            auto* picker = dynamic_cast<QFileDialog*>(inner);
+            ASSERT_NE(picker, nullptr);
             startedAt = picker->directory().absolutePath();
             auto* name = picker->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
@@ -284,10 +276,14 @@ TEST_F(SaveDiscAsFiles, BrowsePicksTheFolder) {
             auto* buttons = picker->findChild<QDialogButtonBox*>("buttonBox");
             ASSERT_NE(buttons, nullptr);
             ClickAsPerson(buttons->button(QDialogButtonBox::Open));
-        }
+            picked = true;
+        });
+        ClickAsPerson(save->BrowseButton());
+        folderAfter = save->FolderEdit()->text();
+        ClickAsPerson(save->CancelButton());
     });
     ChooseFromDiskMenu(kSaveDiscAsFilesItem);
-    EXPECT_EQ(step, Step::Done);
+    EXPECT_TRUE(picked);
     EXPECT_EQ(fs::path(startedAt.toStdString()), fs::canonical(music_));
     EXPECT_EQ(folderAfter.toStdString(), (music_ / "Picked").string());
     EXPECT_EQ(window().RipUnderWay(), nullptr);

@@ -8,6 +8,7 @@
 
 #include "app/bitmap_button.h"
 #include "app/player_window.h"
+#include "library_ui/disk_title_edit.h"
 #include "library_ui/disk_title_pane.h"
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
@@ -69,6 +70,8 @@ TEST_F(LookupFocus, AnAnswerFillsTheFieldsAndTheKeyboardStaysWhereItWas) {
     // While the service thinks, the person goes to the transport buttons with F6.
     BitmapButton* play = Button(QStringLiteral("Play"));
     ASSERT_NE(play, nullptr);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     for (int press = 0; press < 3 && QApplication::focusWidget() != play; ++press) {
         KeyAsPerson(window_.get(), Qt::Key_F6);
     }
