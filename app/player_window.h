@@ -278,6 +278,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     std::string arrivedArtist_, arrivedTitle_;
     // Counts the discs that came and went, so that an answer about one is never applied to another.
     int discSerial_ = 0;
+    // An automatic lookup that failed was told in a message: later ones go to stderr only.
+    bool lookupFailureTold_ = false;
     SplashWindow* splash_ = nullptr;
     std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;
