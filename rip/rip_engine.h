@@ -22,6 +22,8 @@ struct RipRequest {
     RipTexts texts;
     std::string program = "Plavona";
     RipFileOpener open = CreatePosixOutputFile;
+    // What the result and the log say when the cancel flag stops the rip.
+    std::string stoppedMessage = "Saving the disc was cancelled.";
 };
 
 struct RipProgress {

@@ -4,7 +4,8 @@
 //   plavona-rip [--folder DIR] [--level N]
 // The texts are the disc's CD-Text ("Unknown Artist", ... where it has none); the folder and
 // level default to PLAVONA.INI [Rip]. A progress line goes to a terminal. Exit status: 0 saved,
-// 1 failed or cancelled (with the reason on `err`), 2 wrong usage.
+// 1 failed or stopped by `cancel` (with the reason on `err`), 2 wrong usage. A second rip of a
+// disc whose rip into the same folder was stopped continues it (rip_resume.h).
 #include <atomic>
 #include <iosfwd>
 #include <string>

@@ -2,27 +2,16 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "rip/rip_tool.h"
-
-namespace {
-
-std::atomic<bool> gCancel{false};
-
-void StopRip(int) {
-    gCancel.store(true);
-}
-
-}  // namespace
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
-    // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
-    std::signal(SIGINT, StopRip);
-    std::signal(SIGTERM, StopRip);
+    static std::atomic<bool> stop{false};
+    StopOnSignals(stop);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+    return RunRipTool(args, std::cout, std::cerr, stop, ::isatty(STDERR_FILENO) != 0);
 }
