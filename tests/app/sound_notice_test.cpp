@@ -1,5 +1,6 @@
 // No sound device: the sound layer says so from its own thread, and the player's window tells it
 // once in a session, in a message.
+#include <QCoreApplication>
 #include <thread>
 
 #include "device/audio/sound_notices.h"
