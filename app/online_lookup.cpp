@@ -9,7 +9,9 @@
 #include "app/disc_text.h"
 #include "app/player_window.h"
 #include "library/windows1252.h"
+#include "library/record_texts.h"
 #include "lookup/ui/release_choice_dialog.h"
+#include "platform/core/utf8.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -105,7 +107,13 @@ void PlayerWindow::LookupAnswered(const LookupOutcome& outcome, bool asked, int 
                                  ? QStringLiteral("The online lookup failed: ") + outcome.reason
                                  : QStringLiteral("No match found");
         LogLine(text);
-        if (asked) {
+        // The person never asked for an automatic lookup, but a failure (a dropped lookup, a
+        // service that refuses) is told once in the window, as well as on stderr; no match is
+        // no failure.
+        const bool firstFailure =
+            outcome.kind == LookupOutcome::Kind::Failed && !lookupFailureTold_;
+        if (asked || firstFailure) {
+            lookupFailureTold_ = lookupFailureTold_ || outcome.kind == LookupOutcome::Kind::Failed;
             MessageBox(this, text, kCaption, MB_OK | MB_ICONINFORMATION);
         }
         return;
@@ -144,7 +152,7 @@ bool PlayerWindow::FieldsAsArrived() const {
     }
     for (int k = 1; k <= kMaxTracks; ++k) {
         if (songs_.Exists() &&
-            songs_.SongTitle(k) != savedTitles_[k - 1].substr(0, kSongFieldLength)) {
+            songs_.SongTitle(k) != CutToCharacters(savedTitles_[k - 1], kSongFieldLength)) {
             return false;
         }
     }
@@ -177,14 +185,13 @@ void PlayerWindow::FillFromLookup(const FoundRelease& release) {
     for (int k = 1; k <= kMaxTracks; ++k) {
         savedTitles_[k - 1] = k <= tracks ? fields.songs[k - 1] : std::string();
     }
-    pane_.Create(fields.artist.substr(0, kPaneFieldLength),
-                 fields.title.substr(0, kPaneFieldLength));
+    pane_.Create(CutToCharacters(fields.artist, kPaneFieldLength),
+                 CutToCharacters(fields.title, kPaneFieldLength));
     arrivedArtist_ = pane_.Artist();
     arrivedTitle_ = pane_.Title();
     // A category the user gave the disc stays; an empty one takes the first genre found.
     if (record_.category.empty() && !release.category.isEmpty()) {
-        record_.category =
-            Utf8ToWindows1252(release.category.toStdString()).substr(0, kCategoryWidth);
+        SetRecordText(record_, kCategoryField, release.category.toStdString());
     }
     CreateSongList();
     if (chosenRelease_.releaseId != release.facts.releaseId || chosenReleaseDisc_ != discSerial_) {

@@ -98,10 +98,12 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     InstallKeyboardRoute();
 
     libraryPath_ = DefaultLibraryPath();
+    ListenForSoundNotices();
     DriverCheck(arguments);
 }
 
 PlayerWindow::~PlayerWindow() {
+    StopListeningForSoundNotices();
     Shutdown();
 }
 

@@ -228,6 +228,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // Online lookup of the disc in the drive (online_lookup.cpp): `asked` by the menu item, or
     // automatically for a disc the library does not know.
     void LookUpDisc(bool asked);
+    // What the sound layer has to say (sound_notice.cpp): told once in the window.
+    void ListenForSoundNotices();
+    void StopListeningForSoundNotices();
+    void SoundNotice(const QString& text);
     void LookupAnswered(const LookupOutcome& outcome, bool asked, int disc);
     void FillFromLookup(const FoundRelease& release);
     // The chosen release's front cover for a rip of the disc, fetched once; `notes` say why none
@@ -301,6 +305,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     std::optional<CoverArt> chosenCover_;
     std::string chosenCoverFile_;
     bool fetchingCover_ = false;
+    // An automatic lookup that failed was told in a message: later ones go to stderr only.
+    bool lookupFailureTold_ = false;
+    // The sound layer's notice (no sound device) was told in a message.
+    bool soundNoticeTold_ = false;
     SplashWindow* splash_ = nullptr;
     std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;

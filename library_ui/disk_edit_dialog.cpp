@@ -146,7 +146,7 @@ void DiskEditDialog::Fill() {
         const SongEntry& song = r.songTable[k - 1];
         const std::string item = TwoDigits(song.times.lengthMin) + ":" +
                                  TwoDigits(song.times.lengthSec) + "-" + ShownText(r, SongField(k));
-        songs_->addItem(TextToQString(item).left(kSongItemLength));
+        songs_->addItem(TextToQString(CutToCharacters(item, kSongItemLength)));
     }
 
     // The texts as people wrote them, in any language (record_texts.h).
@@ -331,7 +331,8 @@ bool DiskEditDialog::eventFilter(QObject* watched, QEvent* event) {
 void DiskEditDialog::EditSongTitle() {
     const int i = songs_->currentRow();
     QListWidgetItem* item = songs_->item(i);
-    if (item == nullptr || !item->isSelected() || item->text().size() > kSongItemLength) {
+    if (item == nullptr || !item->isSelected() ||
+        CharacterCount(QStringToText(item->text())) > std::size_t{kSongItemLength}) {
         return;
     }
     const QString text = item->text();
@@ -342,7 +343,8 @@ void DiskEditDialog::EditSongTitle() {
     }
     const QSignalBlocker quiet(songs_);
     if (result.confirmed != 0) {
-        item->setText((prefix + TextToQString(result.text)).left(kSongItemLength));
+        item->setText(
+            TextToQString(CutToCharacters(QStringToText(prefix) + result.text, kSongItemLength)));
     }
     songs_->setCurrentRow(i);
 }

@@ -72,7 +72,8 @@ void CoverArtFetch::Start(const QUrl& server, const std::string& releaseId, Done
 
 void CoverArtFetch::Get(const QUrl& url) {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, LookupUserAgent());
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      LookupUserAgent(ReadLookupSettings().contact));
     request.setRawHeader("Accept", "image/jpeg, image/png");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);

@@ -1,5 +1,6 @@
 #include "lookup/lookup_settings.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/core/ini_profile.h"
@@ -69,7 +70,42 @@ LookupSettings ParseLookupSettings(const QString& online, const QString& musicBr
     return settings;
 }
 
+void ParseLookupIdentity(LookupSettings& settings, const QString& gnudbUser, const QString& contact,
+                         QStringList* problems) {
+    const auto note = [problems](const QString& text) {
+        if (problems != nullptr) {
+            problems->append(text);
+        }
+    };
+    // The longest user name or contact taken: far more than any address needs.
+    constexpr qsizetype kLongest = 100;
+    static const QRegularExpression kUser(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!gnudbUser.isEmpty()) {
+        if (gnudbUser.size() <= kLongest && kUser.match(gnudbUser).hasMatch()) {
+            settings.gnudbUser = gnudbUser;
+        } else {
+            note(
+                QStringLiteral("[Lookup] GnudbUser may hold only letters, digits, '.', '_' and "
+                               "'-'; anonymous is used"));
+        }
+    }
+    if (!contact.isEmpty()) {
+        const bool printable = std::all_of(contact.begin(), contact.end(), [](QChar c) {
+            return c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'(' && c != u')';
+        });
+        if (printable && contact.size() <= kLongest) {
+            settings.contact = contact;
+        } else {
+            note(
+                QStringLiteral("[Lookup] Contact is no address (an e-mail or web address "
+                               "without blanks); none is given"));
+        }
+    }
+}
+
 LookupSettings ReadLookupSettings(QStringList* problems) {
-    return ParseLookupSettings(Read("Online"), Read("MusicBrainz"), Read("Gnudb"), Read("Order"),
-                               problems);
+    LookupSettings settings = ParseLookupSettings(Read("Online"), Read("MusicBrainz"),
+                                                  Read("Gnudb"), Read("Order"), problems);
+    ParseLookupIdentity(settings, Read("GnudbUser"), Read("Contact"), problems);
+    return settings;
 }

@@ -9,6 +9,7 @@
 #include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
 #include "rip/loudness/replay_gain.h"
+#include "rip/rip_resume.h"
 #include "rip/rip_sheet.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ class Rip {
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
     bool TagLoudness();
     void Report(size_t index, DiscFrame done);
+    bool KeepFinishedFile(size_t index, const fs::path& final);
     RipResult Stop(RipOutcome outcome, const std::string& message);
 
     RipSource& source_;
@@ -80,6 +82,9 @@ Rip::Step Rip::SaveFile(size_t index) {
     const RipFilePlan& file = result_.plan.files[index];
     const fs::path final = result_.plan.albumFolder / file.fileName;
     const fs::path temporary = TemporaryName(final);
+    if (KeepFinishedFile(index, final)) {
+        return Step::Done;
+    }
     std::unique_ptr<RipOutputFile> output = request_.open(temporary, error_);
     if (!output) {
         error_ =
@@ -160,6 +165,37 @@ Rip::Step Rip::SaveFile(size_t index) {
     return Step::Done;
 }
 
+// A rip that was stopped is continued in its folder: a file it finished is kept when it still
+// decodes whole, and saved again otherwise.
+bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
+    std::error_code ec;
+    if (!fs::exists(final, ec)) {
+        return false;
+    }
+    const RipFilePlan& file = result_.plan.files[index];
+    const DiscToc& toc = source_.Toc();
+    const std::optional<KeptFileSums> sums =
+        VerifyKeptFile(final, uint64_t(file.count) * kSamplesPerFrame,
+                       !toc.tracks.empty() && file.track == toc.tracks.front().number,
+                       !toc.tracks.empty() && file.track == toc.tracks.back().number);
+    if (!sums) {
+        fs::remove(final, ec);
+        return false;
+    }
+    RipFileResult kept;
+    kept.track = file.track;
+    kept.fileName = file.fileName;
+    kept.first = file.first;
+    kept.count = file.count;
+    kept.crc32 = sums->crc32;
+    kept.accurateRipV1 = sums->accurateRipV1;
+    kept.accurateRipV2 = sums->accurateRipV2;
+    result_.saved.push_back(std::move(kept));
+    before_ += file.count;
+    Report(index, file.count);
+    return true;
+}
+
 bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& written) {
     const fs::path final = result_.plan.albumFolder / name;
     const fs::path temporary = TemporaryName(final);
@@ -216,8 +252,9 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
                " saved before it are kept in " + result_.plan.albumFolder.string() + ".";
     }
     result_.message = message + kept;
-    // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
-    if (count > 0) {
+    // The log of what was saved, when the disk still takes it; the sheet only for a whole disc. A
+    // stopped rip always leaves its log: the next rip of the disc continues it.
+    if (count > 0 || outcome == RipOutcome::Cancelled) {
         RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
                           source_.ReadOffset(), LocalDate(),         message,
                           request_.notes};
@@ -246,6 +283,7 @@ RipResult Rip::Run() {
         return Stop(RipOutcome::Failed, "The folder " + result_.plan.albumFolder.string() +
                                             " cannot be made: " + FileErrorText(code) + ".");
     }
+    RemovePartFiles(result_.plan.albumFolder);
     if (request_.cover && WritesCoverFile(request_.coverUse)) {
         fs::path written;
         if (!WriteText(request_.cover->FileName(), request_.cover->bytes, written)) {
@@ -260,7 +298,7 @@ RipResult Rip::Run() {
             case Step::Done:
                 break;
             case Step::Cancelled:
-                return Stop(RipOutcome::Cancelled, "Saving the disc was cancelled.");
+                return Stop(RipOutcome::Cancelled, request_.stoppedMessage);
             case Step::Failed:
                 return Stop(RipOutcome::Failed, error_);
         }

@@ -28,6 +28,8 @@ struct RipRequest {
     bool replayGain = true;  // measured while reading, tagged when the disc is done
     std::vector<std::string> notes;  // for the log: where the texts came from, what was missing
     RipFileOpener open = CreatePosixOutputFile;
+    // What the result and the log say when the cancel flag stops the rip.
+    std::string stoppedMessage = "Saving the disc was cancelled.";
 };
 
 struct RipProgress {

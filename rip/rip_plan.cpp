@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "rip/rip_resume.h"
 #include "rip/safe_file_names.h"
 
 namespace fs = std::filesystem;
@@ -20,13 +21,15 @@ const std::string& Nth(const std::vector<std::string>& texts, int number) {
     return number >= 1 && size_t(number) <= texts.size() ? texts[size_t(number) - 1] : none;
 }
 
-// A folder under `parent` that does not exist yet, named after `text`.
-fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback) {
+// A folder under `parent` named after `text` that does not exist yet, or holds a rip of this
+// disc that was stopped before it was whole (rip_resume.h).
+fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback,
+                     const std::string& discId) {
     NameSet taken;
     for (;;) {
         const std::string name = taken.Claim(text, "", fallback);
         std::error_code ec;
-        if (!fs::exists(parent / name, ec)) {
+        if (!fs::exists(parent / name, ec) || IsUnfinishedRipOf(parent / name, discId)) {
             return parent / name;
         }
     }
@@ -52,8 +55,8 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
     plan.artist = texts.artist.empty() ? kUnknownArtist : texts.artist;
     plan.title = texts.title.empty() ? kUnknownTitle : texts.title;
     const fs::path artistFolder = folder / SafeFileName(plan.artist, "", kUnknownArtist);
-    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle);
     plan.ids = ComputeDiscIds(toc).value_or(DiscIds{});
+    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle, plan.ids.musicBrainz);
     plan.accurateRip = ComputeAccurateRipDiscIds(toc, plan.ids.freedb);
     plan.pregapStarts = pregapStarts;
     plan.pregapStarts.resize(toc.tracks.size());

@@ -50,7 +50,8 @@ struct RipPlan {
 };
 
 // The plan for `toc` under `folder`. An album folder that already exists gets " (2)", ... so that
-// a second rip never mixes its files with an earlier one's.
+// a second rip never mixes its files with an earlier one's, unless it holds a rip of this disc
+// that was stopped part-way: that one is continued (rip_resume.h).
 RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
                 const RipTexts& texts, const std::filesystem::path& folder);
 

@@ -62,6 +62,8 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     request.program = RipProgramName();
     request.coverUse = settings.coverArt;
     bool offline = false;
+    // Only a signal stops plavona-rip (stop_signals.h).
+    request.stoppedMessage = "Saving the disc was stopped.";
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--folder" && i + 1 < args.size() && !args[i + 1].empty()) {
             request.folder = args[++i];

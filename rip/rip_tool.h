@@ -5,8 +5,9 @@
 // The texts and tags are the release `lookup` finds (not asked with --offline), with the front
 // cover `cover` fetches as [Rip] CoverArt= says, then the disc's CD-Text ("Unknown Artist", ...
 // where neither has them); the folder and level default to PLAVONA.INI [Rip]. A progress line goes
-// to a terminal. Exit status: 0 saved, 1 failed or cancelled (with the reason on `err`), 2 wrong
-// usage.
+// to a terminal. Exit status: 0 saved, 1 failed or stopped by `cancel` (with the reason on `err`),
+// 2 wrong usage. A second rip of a disc whose rip into the same folder was stopped continues it
+// (rip_resume.h).
 #include <atomic>
 #include <functional>
 #include <iosfwd>

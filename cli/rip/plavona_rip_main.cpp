@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,16 +12,7 @@
 #include "lookup/cover_art_fetch.h"
 #include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
-
-namespace {
-
-std::atomic<bool> gCancel{false};
-
-void StopRip(int) {
-    gCancel.store(true);
-}
-
-}  // namespace
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,9 +20,8 @@ int main(int argc, char** argv) {
         PrintVersion("plavona-rip", std::cout);
         return 0;
     }
-    // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
-    std::signal(SIGINT, StopRip);
-    std::signal(SIGTERM, StopRip);
+    static std::atomic<bool> stop{false};
+    StopOnSignals(stop);
     // The lookup runs on Qt Network's event loop, for the time it takes and no longer.
     QCoreApplication application(argc, argv);
     QtLookupClock clock;
@@ -46,6 +35,5 @@ int main(int argc, char** argv) {
         note = fetched.note;
         return fetched.cover;
     };
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0, lookup,
-                      cover);
+    return RunRipTool(args, std::cout, std::cerr, stop, ::isatty(STDERR_FILENO) != 0, lookup, cover);
 }

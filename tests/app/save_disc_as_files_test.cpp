@@ -150,9 +150,10 @@ TEST_F(SaveDiscAsFiles, CancelKeepsNoHalfWrittenFile) {
     ASSERT_FALSE(boxes_.shown.empty());
     EXPECT_TRUE(boxes_.shown.back().text.startsWith("Saving the disc was cancelled."))
         << boxes_.shown.back().text.toStdString();
+    // Nothing but the log that says the rip was cancelled (the next rip of the disc continues it).
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(music_, ec)) {
-        EXPECT_TRUE(entry.is_directory()) << entry.path();
+        EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".log") << entry.path();
     }
 }
 
