@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <filesystem>
 #include <string>
 
-#include "platform/core/memory_info.h"
 #include "library/library_internal.h"
+#include "library/library_session.h"
 #include "library/library_store_calls.h"
 #include "library/library_summaries_internal.h"
 #include "library/library_text.h"
 #include "library/library_texts.h"
+#include "platform/core/memory_info.h"
 #include "store/store_file_names.h"
 
 namespace {
@@ -29,15 +30,33 @@ int commitsHeld = 0;
 // half-way), so that a window keeping a list drawn from the library knows when to draw it again.
 uint64_t changeCount = 0;
 
-const std::string kAddFailed = "Unable to add this CD to Plavona's audio CD database.  Error code ";
-const std::string kEntryAddFailed = "Plavona is unable to add this CD to it's audio CD database.";
-const std::string kModifyFailed =
-    "Unable to modify this CD in Plavona's audio CD database.  Error code ";
-const std::string kDeleteFailed =
-    "Unable to delete this CD from Plavona's audio CD database.  Error code ";
 const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
 const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
 const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
+// What the last open found wrong with the companion of texts and facts, naming its file.
+std::string textsProblem;
+
+// The repair question, naming the file at fault when the fault is not a missing close.
+std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
+    const std::string name = std::filesystem::path(libraryPath).filename().string();
+    const std::string ask = ". Repair it now?";
+    switch (code) {
+        case kStoreNotClosedProperly:
+            return kRepairQuestion;
+        case kLibraryTextsDamaged:
+            return "The CD library's file of original texts is damaged (" + textsProblem + ")" +
+                   ask;
+        case kStoreTooManyIndexes:
+        case kStoreKeyLengthOutOfRange:
+        case kStoreBadPageSize:
+        case kStoreFreeListDamaged:
+            return "The CD library's index file " + name + ".IXC is damaged" + ask;
+        case kStoreJournalDamaged:
+            return "The CD library's journal " + name + ".DIA is damaged" + ask;
+        default:
+            return "The CD library's data file " + name + ".DAT is damaged" + ask;
+    }
+}
 const std::string kStartupFailed =
     "Not enough Heap space to open CD Database!  Free some memory and try again.";
 
@@ -69,6 +88,14 @@ bool CommitStoreAndTexts() {
             StoreCommit(openLibrary);
             return RecordStatus();
         },
+        [](int32_t n, DiscRecord& record) {
+            DiscRecordBytes bytes{};
+            if (!Calls::ReadRecord(openLibrary, n, bytes)) {
+                return false;
+            }
+            record = ParseDiscRecord(bytes);
+            return true;
+        },
         code);
     if (!committed && code != 0) {
         Calls::SetLastError(code);
@@ -90,34 +117,27 @@ bool CommitChange(const std::string& failureText) {
     return false;
 }
 
-// `record` as the store holds a live one: with 0 in its deleted mark, where the store keeps its
-// free-list links. Copied into `cleared` only when it holds something else there, as an import
-// stores thousands of records that all hold 0.
-const DiscRecord& LiveForm(const DiscRecord& record, std::optional<DiscRecord>& cleared) {
-    if (record.deletedMark == 0) {
-        return record;
-    }
-    cleared = record;
-    cleared->deletedMark = 0;
-    return *cleared;
-}
-
-// Removes what an add made before it failed, keeping the failure's code for the message.
-void UndoAdd(int32_t recordNumber, const std::string& identity, const DiscRecord& record,
-             int sortIndexesMade) {
-    const int32_t code = Calls::LastError();
-    if (!identity.empty()) {
-        Calls::RemoveEntry(openLibrary, kIdentityIndex, recordNumber, identity);
-    }
-    for (int k = kArtistIndex; k < kArtistIndex + sortIndexesMade; ++k) {
-        Calls::RemoveEntry(openLibrary, k, recordNumber, MakeSortKey(record, k));
-    }
-    Calls::RemoveRecord(openLibrary, recordNumber);
-    NoteRemovedTexts(recordNumber);
-    Calls::SetLastError(code);
-}
-
 }  // namespace
+
+bool RecordLibraryStatus() {
+    return RecordStatus();
+}
+
+void NoteLibraryChange() {
+    ++changeCount;
+}
+
+void ShowLibraryMessage(const std::string& text, unsigned style) {
+    Show(text, style);
+}
+
+void ShowLibraryFailure(const std::string& text) {
+    ShowWithCode(text);
+}
+
+bool CommitLibraryChange(const std::string& failureText) {
+    return CommitChange(failureText);
+}
 
 std::array<StoreIndexSpec, kLibraryIndexCount> LibraryIndexSpecs() {
     std::array<StoreIndexSpec, kLibraryIndexCount> indexes{};
@@ -132,22 +152,6 @@ void LibraryAdoptStore(RecordStore* store) {
     ++changeCount;
     LibrarySummariesClosed();
     openLibrary = store;
-}
-
-bool ChooseIdentity(const TrackTable& table, int trackCount, std::string& identity) {
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        const std::string candidate = MakeDiscIdentity(table, trackCount, formula);
-        int32_t holder = 0;
-        if (Calls::LocateEntry(openLibrary, kIdentityIndex, candidate, holder)) {
-            continue;  // another disc folds to this key
-        }
-        if (Calls::LastError() != kStoreKeyNotFound) {
-            return false;  // the index cannot be read: no key is known to be free
-        }
-        identity = candidate;
-        return true;
-    }
-    return false;
 }
 
 void LibrarySetMessages(LibraryMessages* sink) {
@@ -183,24 +187,16 @@ void LibraryShutdown() {
 }
 
 namespace {
-// Reads the original texts of the store just opened (and, when `settle`, settles and writes back
-// what a crash left in their file). When they cannot be read, the store is closed again and the
-// library refused as it is, for a repair: the records are sound but their texts are not.
-bool OpenTextsOrRefuse(const std::string& libraryPath, bool settle) {
+// Opens the companion of original texts and facts of the store just opened. When it cannot be
+// used, the store is closed again and the library refused as it is, for a repair: the records are
+// sound but their texts are not.
+bool OpenTextsOrRefuse(const std::string& libraryPath, bool forReading) {
     int32_t code = 0;
     std::string problem;
-    const auto readRecord = [](int32_t n, DiscRecord& record) {
-        DiscRecordBytes bytes{};
-        if (!Calls::ReadRecord(openLibrary, n, bytes)) {
-            return false;
-        }
-        record = ParseDiscRecord(bytes);
-        return true;
-    };
-    if (OpenLibraryTexts(libraryPath, code, problem) &&
-        (!settle || SettleLibraryTexts(readRecord, code))) {
+    if (OpenLibraryTexts(libraryPath, forReading, code, problem)) {
         return true;
     }
+    textsProblem = problem;
     StoreClose(openLibrary);
     openLibrary = nullptr;
     CloseLibraryTexts();
@@ -218,7 +214,7 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        if (!OpenTextsOrRefuse(libraryPath, true)) {
+        if (!OpenTextsOrRefuse(libraryPath, false)) {
             return false;
         }
         LibrarySummariesOpened(libraryPath);
@@ -238,9 +234,7 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        // A file a crash left with two entries for a record is settled by the next opening that
-        // may write; each record finds its own entry meanwhile.
-        return OpenTextsOrRefuse(libraryPath, false);
+        return OpenTextsOrRefuse(libraryPath, true);
     }
     openLibrary = nullptr;
     return false;
@@ -265,7 +259,7 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     if (!OpenQuietly(libraryPath)) {
         int32_t code = Calls::LastError();
         if (LibraryCanRepair(code) && messages != nullptr &&
-            messages->Ask(kRepairQuestion, kLibraryMessageCaption,
+            messages->Ask(RepairQuestion(code, libraryPath), kLibraryMessageCaption,
                           kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
             const LibraryRepairReport report = LibraryRepair(libraryPath);
             if (report.repaired) {
@@ -348,255 +342,4 @@ uint64_t LibraryChangeCount() {
 
 int32_t LibraryLastErrorCode() {
     return Calls::LastError();
-}
-
-int32_t LibraryRecordCount() {
-    if (openLibrary == nullptr) {
-        return 0;
-    }
-    const int32_t count = StoreLiveRecords(openLibrary);
-    return RecordStatus() ? count : 0;
-}
-
-LibraryFindResult LibraryFindIdentity(const std::string& identityKey) {
-    LibraryFindResult result;
-    const std::string key =
-        identityKey.size() == kIdentityKeyLength
-            ? identityKey
-            : PadWithBlanks(identityKey.substr(0, kIdentityKeyLength), kIdentityKeyLength);
-    int32_t recordNumber = 0;
-    if (openLibrary != nullptr &&
-        Calls::LocateEntry(openLibrary, kIdentityIndex, key, recordNumber)) {
-        result.found = true;
-        result.identityKey = key;
-        result.recordNumber = recordNumber;
-    }
-    return result;
-}
-
-LibraryFindResult LibraryFindDisc(const TrackTable& table, int trackCount) {
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        LibraryFindResult result =
-            LibraryFindIdentity(MakeDiscIdentity(table, trackCount, formula));
-        if (result.found) {
-            return result;
-        }
-    }
-    return {};
-}
-
-namespace {
-
-// The add of LibraryAddDisc (with `trackTable`) and LibraryAddDiscUnder (with `knownFreeIdentity`).
-LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
-                         const std::string& knownFreeIdentity) {
-    LibraryAddResult result;
-    ++changeCount;
-    std::optional<DiscRecord> cleared;
-    const DiscRecord& live = LiveForm(record, cleared);
-    RecordChangeNotice notice;
-    int32_t recordNumber = 0;
-    if (!Calls::InsertRecord(openLibrary, live, recordNumber)) {
-        ShowWithCode(kAddFailed);
-        return result;
-    }
-    notice.Of(recordNumber);
-    NoteStoredTexts(recordNumber, live);
-    std::string identity = knownFreeIdentity;
-    if (trackTable != nullptr && !ChooseIdentity(*trackTable, live.songCount, identity)) {
-        UndoAdd(recordNumber, "", live, 0);
-        Show(kEntryAddFailed);
-        return result;
-    }
-    if (!Calls::InsertEntry(openLibrary, kIdentityIndex, recordNumber, identity)) {
-        UndoAdd(recordNumber, "", live, 0);
-        Show(kEntryAddFailed);
-        return result;
-    }
-    const int indexCount = Calls::IndexCount(openLibrary);
-    for (int k = kArtistIndex; k <= indexCount; ++k) {
-        if (!Calls::InsertEntry(openLibrary, k, recordNumber, MakeSortKey(live, k))) {
-            UndoAdd(recordNumber, identity, live, k - kArtistIndex);
-            Show(kEntryAddFailed);
-            return result;
-        }
-    }
-    if (!CommitChange(kAddFailed)) {
-        return result;
-    }
-    notice.Stored(live);
-    result.stored = true;
-    result.recordNumber = recordNumber;
-    result.recordCount = LibraryRecordCount();
-    return result;
-}
-
-}  // namespace
-
-LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
-    return AddDisc(record, &trackTable, "");
-}
-
-LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity) {
-    return AddDisc(record, nullptr, freeIdentity);
-}
-
-LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,
-                                      int32_t recordNumber) {
-    LibraryUpdateResult result;
-    ++changeCount;
-    std::optional<DiscRecord> cleared;
-    const DiscRecord& live = LiveForm(newRecord, cleared);
-    RecordChangeNotice notice;
-    notice.Of(recordNumber);
-    if (!Calls::WriteRecord(openLibrary, recordNumber, live)) {
-        ShowWithCode(kModifyFailed);
-        return result;
-    }
-    NoteStoredTexts(recordNumber, live);
-    const int indexCount = Calls::IndexCount(openLibrary);
-    for (int k = kArtistIndex; k <= indexCount; ++k) {
-        const std::string newKey = MakeSortKey(live, k);
-        const std::string oldKey = MakeSortKey(oldRecord, k);
-        if (newKey == oldKey) {
-            continue;
-        }
-        if (!Calls::RemoveEntry(openLibrary, k, recordNumber, oldKey)) {
-            continue;  // the index keeps its old entry
-        }
-        if (!Calls::InsertEntry(openLibrary, k, recordNumber, newKey)) {
-            // Put the old entry back, or the disc would drop out of this sort order.
-            const int32_t code = Calls::LastError();
-            Calls::InsertEntry(openLibrary, k, recordNumber, oldKey);
-            Calls::SetLastError(code);
-            ShowWithCode(kModifyFailed);
-            return result;
-        }
-    }
-    if (!CommitChange(kModifyFailed)) {
-        return result;
-    }
-    notice.Stored(live);
-    result.stored = true;
-    result.recordCount = LibraryRecordCount();
-    return result;
-}
-
-bool LibraryDeleteDisc(const DiscRecord& record, int32_t recordNumber) {
-    if (record.deletedMark != 0) {
-        return false;
-    }
-    ++changeCount;
-    RecordChangeNotice notice;
-    notice.Of(recordNumber);
-    // The identity entry that points at this record: a disc whose first key was taken by another
-    // disc lives under a later formula, so a key held by another record is passed over.
-    const TrackTable table = TrackTableOf(record);
-    std::string identity;
-    Calls::SetLastError(kStoreKeyNotFound);
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        const LibraryFindResult found =
-            LibraryFindIdentity(MakeDiscIdentity(table, record.songCount, formula));
-        if (found.found && found.recordNumber == recordNumber) {
-            identity = found.identityKey;
-            break;
-        }
-    }
-    if (identity.empty()) {
-        if (Calls::LastError() == 0) {
-            Calls::SetLastError(kStoreKeyNotFound);
-        }
-        ShowWithCode(kDeleteFailed);
-        return false;
-    }
-    if (!Calls::RemoveEntry(openLibrary, kIdentityIndex, recordNumber, identity)) {
-        ShowWithCode(kDeleteFailed);
-        return false;
-    }
-    const int indexCount = Calls::IndexCount(openLibrary);
-    for (int k = kArtistIndex; k <= indexCount; ++k) {
-        if (!Calls::RemoveEntry(openLibrary, k, recordNumber, MakeSortKey(record, k))) {
-            ShowWithCode(kDeleteFailed);
-            return false;
-        }
-    }
-    if (!Calls::RemoveRecord(openLibrary, recordNumber)) {
-        return false;
-    }
-    NoteRemovedTexts(recordNumber);
-    return CommitChange(kDeleteFailed);
-}
-
-bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
-    if (openLibrary == nullptr) {
-        return false;
-    }
-    DiscRecordBytes bytes{};
-    if (!Calls::ReadRecord(openLibrary, recordNumber, bytes)) {
-        return false;
-    }
-    record = ParseDiscRecord(bytes);
-    AttachLibraryTexts(recordNumber, record);
-    return true;
-}
-
-bool LibraryWalkIndex(
-    int index, const std::function<bool(const std::string& key, int32_t recordNumber)>& visit) {
-    if (openLibrary == nullptr) {
-        return false;
-    }
-    StoreRewindIndex(openLibrary, index);
-    if (!RecordStatus()) {
-        return false;
-    }
-    std::string key;
-    int32_t recordNumber = 0;
-    while (true) {
-        StoreNextEntry(openLibrary, index, key, recordNumber);
-        if (!RecordStatus()) {
-            return Calls::LastError() == kStoreEndOfIndex;
-        }
-        if (!visit(key, recordNumber)) {
-            return true;
-        }
-    }
-}
-
-LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key) {
-    LibraryFindResult result;
-    if (openLibrary == nullptr) {
-        return result;
-    }
-    int32_t recordNumber = StoreLocateEntry(openLibrary, index, key);
-    std::string found = key;
-    if (!RecordStatus()) {
-        if (Calls::LastError() != kStoreKeyNotFound) {
-            return result;
-        }
-        // The cursor stands just before the first greater entry.
-        StoreNextEntry(openLibrary, index, found, recordNumber);
-        if (!RecordStatus()) {
-            return result;
-        }
-    }
-    result.found = true;
-    result.identityKey = found;
-    result.recordNumber = recordNumber;
-    return result;
-}
-
-bool ComputeLibraryStatistics(LibraryStatistics& statistics) {
-    if (openLibrary == nullptr) {
-        return false;
-    }
-    LibraryStatisticsBuilder builder;
-    LibraryWalkIndex(kIdentityIndex, [&builder](const std::string&, int32_t recordNumber) {
-        DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record)) {
-            builder.Add(record);
-        }
-        return true;
-    });
-    statistics = builder.Finish(LibraryRecordCount());
-    return true;
 }

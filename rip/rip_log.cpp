@@ -36,6 +36,12 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
     log += "MusicBrainz id:  " + plan.ids.musicBrainz + "\n";
     log += "freedb id:       " + plan.ids.freedb + "\n";
     log += "AccurateRip id:  " + plan.ids.accurateRip.Text() + "\n\n";
+    for (const std::string& note : facts.notes) {
+        log += note + "\n";
+    }
+    if (!facts.notes.empty()) {
+        log += "\n";
+    }
     for (const int data : plan.dataTracks) {
         log += TrackName(data) + ": a data track, not saved\n\n";
     }
@@ -61,6 +67,14 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
                     " and " + std::to_string(file.disagreed.size() - kMostNamedSectors) + " more";
             }
             log += "\n";
+        }
+        for (const RipFilePlan& planned : plan.files) {
+            if (planned.track == file.track && planned.preEmphasis) {
+                log += "  Pre-emphasis:  yes; the audio is saved as read, FLAGS PRE in the sheet\n";
+            }
+        }
+        if (!file.loudness.empty()) {
+            log += "  ReplayGain:    " + file.loudness + "\n";
         }
         log += "  Retries:       " +
                (file.retries == 0 ? std::string("none") : std::to_string(file.retries)) + "\n\n";

@@ -15,6 +15,7 @@ struct RipFileResult {
     uint32_t crc32 = 0, accurateRipV1 = 0, accurateRipV2 = 0;
     int retries = 0;
     std::vector<DiscFrame> disagreed;  // sectors whose reads never agreed
+    std::string loudness;  // "-6.52 dB, peak 0.981232"; empty when not measured
 };
 
 struct RipLogFacts {
@@ -22,8 +23,9 @@ struct RipLogFacts {
     std::string drive, readMode;
     int readOffset = 0;
     std::string date;
-    std::string outcome;       // "All tracks saved.", or why the rip stopped
-    std::string verification;  // the AccurateRip verdicts, when the database was asked
+    std::string outcome;             // "All tracks saved.", or why the rip stopped
+    std::string verification;        // the AccurateRip verdicts, when the database was asked
+    std::vector<std::string> notes;  // written before the tracks
 };
 
 std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& saved,

@@ -81,6 +81,8 @@ RipSettings ReadRipSettings() {
     settings.retries = std::clamp(
         Number(GetPrivateProfileString(kSection, "Retries", "", kIni)).value_or(kDefaultRipRetries),
         1, kMaxRipRetries);
+    settings.coverArt = ParseCoverArtUse(GetPrivateProfileString(kSection, "CoverArt", "", kIni))
+                            .value_or(CoverArtUse::Both);
     return settings;
 }
 

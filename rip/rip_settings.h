@@ -1,7 +1,8 @@
 #pragma once
 // The rip's settings, PLAVONA.INI [Rip]: Folder= (the user's XDG music folder when unset),
 // Level= (FLAC compression, 0..8, 5 by default) and ReadOffset= (the physical drive's read
-// offset in samples, 0 by default), AccurateRip= (the database's address) and Retries= (20).
+// offset in samples, 0 by default), AccurateRip= (the database's address), Retries= (20) and
+// CoverArt=both|embed|file|none (both by default).
 #include <filesystem>
 #include <string>
 
@@ -13,12 +14,15 @@ constexpr int kMaxRipRetries = 1000;
 // verification (and with it every request to the database) off.
 constexpr const char* kDefaultAccurateRipAddress = "http://www.accuraterip.com";
 
+#include "rip/cover_art.h"
+
 struct RipSettings {
     std::filesystem::path folder;
     int level = 5;
     int readOffset = 0;
     std::string accurateRip = kDefaultAccurateRipAddress;  // empty: no verification
     int retries = kDefaultRipRetries;
+    CoverArtUse coverArt = CoverArtUse::Both;
 };
 
 RipSettings ReadRipSettings();

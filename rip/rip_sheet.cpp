@@ -48,6 +48,9 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
         sheet += std::string(kLeadOutRem) + " " + MsfText(toc.leadOut) + "\n";
     }
     sheet += "REM COMMENT " + CueQuoted(program) + "\n";
+    if (!plan.catalog.empty()) {
+        sheet += "CATALOG " + plan.catalog + "\n";
+    }
     sheet += "PERFORMER " + CueQuoted(plan.artist) + "\n";
     sheet += "TITLE " + CueQuoted(plan.title) + "\n";
 
@@ -78,6 +81,12 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
             if (file.track == track.number) {
                 sheet += "    TITLE " + CueQuoted(file.title) + "\n";
                 sheet += "    PERFORMER " + CueQuoted(file.artist) + "\n";
+                if (file.preEmphasis) {
+                    sheet += "    FLAGS PRE\n";
+                }
+                if (!file.isrc.empty()) {
+                    sheet += "    ISRC " + file.isrc + "\n";
+                }
             }
         }
         if (pregap < track.start) {

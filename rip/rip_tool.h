@@ -1,27 +1,42 @@
 #pragma once
 // plavona-rip: saves the disc in the drive as FLAC files with a CUE sheet and a log, from the
 // command line.
-//   plavona-rip [--folder DIR] [--level N]
+//   plavona-rip [--folder DIR] [--level N] [--offline]
 //   plavona-rip --find-offset [--store]   the drive's read offset, found with a disc the
 //                                         AccurateRip database knows ("Read offset: +N");
 //                                         --store keeps it as [Rip] ReadOffset=
 //   plavona-rip verify PATH...   (rip/rip_verify_tool.h)
-// The texts are the disc's CD-Text ("Unknown Artist", ... where it has none); the folder and
-// level default to PLAVONA.INI [Rip]. A progress line goes to a terminal. Exit status: 0 saved,
-// 1 failed or cancelled (with the reason on `err`), or a track read differently from what the
-// AccurateRip database holds (the verdict lines follow the files on `out`; a disc the database
-// does not know is no failure), 2 wrong usage.
+// The texts and tags are the release `lookup` finds (not asked with --offline), with the front
+// cover `cover` fetches as [Rip] CoverArt= says, then the disc's CD-Text ("Unknown Artist", ...
+// where neither has them); the folder and level default to PLAVONA.INI [Rip]. A progress line goes
+// to a terminal. Exit status: 0 saved, 1 failed or stopped by `cancel` (with the reason on `err`),
+// or a track read differently from what the AccurateRip database holds (the verdict lines follow
+// the files on `out`; a disc the database does not know is no failure), 2 wrong usage. A second
+// rip of a disc whose rip into the same folder was stopped continues it (rip_resume.h).
 #include <atomic>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "disc/disc_toc.h"
+#include "disc/release_facts.h"
 #include "rip/accuraterip_database.h"
+#include "rip/cover_art.h"
 
 // Makes the fetcher of AccurateRip files from the database's address ([Rip] AccurateRip=).
 using AccurateRipFetcherMaker = std::function<AccurateRipFetcher(const std::string& address)>;
 
+// Looks the disc up online; `note` says what was found, or why nothing was.
+using RipReleaseLookup =
+    std::function<std::optional<ReleaseFacts>(const DiscToc& toc, std::string& note)>;
+
+// Fetches the front cover of the MusicBrainz release `releaseId`; `note` says why none came.
+using RipCoverFetch =
+    std::function<std::optional<CoverArt>(const std::string& releaseId, std::string& note)>;
+
 int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::atomic<bool>& cancel, bool terminal,
-               const AccurateRipFetcherMaker& makeFetcher = nullptr);
+               const AccurateRipFetcherMaker& makeFetcher = nullptr,
+               const RipReleaseLookup& lookup = {}, const RipCoverFetch& cover = {});

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,25 +9,34 @@
 #include <QCoreApplication>
 
 #include "accuraterip/accuraterip_fetch.h"
+#include "cli/program_version.h"
+#include "lookup/cover_art_fetch.h"
+#include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
-
-namespace {
-
-std::atomic<bool> gCancel{false};
-
-void StopRip(int) {
-    gCancel.store(true);
-}
-
-}  // namespace
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
-    // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
-    std::signal(SIGINT, StopRip);
-    std::signal(SIGTERM, StopRip);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // Qt Network, which asks the AccurateRip database, needs an application object.
+    if (AsksForVersion(args)) {
+        PrintVersion("plavona-rip", std::cout);
+        return 0;
+    }
+    static std::atomic<bool> stop{false};
+    StopOnSignals(stop);
+    // The lookups and the AccurateRip database are asked on Qt Network's event loop.
     QCoreApplication application(argc, argv);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0,
-                      [](const std::string& address) { return MakeAccurateRipFetcher(address); });
+    QtLookupClock clock;
+    const auto lookup = [&clock](const DiscToc& toc, std::string& note) {
+        ReleaseLookupNow found = LookUpReleaseNow(toc, ReadLookupSettings(), clock);
+        note = found.note;
+        return found.facts;
+    };
+    const auto cover = [&clock](const std::string& releaseId, std::string& note) {
+        CoverFetched fetched = FetchCoverNow(ReadCoverArtServer(), releaseId, clock);
+        note = fetched.note;
+        return fetched.cover;
+    };
+    return RunRipTool(
+        args, std::cout, std::cerr, stop, ::isatty(STDERR_FILENO) != 0,
+        [](const std::string& address) { return MakeAccurateRipFetcher(address); }, lookup, cover);
 }
