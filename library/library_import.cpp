@@ -139,6 +139,15 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
             // The text carries no track program: keep the one saved with the disc.
             changed.hasSavedProgram = old.hasSavedProgram;
             changed.savedProgram = old.savedProgram;
+            // Compared as stored: the text's cost is a decimal the record holds as a 6-byte real.
+            if (SerializeDiscRecord(changed) == SerializeDiscRecord(old) &&
+                changed.originals == old.originals) {
+                // Nothing to write: a second import of the same text must not claim changes.
+                ++summary.unchanged;
+                summary.changedTexts.insert(summary.changedTexts.end(), disc.changedTexts.begin(),
+                                            disc.changedTexts.end());
+                return true;
+            }
             stored = LibraryUpdateDisc(changed, old, known).stored;
             summary.updated += stored ? 1 : 0;
         } else {

@@ -38,6 +38,7 @@ ImportedText ParseExportText(const std::string& bytes);
 struct ImportSummary {
     int added = 0;
     int updated = 0;
+    int unchanged = 0;                    // stored discs the text holds exactly as they are
     std::vector<ImportProblem> problems;  // malformed blocks and discs the library refused
     // Texts of stored discs that held characters the import could not read, by line and field
     // (import_text_fidelity.h).

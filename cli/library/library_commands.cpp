@@ -1,5 +1,6 @@
 #include "cli/library/library_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -59,6 +60,14 @@ int ReportFailedWalk(const LibraryDiscWalk& walk, std::ostream& err) {
     return kToolFailed;
 }
 
+// Names every record a reader left out; the answer then is not the whole library.
+int ReportLeftOut(const std::vector<LeftOutRecord>& leftOut, std::ostream& err) {
+    for (const std::string& line : LeftOutLines(leftOut)) {
+        err << "plavona-library: " << line << "\n";
+    }
+    return leftOut.empty() ? kToolOk : kToolFailed;
+}
+
 }  // namespace
 
 int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
@@ -66,10 +75,12 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     // of thousands of discs walk the index thousands of times.
     std::map<int32_t, std::string> identities;
     const LibraryDiscWalk identityWalk = WalkLibraryDiscs(
-        kIdentityIndex, [&identities](const std::string& key, int32_t n, const DiscRecord&) {
+        kIdentityIndex,
+        [&identities](const std::string& key, int32_t n, const DiscRecord&) {
             identities.emplace(n, key);
             return true;
-        });
+        },
+        WalkEntries::allIndexes);
     if (!identityWalk.complete) {
         return ReportFailedWalk(identityWalk, err);
     }
@@ -77,14 +88,27 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     const LibraryDiscWalk walk = WalkLibraryDiscs(
         IndexOf(order), [&](const std::string&, int32_t n, const DiscRecord& record) {
             const auto identity = identities.find(n);
-            lines += ListLine(record, identity != identities.end() ? identity->second : "") + "\n";
+            if (identity == identities.end()) {
+                return true;  // left out by the identity walk, and named from there
+            }
+            lines += ListLine(record, identity->second) + "\n";
             return true;
         });
     if (!walk.complete) {
         return ReportFailedWalk(walk, err);
     }
     out << lines;
-    return kToolOk;
+    // The identity walk meets every record and holds its entries in all four indexes; the sort
+    // walk adds only what it meets that the first did not (a record changed between them).
+    std::vector<LeftOutRecord> leftOut = identityWalk.leftOut;
+    for (const LeftOutRecord& record : walk.leftOut) {
+        if (std::none_of(leftOut.begin(), leftOut.end(), [&record](const LeftOutRecord& known) {
+                return known.recordNumber == record.recordNumber;
+            })) {
+            leftOut.push_back(record);
+        }
+    }
+    return ReportLeftOut(leftOut, err);
 }
 
 int CheckLibrary(std::ostream& out, std::ostream& err) {
@@ -109,12 +133,13 @@ int ExportLibrary(const std::string& file, bool replace, std::ostream& out, std:
     }
     std::string error;
     int32_t written = 0;
-    if (!ExportLibraryText(file, error, &written)) {
+    std::vector<LeftOutRecord> leftOut;
+    if (!ExportLibraryText(file, error, &written, &leftOut)) {
         err << "plavona-library: export failed: " << error << "\n";
         return kToolFailed;
     }
     out << "exported " << written << " discs to " << file << "\n";
-    return kToolOk;
+    return ReportLeftOut(leftOut, err);
 }
 
 int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out,
@@ -140,8 +165,11 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
             << summary.stoppedBy << "); " << summary.added + summary.updated
             << " discs were stored before it, the rest of the file was not imported\n";
     }
-    out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
-        << summary.problems.size();
+    out << "added " << summary.added << ", updated " << summary.updated;
+    if (summary.unchanged != 0) {
+        out << ", unchanged " << summary.unchanged;
+    }
+    out << ", skipped " << summary.problems.size();
     if (!summary.changedTexts.empty()) {
         out << ", texts changed " << summary.changedTexts.size();
     }

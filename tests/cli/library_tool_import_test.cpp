@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "library_tool_fixture.h"
 #include "library/library_export.h"
 #include "library/windows1252.h"
+#include "library_tool_fixture.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(LibraryToolImport, DiscsWithoutTracksAreToldApartByArtistAndTitle) {
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "added 4, updated 0, skipped 0\n");
     const ToolRun again = RunOnLibrary({"import", file.string()});
-    EXPECT_EQ(again.out, "added 0, updated 4, skipped 0\n");
+    EXPECT_EQ(again.out, "added 0, updated 0, unchanged 4, skipped 0\n");
     const ToolRun list = RunOnLibrary({"list"});
     for (const char* artist : {"Four\t", "One\t", "Three\t", "Two\t"}) {
         EXPECT_NE(list.out.find(artist), std::string::npos) << artist << " in\n" << list.out;

@@ -131,9 +131,9 @@ TEST_F(LibraryTool, ImportOfAnExportReproducesTheFile) {
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0);
 
-    // Importing the same text again changes nothing but counts every disc as updated.
+    // Importing the same text again changes nothing and says so.
     const ToolRun again = RunOnLibrary({"import", first.string()});
-    EXPECT_EQ(again.out, "added 0, updated 5, skipped 0\n");
+    EXPECT_EQ(again.out, "added 0, updated 0, unchanged 5, skipped 0\n");
     ASSERT_EQ(RunOnLibrary({"export", "--force", second.string()}).exitCode, 0);
     EXPECT_EQ(ReadFile(second), ReadFile(first));
 }
@@ -176,9 +176,9 @@ TEST_F(LibraryTool, MalformedDiscIsReportedWithItsLineAndTheRestIsImported) {
     library = (root / "copy").string();
     const ToolRun run = RunOnLibrary({"import", file.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(
-        run.err.find(file.string() + ":" + std::to_string(costLine) + ": the cost is not a number"),
-        std::string::npos)
+    EXPECT_NE(run.err.find(file.string() + ":" + std::to_string(costLine) +
+                           ": the cost is not a plain decimal number"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "added 1, updated 0, skipped 1\n");
 }
