@@ -8,10 +8,12 @@
 
 namespace {
 
-// C0 controls and DEL: a terminal takes them as commands, and no field is typed with them.
+// C0 controls and DEL: a terminal takes them as commands, and no field is typed with them. A tab
+// is the exception: pasted texts bring them, the keys fold them like blanks, and list shows them
+// as the blanks they stand for.
 bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
 
 bool HoldsControl(const std::string& text) {

@@ -36,16 +36,18 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     const MinSec length = SumTrackLengths(record.songCount, record.songTable);
     const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
                                  ":" + TwoDigits(length.seconds);
-    std::string line = ShownText(record, kArtistField) + "\t" + ShownText(record, kTitleField) +
-                       "\t" + ShownText(record, kCategoryField) + "\t" +
-                       std::to_string(record.songCount) + "\t" + playTime + "\t" +
-                       ExportCostText(record.cost) + "\t" + TrimBlanks(identity);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';  // one line a disc, whatever a damaged text holds
+    // A tab in a text (the one control character a record may hold) would open a column; a line
+    // end, held by no sound record, would split the disc's line.
+    auto field = [&record](int which) {
+        std::string text = ShownText(record, which);
+        for (char& c : text) {
+            c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
         }
-    }
-    return line;
+        return text;
+    };
+    return field(kArtistField) + "\t" + field(kTitleField) + "\t" + field(kCategoryField) + "\t" +
+           std::to_string(record.songCount) + "\t" + playTime + "\t" + ExportCostText(record.cost) +
+           "\t" + TrimBlanks(identity);
 }
 
 // Says where the library is damaged; nothing of a damaged walk is shown as an answer.
