@@ -21,6 +21,7 @@
 #include "library/disc_keys.h"
 #include "library/library.h"
 #include "library/library_check.h"
+#include "library/library_disc_walk.h"
 #include "library/library_export.h"
 #include "library/library_import.h"
 #include "store/store_check.h"
@@ -101,7 +102,19 @@ void UseOpenLibrary() {
         });
     }
     LibraryStatistics statistics;
-    ComputeLibraryStatistics(statistics);
+    std::vector<LeftOutRecord> leftOut;
+    ComputeLibraryStatistics(statistics, &leftOut);
+    // The walk the list, the export and the disks window make, each record held to its check.
+    for (const WalkEntries entries : {WalkEntries::walkedIndex, WalkEntries::allIndexes}) {
+        int steps = 0;
+        const LibraryDiscWalk walk = WalkLibraryDiscs(
+            kIdentityIndex,
+            [&](const std::string&, std::int32_t, const DiscRecord&) {
+                return ++steps < kMostSteps;
+            },
+            entries);
+        (void)LeftOutLines(walk.leftOut);
+    }
     (void)CheckOpenLibrary();
     ImportSummary summary;
     std::string error;
@@ -215,11 +228,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!report.repaired) {
         return 0;
     }
+    (void)LibraryLostDiscLines(report.lost);
     // A repair keeps every record, and says which of them hold fields outside their ranges; check
     // goes on naming those. Anything else it finds is a repair that left the library unsound.
     if (report.unindexed.empty()) {
         std::vector<std::string> reported;
         for (const auto& [n, fault] : report.outOfRange) {
+            reported.push_back("record " + std::to_string(n) + ":");
+        }
+        // Control characters, a song of no length, a cost too wide: the same rule as check's.
+        for (const auto& [n, fault] : report.inconsistent) {
             reported.push_back("record " + std::to_string(n) + ":");
         }
         for (const std::string& fault : CheckOpenLibrary()) {
