@@ -130,6 +130,8 @@ struct LibraryRepairReport {
     // file that its header counted, and records whose removed mark is set although no free list
     // named them. Identity, artist and title where their bytes could still be read.
     std::vector<LibraryLostDisc> lost;
+    // Records with no texts and no tracks, which are no disc: freed, their bytes kept in the copy.
+    std::vector<int32_t> freedBlank;
     int textsDropped = 0;       // original texts dropped: of no live record, or written
                                 // with another record than the one there now
     bool textsDamaged = false;  // the texts file was damaged: its sound start was kept

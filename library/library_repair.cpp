@@ -160,6 +160,35 @@ std::vector<LibraryLostDisc> DiscsNotKept(const std::string& dataCopy,
     return lost;
 }
 
+// A record with no texts and no tracks is no disc (zeros where a disc was, or a slot never
+// written): every such record would share the identities of a disc without tracks, and past four
+// of them none could be indexed. They are freed (the copy of the data file keeps their bytes) and
+// taken out of `live`. False when the store failed.
+bool FreeBlankRecords(RecordStore* store, std::vector<int32_t>& live, std::vector<int32_t>& freed) {
+    std::vector<int32_t> kept;
+    kept.reserve(live.size());
+    for (const int32_t n : live) {
+        DiscRecordBytes bytes{};
+        if (Calls::ReadRecord(store, n, bytes)) {
+            const DiscRecord record = ParseDiscRecord(bytes);
+            const bool blank = record.songCount == 0 && record.artist.empty() &&
+                               record.title.empty() && record.category.empty() &&
+                               record.purchaseNote.empty() && record.cost == 0.0 &&
+                               record.hasSavedProgram == 0;
+            if (blank) {
+                if (!Calls::RemoveRecord(store, n)) {
+                    return false;
+                }
+                freed.push_back(n);
+                continue;
+            }
+        }
+        kept.push_back(n);
+    }
+    live = std::move(kept);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>& lost) {
@@ -214,6 +243,13 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
+    if (!FreeBlankRecords(store, live, report.freedBlank)) {
+        report.errorCode = Calls::LastError();
+        LibraryAdoptStore(nullptr);
+        StoreAbandon(store);
+        Calls::SetLastError(report.errorCode);
+        return report;
+    }
     const LibraryTextsRepair texts =
         RepairLibraryTexts(libraryPath, live, [store](int32_t n, DiscRecord& record) {
             DiscRecordBytes bytes{};
@@ -225,7 +261,11 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         });
     for (const std::string& copy : report.backups) {
         if (copy.find(".DAT.BAK") != std::string::npos) {
-            report.lost = DiscsNotKept(copy, live);
+            // The blank records were freed on purpose and named as such.
+            std::vector<int32_t> accounted = live;
+            accounted.insert(accounted.end(), report.freedBlank.begin(), report.freedBlank.end());
+            std::sort(accounted.begin(), accounted.end());
+            report.lost = DiscsNotKept(copy, accounted);
             break;
         }
     }

@@ -279,6 +279,10 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
             << (report.textsDamaged ? " and the damaged end of the texts file" : "")
             << "; those discs show their Latin forms\n";
     }
+    for (const int32_t n : report.freedBlank) {
+        err << "plavona-library: record " << n
+            << " holds no texts and no tracks: it is no disc and was freed (the copy keeps it)\n";
+    }
     for (const std::string& line : LibraryLostDiscLines(report.lost)) {
         err << "plavona-library: " << line << "\n";
     }

@@ -461,6 +461,29 @@ TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
     expectSoundLibrary = false;
 }
 
+// Five blank records (no texts, no tracks) would share the four identities of a disc without
+// tracks, so that one could never be indexed: repair frees them, names them and keeps the rest.
+TEST_F(LibraryRepairing, BlankRecordsAreFreedAndNamedSoThatTheLibraryIsUsable) {
+    MustAdd(MakeDisc("Kept", "Disc", 2, 1));
+    for (int i = 0; i < 5; ++i) {
+        StoreInsertRecord(LibraryStore(), SerializeDiscRecord(DiscRecord{}));
+        ASSERT_TRUE(LastStoreStatus().ok);
+    }
+    MustAdd(MakeDisc("Also", "Kept", 3, 2));
+    LibraryClose();
+    const Bytes data = ReadBytes(libraryPath + ".DAT");
+
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired) << report.errorCode;
+    EXPECT_EQ(report.freedBlank, (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EXPECT_TRUE(report.unindexed.empty());
+    EXPECT_TRUE(report.lost.empty());
+    EXPECT_EQ(report.recordCount, 2);
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), data) << "the copy keeps the blank records";
+    const std::vector<std::string> faults = CheckOpenLibrary();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 TEST_F(LibraryLeftOpen, NoLeavesItRefusedAndUntouched) {
     LeaveOpen();
     const Bytes data = ReadBytes(libraryPath + ".DAT");
