@@ -43,6 +43,10 @@ struct ImportSummary {
     // Texts of stored discs that held characters the import could not read, by line and field
     // (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
+    // Discs added beside a stored one with the same tracks filed under the text's identity whose
+    // artist and title both differ (a different disc, not this one changed), with the identity each
+    // was added under; they count in `added`.
+    std::vector<ImportProblem> addedBeside;
     // The store failure that ended the import before the end of the text (a full disk, an I/O
     // error, a commit that failed); 0 when every disc was tried.
     int32_t stoppedBy = 0;

@@ -158,6 +158,11 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
     for (const ImportProblem& changed : summary.changedTexts) {
         err << file << ":" << changed.lineNumber << ": " << changed.reason << "\n";
     }
+    // Not a fault: both discs are kept, but the person should know that the text's disc did not
+    // change the one the identity named.
+    for (const ImportProblem& beside : summary.addedBeside) {
+        out << file << ":" << beside.lineNumber << ": " << beside.reason << "\n";
+    }
     if (summary.stoppedBy != 0) {
         err << "plavona-library: import stopped";
         if (summary.stoppedAtLine > 0) {

@@ -138,6 +138,32 @@ TEST_F(LibraryTool, ImportOfAnExportReproducesTheFile) {
     EXPECT_EQ(ReadFile(second), ReadFile(first));
 }
 
+// Two libraries each holding one of two different discs with the same table of contents: merged,
+// both are listed, and the import names the one it filed under another identity.
+TEST_F(LibraryTool, MergingTwoExportsKeepsBothDiscsOfOneTableOfContents) {
+    const fs::path first = root / "first.txt", second = root / "second.txt";
+    Fill({Disc("Alpha", "First light", "Pop", 1, 7)});
+    ASSERT_EQ(RunOnLibrary({"export", first.string()}).exitCode, 0);
+    library = (root / "other").string();
+    Fill({Disc("Beta", "Second sight", "Rock", 1, 7)});
+    ASSERT_EQ(RunOnLibrary({"export", second.string()}).exitCode, 0);
+
+    library = (root / "merged").string();
+    ASSERT_EQ(RunOnLibrary({"import", first.string()}).out, "added 1, updated 0, skipped 0\n");
+    const ToolRun merged = RunOnLibrary({"import", second.string()});
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NE(
+        merged.out.find(second.string() + ":1: added as \"Beta / Second sight\" under identity "),
+        std::string::npos)
+        << merged.out;
+    EXPECT_NE(merged.out.find("holds \"Alpha / First light\""), std::string::npos) << merged.out;
+    EXPECT_NE(merged.out.find("added 1, updated 0, skipped 0\n"), std::string::npos) << merged.out;
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("Alpha"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Beta"), std::string::npos) << list.out;
+}
+
 TEST_F(LibraryTool, ImportUpdatesAKnownDiscAndKeepsItsSavedProgram) {
     DiscRecord disc = Disc("Old", "Name", "Pop", 3, 5);
     disc.hasSavedProgram = 1;
