@@ -211,6 +211,12 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
     if (!LibraryCommit() && summary.stoppedBy == 0) {
         summary.stoppedBy = LibraryLastErrorCode();
     }
+    // The reading thread has ended; it may have read past a stop, whose lines were not imported.
+    for (const int line : input.Windows1252Lines()) {
+        if (summary.stoppedBy == 0 || line < summary.stoppedAtLine) {
+            summary.windows1252Lines.push_back(line);
+        }
+    }
     if (!readToEnd) {
         error = "the text could not be read past line " + std::to_string(input.LineNumber()) +
                 "; the discs before it were imported";

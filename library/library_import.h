@@ -47,6 +47,9 @@ struct ImportSummary {
     // artist and title both differ (a different disc, not this one changed), with the identity each
     // was added under; they count in `added`.
     std::vector<ImportProblem> addedBeside;
+    // Lines of a text that is not UTF-8 throughout read as Windows-1252, not being UTF-8 themselves
+    // (import_input.h).
+    std::vector<int> windows1252Lines;
     // The store failure that ended the import before the end of the text (a full disk, an I/O
     // error, a commit that failed); 0 when every disc was tried.
     int32_t stoppedBy = 0;

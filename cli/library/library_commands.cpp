@@ -160,6 +160,9 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
     }
     // Not a fault: both discs are kept, but the person should know that the text's disc did not
     // change the one the identity named.
+    for (const int line : summary.windows1252Lines) {
+        out << file << ":" << line << ": read as Windows-1252, not being UTF-8\n";
+    }
     for (const ImportProblem& beside : summary.addedBeside) {
         out << file << ":" << beside.lineNumber << ": " << beside.reason << "\n";
     }
@@ -179,6 +182,9 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
     out << ", skipped " << summary.problems.size();
     if (!summary.changedTexts.empty()) {
         out << ", texts changed " << summary.changedTexts.size();
+    }
+    if (!summary.windows1252Lines.empty()) {
+        out << ", lines read as Windows-1252 " << summary.windows1252Lines.size();
     }
     out << "\n";
     return summary.problems.empty() && summary.changedTexts.empty() && summary.stoppedBy == 0
