@@ -164,6 +164,45 @@ TEST_F(LibraryTool, MergingTwoExportsKeepsBothDiscsOfOneTableOfContents) {
     EXPECT_NE(list.out.find("Beta"), std::string::npos) << list.out;
 }
 
+// A stray journal beside the library (37 bytes whose header image claims 1,200 slots) is not
+// replayed: the import refuses, names it and keeps it aside; repair takes it into its copies and
+// the library, its discs untouched, opens again.
+TEST_F(LibraryTool, StrayJournalIsKeptAsideAndTheLibraryRefusedUntilRepair) {
+    Fill(SampleDiscs());
+    std::string stray(1, '\0');
+    const auto append32 = [&stray](std::int32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            stray += static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+        }
+    };
+    stray += std::string("\xE8\x03\x00\x00", 4);  // a header image of the data file
+    append32(-1);                                 // free head
+    append32(0);                                  // free count
+    append32(1200);                               // slots used
+    stray += std::string(14, '\0');
+    append32(-2);
+    stray += std::string("\xD0\x07", 2);  // end mark
+    ASSERT_EQ(stray.size(), 37u);
+    WriteFile(library + ".DIA", stray);
+
+    const fs::path empty = root / "empty.txt";
+    WriteFile(empty, "");
+    const ToolRun import = RunOnLibrary({"import", empty.string()});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_NE(import.err.find("kept aside as .DIA.BAD"), std::string::npos) << import.err;
+    EXPECT_FALSE(fs::exists(library + ".DIA"));
+    EXPECT_EQ(ReadFile(library + ".DIA.BAD"), stray);
+    EXPECT_EQ(RunOnLibrary({"list"}).exitCode, 1);
+
+    const ToolRun repair = RunOnLibrary({"repair"});
+    EXPECT_EQ(repair.exitCode, 0) << repair.err;
+    EXPECT_NE(repair.out.find(".DIA.BAD.BAK"), std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("repaired: 5 discs"), std::string::npos) << repair.out;
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 5) << list.out;
+}
+
 TEST_F(LibraryTool, ImportUpdatesAKnownDiscAndKeepsItsSavedProgram) {
     DiscRecord disc = Disc("Old", "Name", "Pop", 3, 5);
     disc.hasSavedProgram = 1;
