@@ -182,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fs::remove(folder / "PLAVONA.DIA");
+    fs::remove(folder / "PLAVONA.DIA.BAD");  // a refused journal would refuse every later input
     RemoveCopies();
     if ((data[0] & 3) == 2) {
         ImportText(data + 1, size - 1);
