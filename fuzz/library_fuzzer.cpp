@@ -170,9 +170,22 @@ void ImportText(const std::uint8_t* text, std::size_t size) {
     }
     ImportSummary summary;
     std::string error;
+    const int before = LibraryRecordCount();
     ImportLibraryText(folder / "fuzzed.txt", summary, error);
     if (!CheckOpenLibrary().empty()) {
         std::abort();  // an import left the library unsound
+    }
+    // A disc added beside a namesake is an added disc, and no disc is lost by being updated.
+    if (summary.addedBeside.size() > static_cast<std::size_t>(summary.added) ||
+        LibraryRecordCount() != before + summary.added) {
+        std::abort();
+    }
+    // Lines named as read in Windows-1252 exist, once each and in order.
+    for (std::size_t k = 0; k < summary.windows1252Lines.size(); ++k) {
+        if (summary.windows1252Lines[k] < 1 ||
+            (k > 0 && summary.windows1252Lines[k] <= summary.windows1252Lines[k - 1])) {
+            std::abort();
+        }
     }
     LibraryClose();
 }
