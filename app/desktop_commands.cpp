@@ -1,9 +1,13 @@
 // What the desktop's media controls ask beyond the buttons: the drive's position, a move within
-// the playing track, and the disc's identity for lookups elsewhere.
+// the playing track, shuffle, and the disc's identity for lookups elsewhere.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/player_window.h"
 #include "disc/disc_time.h"
+#include "platform/core/random_generator.h"
+#include "playback/track_program.h"
 
 DiscPosition PlayerWindow::DrivePosition() {
     DiscPosition position{state_.currentTrack, 0, 0, 0};
@@ -34,4 +38,29 @@ bool PlayerWindow::SeekCommand(int32_t frames) {
 
 std::string PlayerWindow::DiscIdentity() {
     return state_.deviceOpen ? device_.QueryDiscIdentity() : std::string();
+}
+
+void PlayerWindow::SetShuffle(bool on) {
+    if (!on) {
+        if (state_.programMode && !menu_.IsGrayed(kContinuousPlayItem)) {
+            RunCommand(kContinuousPlayItem);
+        }
+        return;
+    }
+    // Where "Program Tracks..." would refuse, so does this.
+    if (state_.programMode || menu_.IsGrayed(kProgramTracksItem) || !pane_.Exists() ||
+        state_.tracksOnDisc <= 0 || !state_.stopped) {
+        return;
+    }
+    const ProgramDisc disc = DiscForProgram();
+    trackProgram_.trackCount = static_cast<uint8_t>(disc.tracksOnDisc);
+    trackProgram_.songs = disc.songs;
+    trackProgram_.songTitles = disc.songTitles;
+    std::vector<std::string> texts;
+    for (const int index : ShuffleOrder(disc.tracksOnDisc, RandomGenerator::Program())) {
+        texts.push_back(AvailableItemText(index + 1, disc.songTitles[index]));
+    }
+    SetProgramFromTexts(trackProgram_, texts, state_.trackTable);
+    state_.programMode = true;
+    EnterProgramMode();
 }

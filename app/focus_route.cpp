@@ -87,6 +87,30 @@ std::vector<FocusGroup> PlayerFocusGroups(QWidget* panel) {
     return groups;
 }
 
+bool IsFocusStop(const std::vector<FocusGroup>& groups, const QWidget* control) {
+    const Place place = Find(groups, control);
+    return control != nullptr && place.group >= 0 && !place.before;
+}
+
+QWidget* NextUsableButton(const std::vector<FocusGroup>& groups, const QWidget* from) {
+    QWidget* first = nullptr;
+    QWidget* next = nullptr;
+    for (const FocusGroup& group : groups) {
+        for (QWidget* stop : group) {
+            if (qobject_cast<BitmapButton*>(stop) == nullptr) {
+                continue;
+            }
+            if (first == nullptr || stop->x() < first->x()) {
+                first = stop;
+            }
+            if (stop->x() > from->x() && (next == nullptr || stop->x() < next->x())) {
+                next = stop;
+            }
+        }
+    }
+    return next != nullptr ? next : first;
+}
+
 QWidget* NextFocusStop(const std::vector<FocusGroup>& groups, const QWidget* from, bool forward) {
     std::vector<QWidget*> stops;
     for (const FocusGroup& group : groups) {

@@ -16,5 +16,10 @@ std::vector<FocusGroup> PlayerFocusGroups(QWidget* panel);
 // Where Tab (forward) or Shift+Tab goes from `from` (a control, a window holding controls, or
 // anything else); null when there is no control at all.
 QWidget* NextFocusStop(const std::vector<FocusGroup>& groups, const QWidget* from, bool forward);
+// Whether `control` is one of the groups' controls (or a part of one).
+bool IsFocusStop(const std::vector<FocusGroup>& groups, const QWidget* control);
+// The usable transport button right of `from` (a transport button that was turned off), or the
+// first one when none is; null when no button can be used.
+QWidget* NextUsableButton(const std::vector<FocusGroup>& groups, const QWidget* from);
 // Where F6 (forward) or Shift+F6 goes from `from`.
 QWidget* NextFocusGroup(const std::vector<FocusGroup>& groups, const QWidget* from, bool forward);

@@ -62,7 +62,7 @@ void PlayerWindow::CopyMenuState(MenuModel& from, MenuModel& to) {
         set(kSaveProgramItem, loaded && state_.programMode);
     }
     CopyChecks(from, to, {kSongListItem, kDiskLibraryItem, kLinesItem, kWaveItem, kStarItem});
-    CopyGray(from, to, {kSongListItem});
+    CopyGray(from, to, {kSongListItem, kOpenDiscImageItem});
     CopyGray(
         from, to,
         {kPlayItem, kStopItem, kPauseItem, kResumeItem, kSkipPrevItem, kSkipNextItem, kEjectItem,

@@ -1,12 +1,15 @@
 // Restart, the repeat modes, CD polling, saving the disc's description, leaving program mode, and
 // where the focus goes after a command. The routing of commands is in command_routing.cpp.
+#include <QApplication>
 #include <algorithm>
 
+#include "app/bitmap_button.h"
+#include "app/focus_route.h"
 #include "app/player_window.h"
+#include "library/library_text.h"
 #include "platform/cursors.h"
 #include "platform/menu_model.h"
 #include "platform/message_box.h"
-#include "library/library_text.h"
 
 void PlayerWindow::RestartTrackCommand() {
     if (!state_.playing) {
@@ -119,6 +122,21 @@ void PlayerWindow::LeaveProgramMode() {
 }
 
 void PlayerWindow::FocusAfterCommand() {
+    // A control the person was on keeps the keyboard: a command chosen from the menu or a button
+    // pressed with the mouse does not take them away from where they were.
+    const std::vector<FocusGroup> groups = PlayerFocusGroups(panel_);
+    QWidget* now = QApplication::focusWidget();
+    if (IsFocusStop(groups, now)) {
+        return;
+    }
+    // A transport button that the command turned off (Play once playing) hands the keyboard to
+    // the next button that can be used (Pause, Stop), as the person's next press would want.
+    if (qobject_cast<BitmapButton*>(now) != nullptr && panel_->isAncestorOf(now)) {
+        if (QWidget* next = NextUsableButton(groups, now)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (songs_.Exists() && songs_.Showing() && !state_.songListHidden) {
         songs_.Focus();
     } else if (disks_.Showing()) {

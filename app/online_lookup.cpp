@@ -1,14 +1,18 @@
 // The disc in the drive looked up online: automatically when the library does not know it, or
 // from Disk > Look Up Disc Online. The texts found fill the title pane, the song list and the
 // category as the disc's own CD-Text does: shown, and saved only when the user saves.
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 
 #include "app/disc_text.h"
 #include "app/player_window.h"
-#include "lookup/ui/release_choice_dialog.h"
-#include "platform/message_box.h"
 #include "library/windows1252.h"
+#include "library/record_texts.h"
+#include "lookup/ui/release_choice_dialog.h"
+#include "platform/core/utf8.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -17,6 +21,40 @@ const QString kCaption = QStringLiteral("Plavona");
 void LogLine(const QString& line) {
     std::fprintf(stderr, "plavona: lookup: %s\n", line.toUtf8().constData());
 }
+
+// An answer arrives whenever the service sends it, while the person may be typing anywhere: the
+// keyboard stays where it was. A field made again with the new texts (the title pane, the song
+// list) gives it to its successor of the same name.
+class FocusKept {
+  public:
+    explicit FocusKept(QWidget* panel)
+        : panel_(panel),
+          before_(QApplication::focusWidget()),
+          name_(before_ ? before_->accessibleName() : QString()) {}
+    ~FocusKept() {
+        if (before_ && before_->isVisible()) {
+            before_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (name_.isEmpty()) {
+            return;
+        }
+        for (QWidget* control : panel_->findChildren<QWidget*>()) {
+            if (control->accessibleName() == name_ && control->isVisible() &&
+                control->focusPolicy() != Qt::NoFocus) {
+                control->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+  private:
+    QWidget* panel_;
+    QPointer<QWidget> before_;
+    QString name_;
+};
 
 }  // namespace
 
@@ -69,7 +107,13 @@ void PlayerWindow::LookupAnswered(const LookupOutcome& outcome, bool asked, int 
                                  ? QStringLiteral("The online lookup failed: ") + outcome.reason
                                  : QStringLiteral("No match found");
         LogLine(text);
-        if (asked) {
+        // The person never asked for an automatic lookup, but a failure (a dropped lookup, a
+        // service that refuses) is told once in the window, as well as on stderr; no match is
+        // no failure.
+        const bool firstFailure =
+            outcome.kind == LookupOutcome::Kind::Failed && !lookupFailureTold_;
+        if (asked || firstFailure) {
+            lookupFailureTold_ = lookupFailureTold_ || outcome.kind == LookupOutcome::Kind::Failed;
             MessageBox(this, text, kCaption, MB_OK | MB_ICONINFORMATION);
         }
         return;
@@ -108,7 +152,7 @@ bool PlayerWindow::FieldsAsArrived() const {
     }
     for (int k = 1; k <= kMaxTracks; ++k) {
         if (songs_.Exists() &&
-            songs_.SongTitle(k) != savedTitles_[k - 1].substr(0, kSongFieldLength)) {
+            songs_.SongTitle(k) != CutToCharacters(savedTitles_[k - 1], kSongFieldLength)) {
             return false;
         }
     }
@@ -128,6 +172,7 @@ bool PlayerWindow::FieldsEmpty() const {
 }
 
 void PlayerWindow::FillFromLookup(const FoundRelease& release) {
+    const FocusKept focus(panel_);
     // Through the same conversion as the disc's own CD-Text, so that both are kept alike.
     CdText text;
     text.discPerformer = release.artist.toStdString();
@@ -140,16 +185,21 @@ void PlayerWindow::FillFromLookup(const FoundRelease& release) {
     for (int k = 1; k <= kMaxTracks; ++k) {
         savedTitles_[k - 1] = k <= tracks ? fields.songs[k - 1] : std::string();
     }
-    pane_.Create(fields.artist.substr(0, kPaneFieldLength),
-                 fields.title.substr(0, kPaneFieldLength));
+    pane_.Create(CutToCharacters(fields.artist, kPaneFieldLength),
+                 CutToCharacters(fields.title, kPaneFieldLength));
     arrivedArtist_ = pane_.Artist();
     arrivedTitle_ = pane_.Title();
     // A category the user gave the disc stays; an empty one takes the first genre found.
     if (record_.category.empty() && !release.category.isEmpty()) {
-        record_.category =
-            Utf8ToWindows1252(release.category.toStdString()).substr(0, kCategoryWidth);
+        SetRecordText(record_, kCategoryField, release.category.toStdString());
     }
     CreateSongList();
+    if (chosenRelease_.releaseId != release.facts.releaseId || chosenReleaseDisc_ != discSerial_) {
+        chosenCover_.reset();
+        chosenCoverFile_.clear();
+    }
+    chosenRelease_ = release.facts;
+    chosenReleaseDisc_ = discSerial_;
     LogLine(QStringLiteral("filled from %1: %2 / %3")
                 .arg(release.source, release.artist, release.title));
 }

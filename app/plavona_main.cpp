@@ -1,18 +1,22 @@
 // Plavona: one copy per user, one player window, the message loop.
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 
 #include "app/first_instance.h"
 #include "app/mpris/mpris_service.h"
 #include "app/panel_pictures.h"
+#include "app/player_command_line.h"
 #include "app/player_window.h"
 #include "lookup/program_lookup.h"
 #include "platform/single_instance.h"
 #include "resources/resource_pictures.h"
 
 int main(int argc, char** argv) {
+    PlayerCommandLine commandLine;
+    commandLine.AnswerHelpAndVersion(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Plavona"));
+    const QStringList arguments = commandLine.Arguments(application);
     application.setWindowIcon(QIcon(LoadIconResource(QStringLiteral("1CDPLAYER"))));
 
     SingleInstance instance;
@@ -22,8 +26,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
     PlayerParts parts;
     parts.lookup = MakeProgramLookup();
     PlayerWindow window(std::move(parts), arguments);
@@ -32,5 +34,20 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     const MprisService mediaControls(window, QDBusConnection::sessionBus());
+#ifndef QT_NO_SESSIONMANAGER
+    // The session ending closes the player as its close box does, questions first (an open disk
+    // edit dialog's, then the disc texts'); a Cancel there asks the session to wait.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             return;
+                         }
+                         const bool closed = window.close();
+                         manager.release();
+                         if (!closed) {
+                             manager.cancel();
+                         }
+                     });
+#endif
     return QApplication::exec();
 }

@@ -54,6 +54,7 @@ void PlayerWindow::Poll() {
     } pollEnds{polling_};
     if (!state_.deviceOpen) {
         device_.Open();
+        ShowDriveKindInMenu();
     }
     const bool present = state_.deviceOpen && device_.QueryMediaPresent();
     if (!present) {

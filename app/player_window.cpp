@@ -98,10 +98,12 @@ PlayerWindow::PlayerWindow(PlayerParts parts, const QStringList& arguments)
     InstallKeyboardRoute();
 
     libraryPath_ = DefaultLibraryPath();
+    ListenForSoundNotices();
     DriverCheck(arguments);
 }
 
 PlayerWindow::~PlayerWindow() {
+    StopListeningForSoundNotices();
     Shutdown();
 }
 
@@ -132,6 +134,12 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PlayerWindow::CanClose() {
+    // A disc being edited is settled first, through the dialog's own Cancel and its question,
+    // while the library can still store it: however the player is left (its close box, Exit,
+    // the desktop's media controls, the session's end), as when the library is closed.
+    if (state_.libraryOpen) {
+        disks_.CancelEditDialog();
+    }
     if (state_.libraryOpen && !AskAboutLeftDiscs(true)) {
         return false;
     }

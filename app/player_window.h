@@ -21,6 +21,7 @@
 #include "app/player_windows.h"
 #include "app/transport_buttons.h"
 #include "app/window_placement.h"
+#include "library/disc_record.h"
 #include "library_ui/song_list_host.h"
 #include "lookup/online_lookup.h"
 #include "platform/menu_item.h"
@@ -28,7 +29,6 @@
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
 #include "rip/rip_plan.h"
-#include "library/disc_record.h"
 #include "visuals/displays.h"
 
 class MenuBarView;
@@ -89,14 +89,19 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void MenuHelp(int command);
 
     // Saving the disc as FLAC files, and putting a disc image in the virtual drive
-    // (rip_commands.cpp): the Disk menu's "Save Disc as &Files..." and "&Open Disc Image...".
+    // (rip_commands.cpp): the Disk menu's "Save Disc as &Files..." and "Open Disc &Image...".
     void SaveDiscAsFilesCommand();
     void OpenDiscImageCommand();
+    // "Open Disc &Image..." can be chosen only where images play: with the virtual drive.
+    void ShowDriveKindInMenu();
     // The texts a rip tags its files with: the library's, or the fields as the player shows
     // them where the disc is not in the library or the user has edited them.
     RipTexts RipTextsOfDisc() const;
     // The rip under way, null when there is none.
     RipProgressWindow* RipUnderWay() const;
+    // The front cover of the release chosen for the disc in the drive, as a file; empty when none
+    // was fetched.
+    std::string CoverFile() const;
 
     // Closing and opening the disc library from the Disk menu's Options (926, 927).
     void CloseLibrary();
@@ -122,6 +127,12 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     DiscPosition DrivePosition();
     bool SeekCommand(int32_t frames);
     std::string DiscIdentity();
+    // Shuffle: the disc played out of its order, by a track program (the only way the player
+    // has). Set on, every track in a random order, as the program dialog's Shuffle and OK make
+    // it, when a program could be made now (stopped, the Tools item not grayed); set off,
+    // Continuous Play.
+    bool Shuffling() const { return state_.programMode; }
+    void SetShuffle(bool on);
 
     PlayerState& State() { return state_; }
     const std::string& LibraryPath() const { return libraryPath_; }
@@ -217,8 +228,15 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // Online lookup of the disc in the drive (online_lookup.cpp): `asked` by the menu item, or
     // automatically for a disc the library does not know.
     void LookUpDisc(bool asked);
+    // What the sound layer has to say (sound_notice.cpp): told once in the window.
+    void ListenForSoundNotices();
+    void StopListeningForSoundNotices();
+    void SoundNotice(const QString& text);
     void LookupAnswered(const LookupOutcome& outcome, bool asked, int disc);
     void FillFromLookup(const FoundRelease& release);
+    // The chosen release's front cover for a rip of the disc, fetched once; `notes` say why none
+    // came.
+    std::optional<CoverArt> CoverForRip(std::vector<std::string>& notes);
     bool FieldsAsArrived() const;
     bool FieldsEmpty() const;
     static const char* SaveQuestion(DiscInfoChange change);
@@ -278,6 +296,19 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     std::string arrivedArtist_, arrivedTitle_;
     // Counts the discs that came and went, so that an answer about one is never applied to another.
     int discSerial_ = 0;
+    // The release the person chose for the disc of `chosenReleaseDisc_` (a disc serial), for
+    // tagging its rip; kept for the session.
+    ReleaseFacts chosenRelease_;
+    int chosenReleaseDisc_ = -1;
+    // Its front cover, fetched for the first rip of it and kept in the runtime folder for the
+    // desktop's media controls (release_cover.cpp).
+    std::optional<CoverArt> chosenCover_;
+    std::string chosenCoverFile_;
+    bool fetchingCover_ = false;
+    // An automatic lookup that failed was told in a message: later ones go to stderr only.
+    bool lookupFailureTold_ = false;
+    // The sound layer's notice (no sound device) was told in a message.
+    bool soundNoticeTold_ = false;
     SplashWindow* splash_ = nullptr;
     std::optional<QPoint> waitWindowShownAt_;
     int discReadCount_ = 0;

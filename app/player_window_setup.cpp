@@ -53,5 +53,6 @@ int PlayerWindow::Setup() {
     }
     menu_.GrayItem(kSongListItem);
     menu_.GrayItem(kRestartTrackItem);
+    ShowDriveKindInMenu();
     return 0;
 }

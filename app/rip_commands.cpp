@@ -1,22 +1,24 @@
 // The Disk menu's "Save Disc as &Files..." (the disc saved as FLAC files, with a sheet and a log,
-// while the player goes on playing) and "&Open Disc Image..." (a CUE sheet put in the virtual
+// while the player goes on playing) and "Open Disc &Image..." (a CUE sheet put in the virtual
 // drive, as plavona-drive insert does).
 #include <QString>
+#include <algorithm>
 
 #include "app/player_window.h"
 #include "device/cd_audio_driver.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/drive_state_file.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "library_ui/song_list.h"
 #include "library_ui/title_pane.h"
 #include "platform/core/ini_profile.h"
 #include "platform/message_box.h"
+#include "rip/release_tags.h"
 #include "rip/rip_drive.h"
 #include "rip/rip_settings.h"
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
-#include "library/record_texts.h"
-#include "library/utf8_text.h"
 #include "tools/file_dialog.h"
 
 namespace {
@@ -28,6 +30,15 @@ const QString kOpenCaption = QStringLiteral("Open Disc Image");
 // record's), else the field as the user left it.
 std::string Unedited(const std::string& stored, const std::string& shown, size_t fieldLength) {
     return shown == CutToCharacters(stored, fieldLength) ? stored : shown;
+}
+
+// A field filled from the chosen release shows its text cut to the field's width; the tags take it
+// whole while the field still begins as it.
+void WholeWhereCut(std::string& text, const std::string& whole, size_t fieldLength) {
+    if (!text.empty() && text.size() >= std::min(whole.size(), fieldLength) &&
+        whole.compare(0, text.size(), text) == 0) {
+        text = whole;
+    }
 }
 
 bool VirtualDriveInUse() {
@@ -49,6 +60,14 @@ RipTexts PlayerWindow::RipTextsOfDisc() const {
     for (int k = 1; k <= tracks; ++k) {
         texts.songs.push_back(
             Unedited(ShownText(record_, SongField(k)), songs_.SongTitle(k), kSongFieldLength));
+    }
+    if (chosenReleaseDisc_ == discSerial_) {
+        WholeWhereCut(texts.artist, chosenRelease_.artist, kPaneFieldLength);
+        WholeWhereCut(texts.title, chosenRelease_.title, kPaneFieldLength);
+        for (size_t k = 0; k < texts.songs.size() && k < chosenRelease_.tracks.size(); ++k) {
+            WholeWhereCut(texts.songs[k], chosenRelease_.tracks[k].title, kSongFieldLength);
+        }
+        AddReleaseFacts(chosenRelease_, texts);
     }
     return texts;
 }
@@ -72,6 +91,9 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
                    kSaveCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (fetchingCover_) {
+        return;  // the cover for the rip asked a moment ago is still on its way
+    }
     SaveDiscDialog dialog(this, ReadRipSettings());
     if (dialog.exec() != QDialog::Accepted) {
         return;
@@ -90,6 +112,10 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     request.folder = settings.folder;
     request.level = settings.level;
     request.texts = RipTextsOfDisc();
+    request.coverUse = settings.coverArt;
+    if (request.coverUse != CoverArtUse::None) {
+        request.cover = CoverForRip(request.notes);
+    }
     request.program = RipProgramName();
     rip_ = new RipProgressWindow(this, std::move(source), std::move(request));
     connect(rip_, &RipProgressWindow::ripEnded, rip_, &QObject::deleteLater);
@@ -98,13 +124,12 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
 
 void PlayerWindow::OpenDiscImageCommand() {
     if (!VirtualDriveInUse()) {
-        MessageBox(this,
-                   QStringLiteral("Disc images play in the virtual drive, and the player uses a "
-                                  "physical drive ([MCI] CDAudio= in SYSTEM.INI)."),
-                   kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return;  // grayed: images play only in the virtual drive
     }
-    FileDialog dialog(this, FileDialogKind::Open, QStringLiteral("*.cue"));
+    // Where Save Disc as Files puts its sheets is where a person looks for one first.
+    FileDialog dialog(this, FileDialogKind::Open, QStringLiteral("*.cue"),
+                      QString::fromStdString(ReadRipSettings().folder.string()));
+    dialog.setWindowTitle(kOpenCaption);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -120,6 +145,14 @@ void PlayerWindow::OpenDiscImageCommand() {
     if (!DriveStateFile(DefaultDriveStateFile()).Insert(sheet)) {
         MessageBox(this, QStringLiteral("The virtual drive's tray file cannot be written."),
                    kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void PlayerWindow::ShowDriveKindInMenu() {
+    if (VirtualDriveInUse()) {
+        menu_.EnableItem(kOpenDiscImageItem);
+    } else {
+        menu_.GrayItem(kOpenDiscImageItem);
     }
 }
 

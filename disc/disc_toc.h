@@ -18,9 +18,27 @@ struct CdText {
     std::vector<std::string> trackTitles, trackPerformers;  // index 0 is track 1
 };
 
+// What a disc says of itself beside its audio (the subchannel, or a sheet's CATALOG, ISRC and
+// FLAGS lines). Each may be missing.
+struct DiscCodes {
+    std::string catalog;             // the media catalogue number (EAN/UPC)
+    std::vector<std::string> isrcs;  // index 0 is track 1; empty where a track has none
+    std::vector<int> preEmphasised;  // tracks recorded with 50/15 us emphasis, by number
+
+    bool PreEmphasised(int track) const {
+        for (const int t : preEmphasised) {
+            if (t == track) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 struct DiscToc {
     int firstTrack = 1, lastTrack = 0;
     std::vector<TocTrack> tracks;
     DiscFrame leadOut = 0;  // the end of the disc
     CdText text;
+    DiscCodes codes;
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "disc/track_times.h"
+#include "library/disc_facts.h"
 #include "library/record_originals.h"
 
 constexpr std::size_t kDiscRecordSize = 3361;
@@ -70,6 +71,8 @@ struct DiscRecord {
     std::array<uint16_t, kMaxTracks> savedProgram{};
     // Not in the record's bytes: the library keeps them in its companion file (library_texts.h).
     RecordOriginals originals;
+    // Not in the record's bytes either: kept with the originals (disc_facts_store.h).
+    DiscFacts facts;
 
     bool operator==(const DiscRecord&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "library/disc_facts_text.h"
 #include "library/disc_keys.h"
 #include "library/import_input.h"
 #include "library/import_text_fidelity.h"
@@ -50,6 +51,11 @@ class LineSource {
         lastTooLong_ = aheadTooLong_;
         lastNumber_ = aheadNumber_;
         return last_;
+    }
+    // The next line; More() must be true.
+    const std::string& Ahead() {
+        ReadAhead();
+        return ahead_;
     }
     bool LastWasEmpty() const { return lastNumber_ > 0 && last_.empty(); }
     bool LastWasTooLong() const { return lastTooLong_; }
@@ -140,6 +146,19 @@ bool IsPlainCost(const std::string& text) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Shop,12,99" or "Shop,20,000": the note takes the figures before the comma, and the cost is
+// read as 99 or 0. The export writes every cost with a decimal point, and people write a blank
+// after a comma of their own, so digits on both sides of the last comma mean one cost.
+bool CostSplitAtItsComma(std::string_view note, std::string_view cost) {
+    const std::size_t comma = note.rfind(',');
+    return comma != std::string_view::npos && AllDigits(note.substr(comma + 1)) && AllDigits(cost);
+}
+
 // Reads one disc from the next line on; on success the source is past its closing empty line.
 class BlockReader {
   public:
@@ -191,6 +210,12 @@ class BlockReader {
         const std::string costText = TrimBlanks(purchase.substr(comma + 1));
         if (!IsPlainCost(costText)) {
             return Fault("the cost is not a plain decimal number with at most two decimals");
+        }
+        if (CostSplitAtItsComma(record.purchaseNote, costText)) {
+            return Fault("the cost is written with a comma (\"" +
+                         purchase.substr(purchase.rfind(',', comma - 1) + 1) +
+                         "\"); write it with a decimal point and no thousands separator, as "
+                         "12.99");
         }
         record.cost = std::strtod(costText.c_str(), nullptr);
         if (!More()) {
@@ -331,12 +356,23 @@ class BlockReader {
 bool ReadImportDiscs(ImportInput& input, const std::function<bool(ImportProblem)>& onProblem,
                      const std::function<bool(ImportedDisc&)>& onDisc) {
     LineSource lines(input);
+    DiscFacts factsOfNextDisc;
     while (lines.More()) {
         if (lines.AheadIsEmpty()) {
             lines.Next();
             continue;
         }
+        if (IsDiscFactsLine(lines.Ahead())) {
+            const int lineNumber = lines.NextLineNumber();
+            if (!ParseDiscFactsLine(lines.Next(), factsOfNextDisc) &&
+                !onProblem({lineNumber, "the disc's facts are not \"name=value\" items"})) {
+                return true;
+            }
+            continue;
+        }
         ImportedDisc disc;
+        disc.record.facts = std::move(factsOfNextDisc);
+        factsOfNextDisc = DiscFacts{};
         BlockReader reader(lines);
         if (const auto fault = reader.Read(disc)) {
             if (!onProblem({reader.problemLine(), *fault})) {

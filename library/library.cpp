@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "library/library_internal.h"
@@ -32,6 +33,30 @@ uint64_t changeCount = 0;
 const std::string kOpenFailed = "Unable to Open Plavona's audio CD database.  Error code ";
 const std::string kCreateFailed = "Unable to create Plavona's audio CD database.  Error code ";
 const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
+// What the last open found wrong with the companion of texts and facts, naming its file.
+std::string textsProblem;
+
+// The repair question, naming the file at fault when the fault is not a missing close.
+std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
+    const std::string name = std::filesystem::path(libraryPath).filename().string();
+    const std::string ask = ". Repair it now?";
+    switch (code) {
+        case kStoreNotClosedProperly:
+            return kRepairQuestion;
+        case kLibraryTextsDamaged:
+            return "The CD library's file of original texts is damaged (" + textsProblem + ")" +
+                   ask;
+        case kStoreTooManyIndexes:
+        case kStoreKeyLengthOutOfRange:
+        case kStoreBadPageSize:
+        case kStoreFreeListDamaged:
+            return "The CD library's index file " + name + ".IXC is damaged" + ask;
+        case kStoreJournalDamaged:
+            return "The CD library's journal " + name + ".DIA is damaged" + ask;
+        default:
+            return "The CD library's data file " + name + ".DAT is damaged" + ask;
+    }
+}
 const std::string kStartupFailed =
     "Not enough Heap space to open CD Database!  Free some memory and try again.";
 
@@ -62,6 +87,14 @@ bool CommitStoreAndTexts() {
         [] {
             StoreCommit(openLibrary);
             return RecordStatus();
+        },
+        [](int32_t n, DiscRecord& record) {
+            DiscRecordBytes bytes{};
+            if (!Calls::ReadRecord(openLibrary, n, bytes)) {
+                return false;
+            }
+            record = ParseDiscRecord(bytes);
+            return true;
         },
         code);
     if (!committed && code != 0) {
@@ -154,24 +187,16 @@ void LibraryShutdown() {
 }
 
 namespace {
-// Reads the original texts of the store just opened (and, when `settle`, settles and writes back
-// what a crash left in their file). When they cannot be read, the store is closed again and the
-// library refused as it is, for a repair: the records are sound but their texts are not.
-bool OpenTextsOrRefuse(const std::string& libraryPath, bool settle) {
+// Opens the companion of original texts and facts of the store just opened. When it cannot be
+// used, the store is closed again and the library refused as it is, for a repair: the records are
+// sound but their texts are not.
+bool OpenTextsOrRefuse(const std::string& libraryPath, bool forReading) {
     int32_t code = 0;
     std::string problem;
-    const auto readRecord = [](int32_t n, DiscRecord& record) {
-        DiscRecordBytes bytes{};
-        if (!Calls::ReadRecord(openLibrary, n, bytes)) {
-            return false;
-        }
-        record = ParseDiscRecord(bytes);
-        return true;
-    };
-    if (OpenLibraryTexts(libraryPath, code, problem) &&
-        (!settle || SettleLibraryTexts(readRecord, code))) {
+    if (OpenLibraryTexts(libraryPath, forReading, code, problem)) {
         return true;
     }
+    textsProblem = problem;
     StoreClose(openLibrary);
     openLibrary = nullptr;
     CloseLibraryTexts();
@@ -189,7 +214,7 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        if (!OpenTextsOrRefuse(libraryPath, true)) {
+        if (!OpenTextsOrRefuse(libraryPath, false)) {
             return false;
         }
         LibrarySummariesOpened(libraryPath);
@@ -209,9 +234,7 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
-        // A file a crash left with two entries for a record is settled by the next opening that
-        // may write; each record finds its own entry meanwhile.
-        return OpenTextsOrRefuse(libraryPath, false);
+        return OpenTextsOrRefuse(libraryPath, true);
     }
     openLibrary = nullptr;
     return false;
@@ -236,7 +259,7 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     if (!OpenQuietly(libraryPath)) {
         int32_t code = Calls::LastError();
         if (LibraryCanRepair(code) && messages != nullptr &&
-            messages->Ask(kRepairQuestion, kLibraryMessageCaption,
+            messages->Ask(RepairQuestion(code, libraryPath), kLibraryMessageCaption,
                           kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
             const LibraryRepairReport report = LibraryRepair(libraryPath);
             if (report.repaired) {

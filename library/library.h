@@ -74,7 +74,8 @@ struct LibraryOpenResult {
 // What start-up does: LibraryOpen, and when the files are missing LibraryCreate and a second
 // LibraryOpen. A creation failure shows "Unable to create Plavona's audio CD database.  Error
 // code N" with the stop icon. A library that a repair can mend (LibraryCanRepair) is not refused
-// at once: "The CD library was not closed properly. Repair it now?" is asked (Yes, No), and Yes
+// at once: "The CD library was not closed properly. Repair it now?" is asked (Yes, No), or for a
+// damaged file a question that names it, and Yes
 // repairs and opens it. No, or a repair that fails, shows the open failure and refuses it.
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath);
 

@@ -82,7 +82,13 @@ LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
         return result;
     }
     notice.Of(recordNumber);
-    NoteStoredTexts(recordNumber, live);
+    int32_t textsCode = 0;
+    if (!NoteStoredTexts(recordNumber, live, false, textsCode)) {
+        Calls::SetLastError(textsCode);
+        UndoAdd(recordNumber, "", live, 0);
+        ShowLibraryFailure(kAddFailed);
+        return result;
+    }
     std::string identity = knownFreeIdentity;
     if (trackTable != nullptr && !ChooseIdentity(*trackTable, live.songCount, identity)) {
         UndoAdd(recordNumber, "", live, 0);
@@ -130,11 +136,19 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
     const DiscRecord& live = LiveForm(newRecord, cleared);
     RecordChangeNotice notice;
     notice.Of(recordNumber);
+    // The disc's texts and facts are on disk before its committed record is rewritten in place,
+    // so that a crash or a full disk at any write leaves the record with the entry it was
+    // written with.
+    int32_t textsCode = 0;
+    if (!NoteStoredTexts(recordNumber, live, true, textsCode)) {
+        Calls::SetLastError(textsCode);
+        ShowLibraryFailure(kModifyFailed);
+        return result;
+    }
     if (!Calls::WriteRecord(LibraryStore(), recordNumber, live)) {
         ShowLibraryFailure(kModifyFailed);
         return result;
     }
-    NoteStoredTexts(recordNumber, live);
     const int indexCount = Calls::IndexCount(LibraryStore());
     for (int k = kArtistIndex; k <= indexCount; ++k) {
         const std::string newKey = MakeSortKey(live, k);

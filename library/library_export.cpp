@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "library/disc_facts_text.h"
 #include "library/disc_keys.h"
 #include "library/library.h"
 #include "library/library_disc_walk.h"
@@ -18,7 +19,10 @@ constexpr std::size_t kSongTitleColumn = 30;
 constexpr std::size_t kCostFieldWidth = 6;
 
 std::string TimeText(int minutes, int seconds, int frames) {
-    return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(frames);
+    // Minutes take as many digits as they need: a disc past 99 minutes must read back as it was.
+    const std::string minuteDigits =
+        minutes >= 0 && minutes < 10 ? "0" + std::to_string(minutes) : std::to_string(minutes);
+    return minuteDigits + ":" + TwoDigits(seconds) + ":" + TwoDigits(frames);
 }
 
 std::string SongLine(const std::string& title, const SongEntry& song) {
@@ -52,6 +56,11 @@ std::string ExportCostText(double cost) {
 std::string ExportDiscText(const std::string& identityKey, const DiscRecord& record) {
     std::string text;
     auto line = [&text](const std::string& content) { text += content + kLineEnd; };
+    if (!record.facts.Empty()) {
+        // A block of its own before the disc's, which a reader of the older text passes over.
+        line(DiscFactsLine(record.facts));
+        line("");
+    }
     line(identityKey);
     line(ShownText(record, kCategoryField));
     line(ShownText(record, kArtistField) + "," + ShownText(record, kTitleField));

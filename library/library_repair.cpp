@@ -269,9 +269,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             break;
         }
     }
-    if (!texts.backup.empty()) {
-        report.backups.push_back(texts.backup);
-    }
+    report.backups.insert(report.backups.end(), texts.backups.begin(), texts.backups.end());
     report.textsDropped = texts.dropped;
     report.textsDamaged = texts.damaged;
     // Sound records first, each group in record-number order (so that earlier discs keep the

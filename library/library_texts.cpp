@@ -1,32 +1,37 @@
 #include "library/library_texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
-#include "platform/core/atomic_file.h"
-#include "store/errno_mapping.h"
+#include "library/disc_facts_store.h"
+#include "library/latin_form.h"
 #include "library/record_texts.h"
 #include "library/text_companion.h"
+#include "platform/core/atomic_file.h"
 #include "store/record_store.h"
 #include "store/store_file_names.h"
 
 namespace {
 
-using Entries = std::vector<TextCompanionEntry>;
+struct Change {
+    uint32_t recordCheck = 0;  // the record as the change wrote it; 0 for a removal
+    uint32_t generation = 0;   // the entry it wrote; 0 for none
+};
 
 struct OpenTexts {
     bool open = false;
-    std::string path;  // the companion file
-    // Each record's entry; more than one only when read from a file written before a commit that
-    // a crash interrupted, until the record is read or changed.
-    std::map<int32_t, Entries> byRecord;
-    // The entries of the records changed since the last commit, as they were at that commit.
-    std::map<int32_t, Entries> committed;
-    bool changed = false;
-    bool fileThere = false;
+    bool forReading = false;
+    std::string libraryPath;
+    RecordStore* store = nullptr;
+    // A library opened for reading whose companion is still the whole-file NAME.UTF.
+    std::map<int32_t, std::vector<TextCompanionEntry>> legacy;
+    // Records whose entries changed since the record store's last commit, with what the change
+    // wrote: after the commit, each keeps only the entry of its change.
+    std::map<int32_t, Change> touched;
+    bool uncommitted = false;  // entries written since the companion's last commit
 };
 
 OpenTexts texts;
@@ -38,200 +43,359 @@ void Written(int write) {
     }
 }
 
-std::string CompanionPath(const std::string& libraryPath) {
+std::string LegacyPath(const std::string& libraryPath) {
     return MakeStoreFileName(SplitStoreName(libraryPath).data, kTextCompanionExtension);
-}
-
-int32_t CodeOfLastFileError() {
-    return StoreCodeForErrno(errno, FileCall::kOther);
-}
-
-bool WriteEntries(const Entries& entries, int32_t& code) {
-    std::error_code error;
-    if (entries.empty()) {
-        // No texts, no file: a library of one-byte texts stays as it always was.
-        if (texts.fileThere && !std::filesystem::remove(texts.path, error) && error) {
-            code = kStoreIoError;
-            return false;
-        }
-        texts.fileThere = false;
-        return true;
-    }
-    if (!ReplaceFileAtomically(texts.path, SerializeTextCompanion(entries))) {
-        code = CodeOfLastFileError();
-        return false;
-    }
-    texts.fileThere = true;
-    return true;
-}
-
-Entries Flatten(const std::map<int32_t, Entries>& byRecord,
-                const std::map<int32_t, Entries>* alsoKept) {
-    Entries all;
-    for (const auto& [n, entries] : byRecord) {
-        all.insert(all.end(), entries.begin(), entries.end());
-    }
-    if (alsoKept != nullptr) {
-        for (const auto& [n, entries] : *alsoKept) {
-            for (const TextCompanionEntry& entry : entries) {
-                const auto current = byRecord.find(n);
-                const bool listed = current != byRecord.end() &&
-                                    std::find(current->second.begin(), current->second.end(),
-                                              entry) != current->second.end();
-                if (!listed) {
-                    all.push_back(entry);
-                }
-            }
-        }
-    }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const auto& a, const auto& b) { return a.recordNumber < b.recordNumber; });
-    return all;
-}
-
-void Remember(int32_t recordNumber) {
-    if (texts.committed.count(recordNumber) != 0) {
-        return;  // the state at the last commit is already kept
-    }
-    const auto current = texts.byRecord.find(recordNumber);
-    texts.committed[recordNumber] = current != texts.byRecord.end() ? current->second : Entries{};
-    texts.changed = true;
-}
-
-FileContents ReadCompanion(const std::string& path) {
-    return ReadWholeFile(path);
 }
 
 std::span<const uint8_t> BytesOf(const std::string& bytes) {
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
-}  // namespace
-
-bool OpenLibraryTexts(const std::string& libraryPath, int32_t& code, std::string& problem) {
-    texts = OpenTexts{};
-    texts.path = CompanionPath(libraryPath);
-    const FileContents contents = ReadCompanion(texts.path);
-    if (contents.status == FileReadStatus::Missing) {
-        texts.open = true;
-        return true;
+bool Fits(const DiscRecord& record, uint32_t check, const DiscFactsEntry& entry) {
+    if (entry.recordCheck != check) {
+        return false;
     }
+    // The record's one-byte form must be the one its originals give, or the entry is not its.
+    return std::all_of(entry.texts.begin(), entry.texts.end(), [&record](const OriginalText& t) {
+        return OneByteForm(t.text, RecordFieldWidth(t.field)) == RecordFieldBytes(record, t.field);
+    });
+}
+
+// The newest entry of `entries` that fits `record`, or null.
+const DiscFactsEntry* NewestFitting(const std::vector<DiscFactsEntry>& entries,
+                                    const DiscRecord& record) {
+    const uint32_t check = RecordCheck(record);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (Fits(record, check, *it)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+DiscFactsEntry FromLegacy(const TextCompanionEntry& old, uint32_t generation) {
+    DiscFactsEntry entry;
+    entry.recordNumber = old.recordNumber;
+    entry.recordCheck = old.recordCheck;
+    entry.generation = generation;
+    entry.texts = old.texts;
+    return entry;
+}
+
+// Writes `entries` (of an old NAME.UTF) into a new, empty store and commits it: the file is
+// removed only once they are durable, and a carry-over cut short starts again from the file.
+bool CarryOver(const std::vector<TextCompanionEntry>& entries, int32_t& code) {
+    std::map<int32_t, uint32_t> generations;
+    for (const TextCompanionEntry& old : entries) {
+        if (!InsertDiscFactsEntry(texts.store, FromLegacy(old, ++generations[old.recordNumber]))) {
+            code = DiscFactsLastError();
+            return false;
+        }
+    }
+    StoreCommit(texts.store);
+    if (!LastStoreStatus().ok) {
+        code = LastStoreStatus().errorCode;
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::remove(LegacyPath(texts.libraryPath), error);
+    return true;
+}
+
+bool ReadLegacy(const FileContents& contents, std::vector<TextCompanionEntry>& entries,
+                int32_t& code, std::string& problem) {
     if (contents.status == FileReadStatus::Failed) {
         code = kStoreIoError;
-        problem = texts.path + " cannot be read";
+        problem = LegacyPath(texts.libraryPath) + " cannot be read";
         return false;
     }
-    const auto entries = ParseTextCompanion(BytesOf(contents.bytes), problem);
-    if (!entries) {
+    const auto parsed = ParseTextCompanion(BytesOf(contents.bytes), problem);
+    if (!parsed) {
         code = kLibraryTextsDamaged;
-        problem = texts.path + ": " + problem;
+        problem = LegacyPath(texts.libraryPath) + ": " + problem;
         return false;
     }
-    for (const TextCompanionEntry& entry : *entries) {
-        texts.byRecord[entry.recordNumber].push_back(entry);
+    entries = *parsed;
+    return true;
+}
+
+bool OpenStoreForWriting(int32_t& code, std::string& problem) {
+    const std::string& path = texts.libraryPath;
+    const FileContents legacy = ReadWholeFile(LegacyPath(path));
+    if (legacy.status != FileReadStatus::Missing) {
+        std::vector<TextCompanionEntry> entries;
+        if (!ReadLegacy(legacy, entries, code, problem)) {
+            return false;
+        }
+        // A store beside the file is a carry-over that a crash cut short: made again.
+        if (!CreateDiscFactsStore(path) ||
+            (texts.store = OpenDiscFactsStore(path, false)) == nullptr) {
+            code = LastStoreStatus().errorCode;
+            problem = DiscFactsStoreName(path) + " cannot be made";
+            return false;
+        }
+        if (!CarryOver(entries, code)) {
+            problem = LegacyPath(path) + " cannot be carried over";
+            return false;
+        }
+        return true;
     }
-    texts.fileThere = true;
+    if (!DiscFactsStoreExists(path)) {
+        return true;  // made by the first change that has facts to keep
+    }
+    texts.store = OpenDiscFactsStore(path, false);
+    if (texts.store != nullptr) {
+        return true;
+    }
+    code = LastStoreStatus().errorCode;
+    if (code == kStoreFileNotFound || code == kStoreAccessRefused || code == kStoreNoPermission) {
+        problem = DiscFactsStoreName(path) + " cannot be opened";
+        return false;
+    }
+    // Left unclosed by a crash, or damaged: every chunk says whose it is, so the store is rebuilt
+    // from them; entries that do not fit their records are passed over when read.
+    int dropped = 0;
+    std::vector<std::string> backups;
+    texts.store = RebuildDiscFactsStore(
+        path, [](const DiscFactsEntry&) { return true; }, dropped, backups);
+    if (texts.store == nullptr) {
+        code = kLibraryTextsDamaged;
+        problem = DiscFactsStoreName(path) + " cannot be rebuilt";
+        return false;
+    }
+    return true;
+}
+
+bool OpenStoreForReading(int32_t& code, std::string& problem) {
+    const std::string& path = texts.libraryPath;
+    // An old file beside a store is a carry-over cut short: the file is what holds the texts.
+    const FileContents legacy = ReadWholeFile(LegacyPath(path));
+    if (legacy.status == FileReadStatus::Missing && DiscFactsStoreExists(path)) {
+        texts.store = OpenDiscFactsStore(path, true);
+        if (texts.store == nullptr) {
+            code = LastStoreStatus().errorCode;
+            problem = DiscFactsStoreName(path) + " cannot be opened";
+            return false;
+        }
+        return true;
+    }
+    if (legacy.status == FileReadStatus::Missing) {
+        return true;
+    }
+    std::vector<TextCompanionEntry> entries;
+    if (!ReadLegacy(legacy, entries, code, problem)) {
+        return false;
+    }
+    for (const TextCompanionEntry& entry : entries) {
+        texts.legacy[entry.recordNumber].push_back(entry);
+    }
+    return true;
+}
+
+// Keeps only the entry of the change to record `n`, when the record holds what the change wrote;
+// else (the change did not reach the record) the newest entry that fits it. None for a record
+// that is not live.
+bool Settle(int32_t n, const Change& change,
+            const std::function<bool(int32_t, DiscRecord&)>& readRecord) {
+    std::vector<uint32_t> generations;
+    std::vector<DiscFactsEntry> entries;
+    if (!DiscFactsGenerations(texts.store, n, generations) ||
+        !ReadDiscFactsEntries(texts.store, n, entries)) {
+        return false;
+    }
+    DiscRecord record;
+    const bool live = readRecord(n, record) && record.deletedMark == 0;
+    std::optional<uint32_t> keep;
+    if (live && change.recordCheck != 0 && RecordCheck(record) == change.recordCheck) {
+        keep = change.generation;
+    } else if (const DiscFactsEntry* fitting = live ? NewestFitting(entries, record) : nullptr) {
+        keep = fitting->generation;
+    }
+    for (const uint32_t generation : generations) {
+        if (keep == generation) {
+            continue;
+        }
+        if (!RemoveDiscFactsEntry(texts.store, n, generation)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenLibraryTexts(const std::string& libraryPath, bool forReading, int32_t& code,
+                      std::string& problem) {
+    CloseLibraryTexts();
+    texts.libraryPath = libraryPath;
+    texts.forReading = forReading;
+    const bool opened =
+        forReading ? OpenStoreForReading(code, problem) : OpenStoreForWriting(code, problem);
+    if (!opened) {
+        CloseLibraryTexts();
+        return false;
+    }
     texts.open = true;
     return true;
 }
 
-bool SettleLibraryTexts(
-    const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord,
-    int32_t& code) {
-    bool settled = false;
-    for (auto& [n, entries] : texts.byRecord) {
-        if (entries.size() < 2) {
-            continue;
-        }
-        DiscRecord record;
-        const uint32_t check = readRecord(n, record) ? RecordCheck(record) : 0;
-        std::erase_if(entries,
-                      [check](const TextCompanionEntry& e) { return e.recordCheck != check; });
-        entries.resize(std::min<std::size_t>(entries.size(), 1));
-        settled = true;
-    }
-    std::erase_if(texts.byRecord, [](const auto& item) { return item.second.empty(); });
-    return !settled || WriteEntries(Flatten(texts.byRecord, nullptr), code);
-}
-
 void CloseLibraryTexts() {
+    if (texts.store != nullptr) {
+        StoreClose(texts.store);
+    }
     texts = OpenTexts{};
 }
 
 void AttachLibraryTexts(int32_t recordNumber, DiscRecord& record) {
     record.originals.texts.clear();
-    const auto found = texts.byRecord.find(recordNumber);
-    if (found == texts.byRecord.end()) {
-        return;
-    }
-    const uint32_t check = RecordCheck(record);
-    for (const TextCompanionEntry& entry : found->second) {
-        if (entry.recordCheck != check) {
-            continue;
+    record.facts = DiscFacts{};
+    if (!texts.legacy.empty()) {
+        const auto found = texts.legacy.find(recordNumber);
+        if (found == texts.legacy.end()) {
+            return;
         }
-        for (const OriginalText& original : entry.texts) {
-            record.originals.texts.push_back(
-                {original.field, original.text, RecordFieldBytes(record, original.field)});
+        const uint32_t check = RecordCheck(record);
+        for (const TextCompanionEntry& old : found->second) {
+            const DiscFactsEntry entry = FromLegacy(old, 1);
+            if (Fits(record, check, entry)) {
+                ApplyDiscFactsEntry(entry, record);
+                return;
+            }
         }
         return;
     }
-}
-
-void NoteStoredTexts(int32_t recordNumber, const DiscRecord& record) {
-    if (!texts.open) {
+    if (texts.store == nullptr || StoreLiveRecords(texts.store) == 0) {
         return;
     }
-    // Most records have no originals, before as after: nothing changes, nothing to remember.
-    if (record.originals.texts.empty() && texts.byRecord.count(recordNumber) == 0) {
+    std::vector<DiscFactsEntry> entries;
+    if (!ReadDiscFactsEntries(texts.store, recordNumber, entries) || entries.empty()) {
         return;
     }
-    Remember(recordNumber);
-    TextCompanionEntry entry = MakeTextCompanionEntry(recordNumber, record);
-    if (entry.texts.empty()) {
-        texts.byRecord.erase(recordNumber);
-    } else {
-        texts.byRecord[recordNumber] = {std::move(entry)};
+    if (const DiscFactsEntry* entry = NewestFitting(entries, record)) {
+        ApplyDiscFactsEntry(*entry, record);
     }
 }
 
 std::vector<int32_t> RecordsWithLibraryTexts() {
     std::vector<int32_t> records;
-    records.reserve(texts.byRecord.size());
-    for (const auto& [n, entries] : texts.byRecord) {
-        records.push_back(n);
+    if (!texts.legacy.empty()) {
+        for (const auto& [n, entries] : texts.legacy) {
+            records.push_back(n);
+        }
+        return records;
+    }
+    if (texts.store != nullptr && StoreLiveRecords(texts.store) > 0) {
+        DiscFactsRecords(texts.store, records);
     }
     return records;
 }
 
-void NoteRemovedTexts(int32_t recordNumber) {
-    if (!texts.open) {
-        return;
+bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewritesCommitted,
+                     int32_t& code) {
+    if (!texts.open || texts.forReading) {
+        return true;
     }
-    Remember(recordNumber);
-    texts.byRecord.erase(recordNumber);
-}
-
-bool CommitWithLibraryTexts(const std::function<bool()>& commitStore, int32_t& code) {
-    if (!texts.open || !texts.changed) {
-        return commitStore();
+    DiscFactsEntry entry = MakeDiscFactsEntry(recordNumber, record);
+    if (texts.store == nullptr) {
+        if (entry.Empty()) {
+            return true;
+        }
+        if (!CreateDiscFactsStore(texts.libraryPath) ||
+            (texts.store = OpenDiscFactsStore(texts.libraryPath, false)) == nullptr) {
+            code = LastStoreStatus().errorCode;
+            return false;
+        }
     }
-    if (!WriteEntries(Flatten(texts.byRecord, &texts.committed), code)) {
+    // Most records have no facts, before as after: nothing to look up, nothing to write.
+    if (entry.Empty() && StoreLiveRecords(texts.store) == 0) {
+        return true;
+    }
+    std::vector<uint32_t> generations;
+    if (!DiscFactsGenerations(texts.store, recordNumber, generations)) {
+        code = DiscFactsLastError();
         return false;
     }
-    Written(1);
+    if (entry.Empty() && generations.empty()) {
+        return true;
+    }
+    Change change;
+    change.recordCheck = RecordCheck(record);
+    if (!entry.Empty()) {
+        entry.generation = generations.empty() ? 1 : generations.back() + 1;
+        change.generation = entry.generation;
+        if (!InsertDiscFactsEntry(texts.store, entry)) {
+            code = DiscFactsLastError();
+            return false;
+        }
+        if (rewritesCommitted) {
+            // The record is rewritten in place next: its new entry must be on disk before it.
+            StoreCommit(texts.store);
+            if (!LastStoreStatus().ok) {
+                code = LastStoreStatus().errorCode;
+                RemoveDiscFactsEntry(texts.store, recordNumber, entry.generation);
+                return false;
+            }
+            Written(3);
+        } else {
+            texts.uncommitted = true;
+        }
+    }
+    // A disc's first entry replaces none: nothing to remove after the commit (an import of new
+    // discs touches no old entry).
+    if (!generations.empty()) {
+        texts.touched[recordNumber] = change;
+    }
+    return true;
+}
+
+void NoteRemovedTexts(int32_t recordNumber) {
+    if (texts.open && texts.store != nullptr && !texts.forReading &&
+        StoreLiveRecords(texts.store) > 0) {
+        texts.touched[recordNumber] = Change{};
+    }
+}
+
+bool CommitWithLibraryTexts(const std::function<bool()>& commitStore,
+                            const std::function<bool(int32_t, DiscRecord&)>& readRecord,
+                            int32_t& code) {
+    if (!texts.open || texts.store == nullptr || texts.forReading) {
+        return commitStore();
+    }
+    if (texts.uncommitted) {
+        StoreCommit(texts.store);
+        if (!LastStoreStatus().ok) {
+            code = LastStoreStatus().errorCode;
+            return false;
+        }
+        texts.uncommitted = false;
+        Written(1);
+    }
     if (!commitStore()) {
         return false;
     }
-    texts.committed.clear();
-    texts.changed = false;
-    // Should this write fail, the file keeps both states, each with its own check: nothing is
-    // shown with the wrong record, and the next commit writes it again.
-    if (!WriteEntries(Flatten(texts.byRecord, nullptr), code)) {
-        texts.changed = true;
+    if (texts.touched.empty()) {
+        return true;
+    }
+    for (const auto& [n, change] : texts.touched) {
+        if (!Settle(n, change, readRecord)) {
+            code = DiscFactsLastError();
+            return false;
+        }
+    }
+    StoreCommit(texts.store);
+    if (!LastStoreStatus().ok) {
+        // The old entries stay beside the new ones, each with its own check: nothing shows with
+        // the wrong record, and the next commit removes them again.
+        code = LastStoreStatus().errorCode;
         return false;
     }
+    texts.touched.clear();
     Written(2);
     return true;
+}
+
+RecordStore* LibraryTextsStore() {
+    return texts.store;
 }
 
 void SetLibraryTextsWrittenHook(std::function<void(int write)> hook) {
@@ -244,31 +408,41 @@ std::vector<std::string> CheckLibraryTexts(
     if (!texts.open) {
         return faults;
     }
-    const FileContents contents = ReadCompanion(texts.path);
-    if (contents.status == FileReadStatus::Missing) {
-        return faults;
-    }
-    std::string problem;
-    const auto entries = contents.status == FileReadStatus::Read
-                             ? ParseTextCompanion(BytesOf(contents.bytes), problem)
-                             : std::nullopt;
-    if (!entries) {
-        faults.push_back("texts file " + texts.path + ": " +
-                         (problem.empty() ? std::string("cannot be read") : problem));
-        return faults;
-    }
-    std::set<int32_t> seen;
-    for (const TextCompanionEntry& entry : *entries) {
-        const std::string name = "texts of record " + std::to_string(entry.recordNumber);
-        if (!seen.insert(entry.recordNumber).second) {
-            faults.push_back(name + ": more than one entry");
-            continue;
+    if (texts.store == nullptr) {
+        if (!texts.legacy.empty()) {
+            faults.push_back("texts file " + LegacyPath(texts.libraryPath) +
+                             ": not yet carried over to " + DiscFactsStoreName(texts.libraryPath));
         }
-        const DiscRecord* record = liveRecord(entry.recordNumber);
-        if (record == nullptr) {
-            faults.push_back(name + ": the record is not a live record");
-        } else if (RecordCheck(*record) != entry.recordCheck) {
-            faults.push_back(name + ": written with another record than the one it holds");
+        return faults;
+    }
+    std::map<int32_t, std::vector<std::pair<DiscFactsEntry, bool>>> byRecord;
+    if (!VisitDiscFactsEntries(texts.store, [&byRecord](const DiscFactsEntry& entry, bool whole) {
+            byRecord[entry.recordNumber].emplace_back(entry, whole);
+        })) {
+        faults.push_back("facts store " + DiscFactsStoreName(texts.libraryPath) +
+                         ": cannot be walked (store error " + std::to_string(DiscFactsLastError()) +
+                         ")");
+        return faults;
+    }
+    for (const auto& [n, entries] : byRecord) {
+        const std::string name = "texts of record " + std::to_string(n);
+        const DiscRecord* record = liveRecord(n);
+        const uint32_t check = record != nullptr ? RecordCheck(*record) : 0;
+        const bool anyFits =
+            record != nullptr && std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                return e.second && Fits(*record, check, e.first);
+            });
+        for (const auto& [entry, whole] : entries) {
+            // Beside an entry that fits, older ones are what a change cut short by a crash left:
+            // never shown, and removed with the disc's next change or a repair.
+            if (!whole) {
+                faults.push_back(name + ": entry " + std::to_string(entry.generation) +
+                                 " is damaged or not whole");
+            } else if (record == nullptr) {
+                faults.push_back(name + ": the record is not a live record");
+            } else if (!anyFits) {
+                faults.push_back(name + ": written with another record than the one it holds");
+            }
         }
     }
     return faults;
@@ -278,40 +452,73 @@ LibraryTextsRepair RepairLibraryTexts(
     const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
     const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord) {
     LibraryTextsRepair report;
-    texts = OpenTexts{};
-    texts.path = CompanionPath(libraryPath);
+    CloseLibraryTexts();
+    texts.libraryPath = libraryPath;
     texts.open = true;
-    const FileContents contents = ReadCompanion(texts.path);
-    if (contents.status != FileReadStatus::Read) {
-        return report;
-    }
-    texts.fileThere = true;
-    texts.changed = true;  // the commit that ends the repair writes the file anew
-    std::error_code error;
-    for (int n = 0;; ++n) {
-        const std::string copy = texts.path + ".BAK" + (n == 0 ? "" : std::to_string(n));
-        if (!std::filesystem::exists(copy, error)) {
-            if (std::filesystem::copy_file(texts.path, copy, error)) {
-                report.backup = copy;
+    const std::string legacyPath = LegacyPath(libraryPath);
+    const FileContents legacy = ReadWholeFile(legacyPath);
+    if (legacy.status == FileReadStatus::Read) {
+        // An old companion is carried over first (what of it can be read), then repaired with
+        // the store; the file itself is kept as its copy.
+        std::string problem;
+        const auto whole = ParseTextCompanion(BytesOf(legacy.bytes), problem);
+        report.damaged = !whole;
+        const std::vector<TextCompanionEntry> entries =
+            whole ? *whole : SalvageTextCompanion(BytesOf(legacy.bytes));
+        std::error_code error;
+        for (int n = 0;; ++n) {
+            const std::string copy = legacyPath + ".BAK" + (n == 0 ? "" : std::to_string(n));
+            if (!std::filesystem::exists(copy, error)) {
+                std::filesystem::rename(legacyPath, copy, error);
+                if (!error) {
+                    report.backups.push_back(copy);
+                }
+                break;
             }
-            break;
+        }
+        int32_t code = 0;
+        if (CreateDiscFactsStore(libraryPath) &&
+            (texts.store = OpenDiscFactsStore(libraryPath, false)) != nullptr) {
+            CarryOver(entries, code);
+            StoreClose(texts.store);
         }
     }
+    if (!DiscFactsStoreExists(libraryPath)) {
+        return report;
+    }
+    // An empty store that opens cleanly has nothing to repair, and nothing worth a copy.
+    if ((texts.store = OpenDiscFactsStore(libraryPath, false)) != nullptr) {
+        if (StoreLiveRecords(texts.store) == 0) {
+            return report;
+        }
+        StoreClose(texts.store);
+    }
     const std::set<int32_t> live(liveRecords.begin(), liveRecords.end());
-    std::string problem;
-    const auto whole = ParseTextCompanion(BytesOf(contents.bytes), problem);
-    const Entries entries = whole ? *whole : SalvageTextCompanion(BytesOf(contents.bytes));
-    report.damaged = !whole;
-    for (const TextCompanionEntry& entry : entries) {
-        DiscRecord record;
-        const bool fits =
-            live.count(entry.recordNumber) != 0 && texts.byRecord.count(entry.recordNumber) == 0 &&
-            readRecord(entry.recordNumber, record) && RecordCheck(record) == entry.recordCheck;
-        if (fits) {
-            texts.byRecord[entry.recordNumber] = {entry};
-            ++report.kept;
-        } else {
-            ++report.dropped;
+    std::set<int32_t> kept;
+    std::vector<std::string> backups;
+    int dropped = 0;
+    texts.store = RebuildDiscFactsStore(
+        libraryPath,
+        [&](const DiscFactsEntry& entry) {
+            DiscRecord record;
+            // Newest first: a record keeps one entry, the newest that fits it.
+            const bool fits =
+                live.count(entry.recordNumber) != 0 && kept.count(entry.recordNumber) == 0 &&
+                readRecord(entry.recordNumber, record) && Fits(record, RecordCheck(record), entry);
+            if (fits) {
+                kept.insert(entry.recordNumber);
+            }
+            return fits;
+        },
+        dropped, backups);
+    report.kept = static_cast<int>(kept.size());
+    report.dropped += dropped;
+    report.backups.insert(report.backups.end(), backups.begin(), backups.end());
+    if (texts.store == nullptr) {
+        // Not even its chunks could be read: an empty store, the records keep their Latin forms.
+        report.damaged = true;
+        if (CreateDiscFactsStore(libraryPath)) {
+            texts.store = OpenDiscFactsStore(libraryPath, false);
         }
     }
     return report;

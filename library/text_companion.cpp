@@ -32,14 +32,6 @@ const std::array<uint32_t, 256>& CrcTable() {
     return table;
 }
 
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const uint8_t b : bytes) {
-        crc = CrcTable()[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
 void PutUint32(std::string& out, uint32_t value) {
     uint8_t bytes[4];
     StoreInt32(bytes, static_cast<int32_t>(value));
@@ -61,6 +53,14 @@ std::string At(std::size_t offset) {
 }
 
 }  // namespace
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const uint8_t b : bytes) {
+        crc = CrcTable()[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
 
 uint32_t RecordCheck(const DiscRecord& record) {
     const DiscRecordBytes bytes = SerializeDiscRecord(record);

@@ -51,6 +51,9 @@ struct TextCompanionEntry {
     bool operator==(const TextCompanionEntry&) const = default;
 };
 
+// CRC-32 (the common polynomial 0xEDB88320) of `bytes`.
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
 // CRC-32 of the record's bytes as SerializeDiscRecord writes them, less the deleted mark.
 uint32_t RecordCheck(const DiscRecord& record);
 

@@ -23,24 +23,6 @@ bool IsAscii(std::string_view text) {
     return (seen & kHighBits) == 0;
 }
 
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text) {
-        count += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
-
-std::string CutToCharacters(std::string_view text, std::size_t characters) {
-    std::size_t i = 0;
-    for (std::size_t kept = 0; i < text.size(); ++i) {
-        if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80 && kept++ == characters) {
-            break;
-        }
-    }
-    return std::string(text.substr(0, i));
-}
-
 std::string AsUtf8(std::string_view text) {
     return IsValidUtf8(text) ? std::string(text) : Windows1252ToUtf8(std::string(text));
 }

@@ -5,17 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/utf8.h"  // IsValidUtf8
+#include "platform/core/utf8.h"  // IsValidUtf8, CharacterCount, CutToCharacters
 
 // True when every byte of `text` is below 0x80: plain ASCII, the same text in UTF-8, Windows-1252
 // and the record's bytes. Most texts are; this is how their paths skip any conversion.
 bool IsAscii(std::string_view text);
-
-// The number of characters of well-formed UTF-8 `text`.
-std::size_t CharacterCount(std::string_view text);
-
-// The first `characters` characters of well-formed UTF-8 `text`.
-std::string CutToCharacters(std::string_view text, std::size_t characters);
 
 // `text` when well-formed; otherwise its bytes read as Windows-1252, the other encoding people's
 // texts come in.

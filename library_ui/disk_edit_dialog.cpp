@@ -1,6 +1,7 @@
 #include "library_ui/disk_edit_dialog.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,13 @@
 #include <charconv>
 
 #include "common_look/dialog_look.h"
+#include "common_look/figure_accessible.h"
+#include "library/library.h"
+#include "library/library_export.h"
+#include "library/library_text.h"
+#include "library/real48.h"
+#include "library/record_texts.h"
+#include "library/utf8_text.h"
 #include "library_ui/disk_row_text.h"
 #include "library_ui/disks_window_host.h"
 #include "library_ui/new_category_dialog.h"
@@ -21,12 +29,6 @@
 #include "library_ui/song_title_dialog.h"
 #include "library_ui/yes_no_dialog.h"
 #include "platform/cursors.h"
-#include "library/library.h"
-#include "library/library_export.h"
-#include "library/library_text.h"
-#include "library/real48.h"
-#include "library/record_texts.h"
-#include "library/utf8_text.h"
 #include "ui_diskedit.h"
 
 namespace {
@@ -108,6 +110,8 @@ DiskEditDialog::DiskEditDialog(QWidget* parent, DiskEditBuffer& buffer, int32_t 
     songs_ = ui.songList;
     songCount_ = ui.songCountText;
     length_ = ui.lengthText;
+    MarkAsFigure(songCount_, ui.songCountLabel->text());
+    MarkAsFigure(length_, ui.lengthLabel->text());
     LimitToCharacters(artist_, static_cast<int>(kArtistWidth));
     LimitToCharacters(title_, static_cast<int>(kTitleWidth));
 
@@ -118,10 +122,12 @@ DiskEditDialog::DiskEditDialog(QWidget* parent, DiskEditBuffer& buffer, int32_t 
     connect(ui.newPurchaseButton, &QPushButton::clicked, this, &DiskEditDialog::NewPurchaseNote);
     connect(ui.newCostButton, &QPushButton::clicked, this, &DiskEditDialog::NewCost);
     Fill();
-    // Queued, so that the song title dialog runs after the list has finished changing its
-    // selection: the list may be gone by the time that dialog closes.
-    connect(songs_, &QListWidget::itemSelectionChanged, this, &DiskEditDialog::EditSongTitle,
+    // A song's title is edited on a double-click or Enter, never on a mere move through the list.
+    // Queued, so that the song title dialog runs after the list has finished with the click: the
+    // list may be gone by the time that dialog closes.
+    connect(songs_, &QListWidget::itemDoubleClicked, this, &DiskEditDialog::EditSongTitle,
             Qt::QueuedConnection);
+    songs_->installEventFilter(this);
     ApplyDialogLook(this, DialogFill::Inset, DialogColouring::Full);
 }
 
@@ -140,7 +146,7 @@ void DiskEditDialog::Fill() {
         const SongEntry& song = r.songTable[k - 1];
         const std::string item = TwoDigits(song.times.lengthMin) + ":" +
                                  TwoDigits(song.times.lengthSec) + "-" + ShownText(r, SongField(k));
-        songs_->addItem(TextToQString(item).left(kSongItemLength));
+        songs_->addItem(TextToQString(CutToCharacters(item, kSongItemLength)));
     }
 
     // The texts as people wrote them, in any language (record_texts.h).
@@ -310,10 +316,23 @@ void DiskEditDialog::NewCost() {
     AddNewValue<NewCostDialog>(lists_.costList, costs_);
 }
 
+// Enter in the song list opens the song's title rather than pressing the dialog's Save.
+bool DiskEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == songs_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QMetaObject::invokeMethod(this, &DiskEditDialog::EditSongTitle, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void DiskEditDialog::EditSongTitle() {
     const int i = songs_->currentRow();
     QListWidgetItem* item = songs_->item(i);
-    if (item == nullptr || !item->isSelected() || item->text().size() > kSongItemLength) {
+    if (item == nullptr || !item->isSelected() ||
+        CharacterCount(QStringToText(item->text())) > std::size_t{kSongItemLength}) {
         return;
     }
     const QString text = item->text();
@@ -324,7 +343,8 @@ void DiskEditDialog::EditSongTitle() {
     }
     const QSignalBlocker quiet(songs_);
     if (result.confirmed != 0) {
-        item->setText((prefix + TextToQString(result.text)).left(kSongItemLength));
+        item->setText(
+            TextToQString(CutToCharacters(QStringToText(prefix) + result.text, kSongItemLength)));
     }
     songs_->setCurrentRow(i);
 }

@@ -3,7 +3,7 @@
 // and open beside it until Save, Cancel or the close box. It reads the disc itself, compares what
 // the user leaves in the controls with what it read, and writes the disc back only when something
 // differs. Category, purchase note and cost are picked from the pick lists, each grown by its
-// "New" button; a click on a song edits its title.
+// "New" button; a double-click or Enter on a song edits its title.
 #include <QDialog>
 #include <string>
 
@@ -47,6 +47,9 @@ class DiskEditDialog : public QDialog {
     void NewCost();
     // Cancel, Escape and the close box.
     void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Fill();

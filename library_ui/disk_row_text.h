@@ -21,5 +21,5 @@ const std::string& DisksHeaderText(int sortOrder);
 // The columns as the header of sort order 2, 3 or 4 names them, from "Disk" to "Cost".
 const std::vector<std::string>& DisksColumnNames(int sortOrder);
 // What row `row` shows of `record` under those columns, each cell without the blanks that only
-// align it ("7", "Artist", ..., "$9.99").
+// align it ("7", "Artist", ..., "$9.99"); the texts in UTF-8 as people wrote them, in any script.
 std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int sortOrder);

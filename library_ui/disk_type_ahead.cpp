@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "library_ui/disk_rows.h"
 #include "library/disc_keys.h"
+#include "library/latin_form.h"
 #include "library/library.h"
 #include "library/library_text.h"
+#include "library_ui/disk_rows.h"
 
 namespace {
 
@@ -42,14 +43,17 @@ std::string KeyOfRow(const std::vector<int32_t>& rows, std::size_t row, int sort
 DiskTypeAhead::DiskTypeAhead(Clock clock)
     : clock_(clock ? std::move(clock) : Clock(ProgramMilliseconds)) {}
 
-const std::string& DiskTypeAhead::Type(const std::string& text) {
+const std::string& DiskTypeAhead::Type(const std::string& utf8) {
     const int64_t now = clock_();
     if (typed_.empty() || now - lastTyped_ > kPauseMs) {
         typed_.clear();
     }
     lastTyped_ = now;
-    typed_ += text;
-    return typed_;
+    typed_ += utf8;
+    // The whole of what was typed is carried over at once, as a field's text is: a script's
+    // letters may read differently alone than together.
+    prefix_ = LatinForm(typed_);
+    return prefix_;
 }
 
 std::optional<int32_t> FirstRowStartingWith(DiskRows& rows, int sortIndex,

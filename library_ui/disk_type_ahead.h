@@ -19,13 +19,16 @@ class DiskTypeAhead {
 
     explicit DiskTypeAhead(Clock clock = {});
 
-    // `text` (record characters) typed now: the prefix it makes with the letters typed before it.
-    const std::string& Type(const std::string& text);
+    // `utf8` typed now, in any script: the prefix it makes with the letters typed before it, in
+    // the record's characters as the keys hold it (the Latin form of a script the record's bytes
+    // cannot hold: "Ки" finds "Кино", whose key is "KINO").
+    const std::string& Type(const std::string& utf8);
     void Reset() { typed_.clear(); }
 
   private:
     Clock clock_;
-    std::string typed_;
+    std::string typed_;   // UTF-8, as typed
+    std::string prefix_;  // its Latin form
     int64_t lastTyped_ = 0;
 };
 

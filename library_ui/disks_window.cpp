@@ -402,15 +402,6 @@ void DisksWindow::OpenAt(QPoint point) {
         const DiskRowEntry& row = rowTable_[j];
         if (point.x() >= row.left && point.x() < row.right && point.y() >= row.top &&
             point.y() < row.bottom) {
-            if (editDialog_) {
-                editDialog_->raise();
-                editDialog_->activateWindow();
-                editDialog_->setFocus();
-                return;
-            }
-            editDialog_ = new DiskEditDialog(this, buffer_, row.recordNumber, Lists(), host_);
-            connect(editDialog_, &QDialog::finished, this, &DisksWindow::Recount);
-            editDialog_->show();
             OpenRecord(row.recordNumber);
             return;
         }

@@ -21,6 +21,64 @@ QAccessibleInterface* TableOf(DisksWindow* window) {
     return QAccessible::queryAccessibleInterface(window);
 }
 
+// The column of `name` under the window's header; 0 when it has none.
+int ColumnNamed(const DisksWindow& window, const std::string& name) {
+    const std::vector<std::string>& names = DisksColumnNames(window.SortOrder());
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? 0 : static_cast<int>(found - names.begin());
+}
+
+// What a reader says of a row besides a cell: its disc's artist and title.
+QString RowSummary(DisksWindow& window, int row) {
+    const std::vector<std::string> cells = window.RowCells(row + 1);
+    const auto cell = [&cells](int column) {
+        return static_cast<std::size_t>(column) < cells.size()
+                   ? TextToQString(cells[static_cast<std::size_t>(column)])
+                   : QString();
+    };
+    const QString artist = cell(ColumnNamed(window, "Artist"));
+    const QString title = cell(ColumnNamed(window, "Title"));
+    return title.isEmpty() ? artist : artist + QStringLiteral(", ") + title;
+}
+
+// The caption over one column, as the header line shows it.
+class DiskColumnHeaderAccessible : public QAccessibleInterface {
+  public:
+    DiskColumnHeaderAccessible(DisksWindow* window, int column)
+        : window_(window), column_(column) {}
+
+    bool isValid() const override { return window_ && column_ < ColumnCount(*window_); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return window_ ? TableOf(window_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid() || kind != QAccessible::Name) {
+            return {};
+        }
+        return QString::fromStdString(
+            DisksColumnNames(window_->SortOrder())[static_cast<std::size_t>(column_)]);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.readOnly = true;
+        return state;
+    }
+
+  private:
+    QPointer<DisksWindow> window_;
+    int column_;
+};
+
 // One cell; `row` and `column` from 0, as the table interface counts them.
 class DiskCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
   public:
@@ -39,12 +97,19 @@ class DiskCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text kind) const override {
-        if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Value)) {
+        if (!isValid()) {
             return {};
         }
+        if (kind == QAccessible::Description) {
+            return RowSummary(*window_, row_);
+        }
+        if (kind != QAccessible::Name && kind != QAccessible::Value) {
+            return {};
+        }
+        // The texts as the row shows them, in any script.
         const std::vector<std::string> cells = window_->RowCells(row_ + 1);
         return static_cast<std::size_t>(column_) < cells.size()
-                   ? RecordTextToQString(cells[static_cast<std::size_t>(column_)])
+                   ? TextToQString(cells[static_cast<std::size_t>(column_)])
                    : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -68,7 +133,8 @@ class DiskCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         state.focusable = true;
         const bool current = row_ + 1 == window_->CurrentRow();
         state.selected = current;
-        state.focused = current && window_->hasFocus();
+        state.focused =
+            current && window_->hasFocus() && column_ == ColumnNamed(*window_, "Artist");
         state.invisible = !window_->isVisible();
         state.offscreen = window_->CellRect(row_ + 1, column_).isEmpty();
         return state;
@@ -81,7 +147,7 @@ class DiskCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     }
 
     bool isSelected() const override { return isValid() && row_ + 1 == window_->CurrentRow(); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
@@ -102,7 +168,25 @@ class DisksTableAccessible : public QAccessibleWidget, public QAccessibleTableIn
   public:
     explicit DisksTableAccessible(DisksWindow* window)
         : QAccessibleWidget(window, QAccessible::Table) {}
-    ~DisksTableAccessible() override { DropCells(); }
+    ~DisksTableAccessible() override {
+        DropCells();
+        for (QAccessible::Id id : std::as_const(headers_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    QAccessibleInterface* ColumnHeader(int column) const {
+        if (column < 0 || column >= columnCount()) {
+            return nullptr;
+        }
+        const auto found = headers_.constFind(column);
+        if (found != headers_.constEnd()) {
+            return QAccessible::accessibleInterface(*found);
+        }
+        auto* header = new DiskColumnHeaderAccessible(Window(), column);
+        headers_.insert(column, QAccessible::registerAccessibleInterface(header));
+        return header;
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface) {
@@ -157,7 +241,7 @@ class DisksTableAccessible : public QAccessibleWidget, public QAccessibleTableIn
     }
     QAccessibleInterface* focusChild() const override {
         if (Window()->hasFocus() && Window()->CurrentRow() > 0) {
-            return cellAt(Window()->CurrentRow() - 1, 0);
+            return cellAt(Window()->CurrentRow() - 1, ColumnNamed(*Window(), "Artist"));
         }
         return nullptr;
     }
@@ -195,7 +279,9 @@ class DisksTableAccessible : public QAccessibleWidget, public QAccessibleTableIn
                    ? QString::fromStdString(names[static_cast<std::size_t>(column)])
                    : QString();
     }
-    QString rowDescription(int) const override { return {}; }
+    QString rowDescription(int row) const override {
+        return row >= 0 && row < rowCount() ? RowSummary(*Window(), row) : QString();
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return Window()->CurrentRow() > 0 ? 1 : 0; }
     int columnCount() const override { return ColumnCount(*Window()); }
@@ -234,7 +320,18 @@ class DisksTableAccessible : public QAccessibleWidget, public QAccessibleTableIn
     }
 
     mutable QHash<qint64, QAccessible::Id> cells_;
+    mutable QHash<int, QAccessible::Id> headers_;
 };
+
+QList<QAccessibleInterface*> DiskCellAccessible::columnHeaderCells() const {
+    if (!window_) {
+        return {};
+    }
+    auto* header =
+        static_cast<DisksTableAccessible*>(TableOf(window_.data()))->ColumnHeader(column_);
+    return header != nullptr ? QList<QAccessibleInterface*>{header}
+                             : QList<QAccessibleInterface*>{};
+}
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("DisksWindow") && object != nullptr && object->isWidgetType()) {
@@ -257,8 +354,11 @@ void DisksWindowCurrentRowChanged(DisksWindow* window) {
     if (window->CurrentRow() == 0) {
         return;
     }
+    // The row's artist cell, which says the artist and (as its description) the title: the row
+    // number alone tells a person nothing of the disc they came to.
     auto* table = TableOf(window)->tableInterface();
-    QAccessibleInterface* cell = table->cellAt(window->CurrentRow() - 1, 0);
+    QAccessibleInterface* cell =
+        table->cellAt(window->CurrentRow() - 1, ColumnNamed(*window, "Artist"));
     QAccessibleEvent selection(cell, QAccessible::Selection);
     Announce(&selection);
     if (window->hasFocus()) {

@@ -142,7 +142,7 @@ void DisksWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void DisksWindow::TypeAhead(const QString& text) {
-    const std::string& typed = typeAhead_.Type(QStringToRecordText(text));
+    const std::string& typed = typeAhead_.Type(text.toStdString());
     const std::optional<int32_t> row =
         FirstRowStartingWith(rows_, host_.SortOrder(), FilterCategory(), typed);
     if (row) {
@@ -150,7 +150,9 @@ void DisksWindow::TypeAhead(const QString& text) {
     }
 }
 
-// As a double-click on the disc's row does; a dialog already open only comes forward.
+// The one way the edit dialog opens, by a double-click on the disc's row or by Enter; a dialog
+// already open only comes forward. Whatever it saved, the rows are counted again when it closes
+// (a disc saved into another category leaves a filtered list).
 void DisksWindow::OpenRecord(int32_t recordNumber) {
     if (recordNumber == 0) {
         return;
@@ -162,6 +164,7 @@ void DisksWindow::OpenRecord(int32_t recordNumber) {
         return;
     }
     editDialog_ = new DiskEditDialog(this, buffer_, recordNumber, Lists(), host_);
+    connect(editDialog_, &QDialog::finished, this, &DisksWindow::Recount);
     editDialog_->show();
 }
 

@@ -5,6 +5,7 @@
 
 #include "common_look/dialog_look.h"
 #include "library/utf8_text.h"
+#include "library_ui/record_text.h"
 
 // A caption without a system menu.
 EntryDialog::EntryDialog(QWidget* parent, EntryResult& result, int limit)
@@ -17,9 +18,14 @@ EntryDialog::EntryDialog(QWidget* parent, EntryResult& result, int limit)
 void EntryDialog::Attach(QLineEdit* edit, QPushButton* ok, QPushButton* cancel,
                          const std::string& initial) {
     edit_ = edit;
-    edit_->setMaxLength(limit_);
+    if (edit_->validator() == nullptr) {
+        LimitToCharacters(edit_, limit_);
+    } else {
+        edit_->setMaxLength(limit_);  // a figure: one unit a character
+    }
     // Texts in any language, UTF-8 (a Windows-1252 text is taken as its characters).
-    edit_->setText(QString::fromStdString(AsUtf8(initial)));
+    edit_->setText(
+        QString::fromStdString(CutToCharacters(AsUtf8(initial), static_cast<std::size_t>(limit_))));
     comparison_ = edit_->text().toStdString();
     connect(ok, &QPushButton::clicked, this, &EntryDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -27,7 +33,7 @@ void EntryDialog::Attach(QLineEdit* edit, QPushButton* ok, QPushButton* cancel,
 }
 
 void EntryDialog::Ok() {
-    TakeText(edit_->text().left(limit_).toStdString());
+    TakeText(CutToCharacters(edit_->text().toStdString(), static_cast<std::size_t>(limit_)));
     accept();
 }
 

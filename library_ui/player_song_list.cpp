@@ -60,6 +60,6 @@ void PlayerSongList::KeepInView(int16_t currentTrack, int16_t rowToShow) {
 
 void PlayerSongList::Focus() {
     if (window_) {
-        window_->setFocus();
+        window_->FocusShownTitle();
     }
 }

@@ -2,8 +2,9 @@
 
 #include <QLineEdit>
 
-#include "library_ui/record_text_validator.h"
 #include "library/windows1252.h"
+#include "library_ui/character_limit_validator.h"
+#include "library_ui/record_text_validator.h"
 
 QString RecordTextToQString(const std::string& text) {
     return QString::fromStdString(Windows1252ToUtf8(text));
@@ -22,7 +23,9 @@ std::string QStringToText(const QString& text) {
 }
 
 void LimitToCharacters(QLineEdit* edit, int characters) {
-    edit->setMaxLength(characters);
+    // Room for every character to be a pair of UTF-16 units; the validator counts characters.
+    edit->setMaxLength(2 * characters);
+    edit->setValidator(new CharacterLimitValidator(characters, edit));
 }
 
 void LimitToRecordText(QLineEdit* edit, int characters) {

@@ -14,8 +14,7 @@ std::string QStringToRecordText(const QString& text);
 QString TextToQString(const std::string& utf8);
 std::string QStringToText(const QString& text);
 
-// At most `characters` characters of any language. (A character beyond the Basic Multilingual
-// Plane, an emoji, counts as two here; the record never holds more than its width.)
+// At most `characters` characters of any language, each counted once (an emoji as one).
 void LimitToCharacters(QLineEdit* edit, int characters);
 
 // At most `characters` characters, and only characters the record can hold: one without a byte is

@@ -226,6 +226,14 @@ void SongListWindow::TrackChosen(int track) {
     host_.ReturnFocus();
 }
 
+void SongListWindow::FocusShownTitle() {
+    if (SongTitleEdit* edit = Edit(ScrollPosition() + 1); edit != nullptr) {
+        edit->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus();
+    }
+}
+
 void SongListWindow::paintEvent(QPaintEvent* /*event*/) {
     // The border of the list; the rows paint themselves below it.
     QPainter painter(this);

@@ -56,6 +56,9 @@ class SongListWindow : public QWidget {
     void MoveButtonFocus(int fromTrack, int step);
     void EditDone();
     void TrackChosen(int track);
+    // The keyboard to the title of the first row shown: a control a person can use, never the
+    // list's own frame, which a screen reader has nothing to read in.
+    void FocusShownTitle();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,18 +2,14 @@
 
 #include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 #include "lookup/musicbrainz_reply.h"
 
-namespace {
-
 #ifndef PLAVONA_VERSION
 #define PLAVONA_VERSION "1.0"
 #endif
-
-// Where MusicBrainz and gnudb can reach the people behind the requests.
-constexpr const char* kContact = "https://plavona.org";
 
 // `base`'s path with `path` added: a mirror may live below its host's root.
 QUrl Below(const QUrl& base, const QString& path) {
@@ -26,6 +22,8 @@ QUrl Below(const QUrl& base, const QString& path) {
     return url;
 }
 
+namespace {
+
 QString Joined(const std::vector<DiscFrame>& frames) {
     QStringList parts;
     for (DiscFrame frame : frames) {
@@ -36,13 +34,24 @@ QString Joined(const std::vector<DiscFrame>& frames) {
 
 }  // namespace
 
-QByteArray LookupUserAgent() {
-    return QByteArray("Plavona/") + PLAVONA_VERSION + " ( " + kContact + " )";
+const char* const kGnudbRefusal =
+    "gnudb refuses this copy of Plavona (\"500 Unknown developer email\"): it answers only "
+    "programs registered with it. gnudb is skipped until Plavona starts again; a release of "
+    "Plavona registered with gnudb asks it, and Order=musicbrainz in the [Lookup] section of "
+    "PLAVONA.INI stops asking it";
+
+QByteArray LookupUserAgent(const QString& contact) {
+    QByteArray agent = QByteArray("Plavona/") + PLAVONA_VERSION;
+    if (!contact.isEmpty()) {
+        agent += " ( " + contact.toLatin1() + " )";
+    }
+    return agent;
 }
 
 DiscLookup::DiscLookup(SettingsSource settings, LookupClock& clock, Log log)
     : settingsSource_(std::move(settings)), clock_(clock), log_(std::move(log)) {
-    network_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is looked at by HttpFetch: one to another host is not followed.
+    network_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 DiscLookup::~DiscLookup() {
@@ -60,9 +69,18 @@ void DiscLookup::Note(const QString& line) const {
 bool DiscLookup::Start(const LookupDisc& disc, Done done, QString* why) {
     Cancel();
     settings_ = settingsSource_ ? settingsSource_() : LookupSettings{};
+    const bool gnudbSet = std::find(settings_.order.begin(), settings_.order.end(),
+                                    LookupService::Gnudb) != settings_.order.end();
+    if (gnudbRefused_) {
+        std::erase(settings_.order, LookupService::Gnudb);
+    }
     QString off;
     if (!settings_.online) {
         off = QStringLiteral("online lookups are turned off");
+    } else if (settings_.order.empty() && gnudbSet && gnudbRefused_) {
+        off = QStringLiteral(
+            "gnudb refused this copy of Plavona and is skipped until Plavona "
+            "starts again");
     } else if (settings_.order.empty()) {
         off = QStringLiteral("no online service is set");
     } else if (disc.TrackCount() == 0) {
@@ -78,27 +96,14 @@ bool DiscLookup::Start(const LookupDisc& disc, Done done, QString* why) {
     disc_ = disc;
     done_ = std::move(done);
     nextService_ = 0;
-    firstFailure_.clear();
+    failures_.clear();
     found_.clear();
-    deadline_ = clock_.Schedule(kLookupLimitMs, [this] {
-        deadline_ = 0;
-        Note(QStringLiteral("no answer within 10 seconds; the lookup is dropped"));
-        LookupOutcome outcome;
-        outcome.kind = LookupOutcome::Kind::Failed;
-        outcome.reason = QStringLiteral("no answer within 10 seconds");
-        Finish(std::move(outcome));
-    });
+    endsAt_ = clock_.NowMs() + kLookupLimitMs;
     NextService();
     return true;
 }
 
-void DiscLookup::Cancel() {
-    running_ = false;
-    done_ = nullptr;
-    if (deadline_ != 0) {
-        clock_.Cancel(deadline_);
-        deadline_ = 0;
-    }
+void DiscLookup::StopRequests() {
     if (waiting_ != 0) {
         clock_.Cancel(waiting_);
         waiting_ = 0;
@@ -110,7 +115,23 @@ void DiscLookup::Cancel() {
     }
 }
 
+void DiscLookup::Cancel() {
+    running_ = false;
+    done_ = nullptr;
+    if (deadline_ != 0) {
+        clock_.Cancel(deadline_);
+        deadline_ = 0;
+    }
+    StopRequests();
+}
+
 void DiscLookup::Finish(LookupOutcome outcome) {
+    if (outcome.kind == LookupOutcome::Kind::Found) {
+        // Found after all: what failed on the way is not in the outcome, so it is noted here.
+        for (const QString& failure : failures_) {
+            Note(failure);
+        }
+    }
     Done done = std::move(done_);
     Cancel();
     if (done) {
@@ -119,18 +140,33 @@ void DiscLookup::Finish(LookupOutcome outcome) {
 }
 
 void DiscLookup::NextService() {
+    if (deadline_ != 0) {
+        clock_.Cancel(deadline_);
+        deadline_ = 0;
+    }
+    StopRequests();
     if (nextService_ >= settings_.order.size()) {
         LookupOutcome outcome;
-        if (!firstFailure_.isEmpty()) {
+        if (!failures_.isEmpty()) {
             outcome.kind = LookupOutcome::Kind::Failed;
-            outcome.reason = firstFailure_;
+            outcome.reason = failures_.join(QStringLiteral("; "));
         }
         Finish(std::move(outcome));
         return;
     }
+    // What is left of the lookup's time, shared among the services still to ask.
+    const qint64 servicesLeft = static_cast<qint64>(settings_.order.size() - nextService_);
+    shareMs_ = std::max<qint64>(endsAt_ - clock_.NowMs(), 0) / servicesLeft;
     const LookupService service = settings_.order[nextService_++];
+    serviceName_ = service == LookupService::MusicBrainz ? QStringLiteral("MusicBrainz")
+                                                         : QStringLiteral("gnudb");
+    deadline_ = clock_.Schedule(shareMs_, [this] {
+        deadline_ = 0;
+        ServiceDue();
+    });
     byToc_ = retried_ = false;
     matches_.clear();
+    otherTrackCounts_ = 0;
     if (service == LookupService::MusicBrainz) {
         SendMusicBrainz();
     } else {
@@ -145,18 +181,32 @@ void DiscLookup::NextService() {
     }
 }
 
-void DiscLookup::ServiceFailed(const QString& reason) {
-    Note(reason);
-    if (firstFailure_.isEmpty()) {
-        firstFailure_ = reason;
+void DiscLookup::ServiceDue() {
+    // gnudb entries already read still count: they are this disc's.
+    if (!found_.empty()) {
+        LookupOutcome outcome;
+        outcome.kind = LookupOutcome::Kind::Found;
+        outcome.releases = std::move(found_);
+        Finish(std::move(outcome));
+        return;
     }
+    ServiceFailed(QStringLiteral("%1: no answer within %2 seconds")
+                      .arg(serviceName_)
+                      .arg(static_cast<double>(shareMs_) / 1000.0));
+}
+
+void DiscLookup::ServiceFailed(const QString& reason) {
+    // Told by the outcome, which names every service that failed.
+    failures_.append(reason);
     NextService();
 }
 
 void DiscLookup::Get(const QUrl& url, qint64 mostBytes, HttpFetch::Done done) {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, LookupUserAgent());
+    request.setHeader(QNetworkRequest::UserAgentHeader, LookupUserAgent(settings_.contact));
     request.setRawHeader("Accept", "application/json, text/plain");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
     if (fetch_) {
         fetch_->Abort();
@@ -185,7 +235,8 @@ void DiscLookup::SendMusicBrainz() {
         return;
     }
     lastMusicBrainzAt_ = now;
-    QString query = QStringLiteral("inc=artist-credits+recordings+genres&cdstubs=no&fmt=json");
+    QString query = QStringLiteral(
+        "inc=artist-credits+labels+recordings+release-groups+isrcs+genres&cdstubs=no&fmt=json");
     if (byToc_) {
         query += QStringLiteral("&toc=%1+%2+%3+%4")
                      .arg(disc_.firstTrack)
@@ -248,13 +299,28 @@ void DiscLookup::OnMusicBrainz(const HttpAnswer& answer) {
 QUrl DiscLookup::GnudbUrl(const QString& command) const {
     QUrl url = Below(settings_.gnudb, QStringLiteral("/~cddb/cddb.cgi"));
     // Nothing personal in the greeting: the protocol asks for a user and a host, not real ones.
-    url.setQuery(QStringLiteral("cmd=") + command +
-                 QStringLiteral("&hello=plavona+localhost+Plavona+") +
+    // The user part is the settings' (letters, digits and ". _ -" only: lookup_settings.h).
+    url.setQuery(QStringLiteral("cmd=") + command + QStringLiteral("&hello=") +
+                 settings_.gnudbUser + QStringLiteral("+localhost+Plavona+") +
                  QString::fromLatin1(PLAVONA_VERSION) + QStringLiteral("&proto=6"));
     return url;
 }
 
+bool DiscLookup::GnudbRefused(const HttpAnswer& answer) {
+    const QByteArray firstLine = answer.body.left(200).split('\n').value(0).trimmed();
+    if (!firstLine.startsWith("500 ") || !firstLine.toLower().contains("unknown developer email")) {
+        return false;
+    }
+    gnudbRefused_ = true;
+    matches_.clear();
+    ServiceFailed(QString::fromLatin1(kGnudbRefusal));
+    return true;
+}
+
 void DiscLookup::OnGnudbQuery(const HttpAnswer& answer) {
+    if (GnudbRefused(answer)) {
+        return;
+    }
     if (answer.status != 200) {
         ServiceFailed(answer.status == 0
                           ? QStringLiteral("gnudb: ") + answer.error
@@ -281,6 +347,12 @@ void DiscLookup::OnGnudbQuery(const HttpAnswer& answer) {
 
 void DiscLookup::ReadNextGnudbMatch() {
     if (matches_.empty()) {
+        if (found_.empty() && otherTrackCounts_ > 0) {
+            Note(QStringLiteral("gnudb knows no entry with the disc's %1 tracks")
+                     .arg(disc_.TrackCount()));
+            NextService();
+            return;
+        }
         if (found_.empty()) {
             ServiceFailed(QStringLiteral("gnudb sent entries that could not be read"));
             return;
@@ -298,8 +370,19 @@ void DiscLookup::ReadNextGnudbMatch() {
 }
 
 void DiscLookup::OnGnudbRead(const HttpAnswer& answer) {
+    if (GnudbRefused(answer)) {
+        return;
+    }
     if (answer.status == 200) {
-        if (std::optional<FoundRelease> entry = ReadCddbEntry(answer.body)) {
+        std::optional<FoundRelease> entry = ReadCddbEntry(answer.body);
+        if (entry && entry->trackCount != disc_.TrackCount()) {
+            // Another disc that happens to share the id: its songs would land on the wrong tracks.
+            Note(QStringLiteral("gnudb's entry \"%1 / %2\" has %3 tracks, the disc %4: not used")
+                     .arg(entry->artist, entry->title)
+                     .arg(entry->trackCount)
+                     .arg(disc_.TrackCount()));
+            ++otherTrackCounts_;
+        } else if (entry) {
             found_.push_back(std::move(*entry));
         } else {
             Note(QStringLiteral("gnudb sent an entry that could not be read"));

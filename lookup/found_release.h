@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "disc/release_facts.h"
+
 struct FoundRelease {
     QString artist, title;
     QString year, country;  // empty where the database does not say
@@ -12,6 +14,7 @@ struct FoundRelease {
     QStringList songs;      // song k is songs[k - 1]
     int trackCount = 0;     // of the medium chosen
     QString source;         // "MusicBrainz" or "gnudb"
+    ReleaseFacts facts;     // whole texts and ids, for tagging a rip; from MusicBrainz only
 };
 
 struct LookupOutcome {

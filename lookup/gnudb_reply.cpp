@@ -4,12 +4,16 @@
 #include <map>
 
 #include "lookup/reply_text.h"
+#include "platform/core/utf8.h"
 
 namespace {
 
-// Lines as the server sends them (CR LF or LF), decoded as UTF-8.
+// Lines as the server sends them (CR LF or LF), decoded as UTF-8; an answer that is not valid
+// UTF-8 is an older entry, written in Latin-1.
 QStringList Lines(const QByteArray& body) {
-    QStringList lines = QString::fromUtf8(body).split(u'\n');
+    const bool utf8 =
+        IsValidUtf8(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+    QStringList lines = (utf8 ? QString::fromUtf8(body) : QString::fromLatin1(body)).split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r')) {
             line.chop(1);

@@ -1,5 +1,6 @@
 #pragma once
-// Answers of a freedb-protocol server (gnudb) over HTTP, protocol level 6 (texts in UTF-8).
+// Answers of a freedb-protocol server (gnudb) over HTTP, protocol level 6 (texts in UTF-8; an
+// answer that is not valid UTF-8 is read as Latin-1, as older entries were written).
 //
 // cddb query: one line with the code first, then for 210/211 a list ended by a line ".":
 //   200 CATEGORY DISCID Artist / Title            one exact match

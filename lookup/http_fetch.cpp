@@ -3,6 +3,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+bool SameHost(const QUrl& from, const QUrl& to) {
+    const QString fromScheme = from.scheme().toLower(), toScheme = to.scheme().toLower();
+    const bool downgrade = fromScheme == u"https" && toScheme != u"https";
+    return !downgrade && (toScheme == u"http" || toScheme == u"https") &&
+           from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+           from.port(fromScheme == u"https" ? 443 : 80) == to.port(toScheme == u"https" ? 443 : 80);
+}
+
 qint64 RetryAfterMs(const QByteArray& header) {
     if (header.trimmed().isEmpty()) {
         return kNoRetryAfter;
@@ -19,6 +27,17 @@ HttpFetch::HttpFetch(QNetworkAccessManager& network, const QNetworkRequest& requ
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > mostBytes_) {
             Fail(QStringLiteral("the reply is too large"));
+        }
+    });
+    // Asked for each redirect (UserVerifiedRedirectPolicy): one that leaves the host asked, or
+    // goes from https to http, would send the disc's id where nobody chose to send it.
+    connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
+        const QUrl from = reply_->request().url();
+        if (SameHost(from, to)) {
+            emit reply_->redirectAllowed();
+        } else {
+            Fail(QStringLiteral("a redirect to another host (%1) is not followed")
+                     .arg(to.host().left(100)));
         }
     });
     connect(reply_, &QNetworkReply::readyRead, this, &HttpFetch::OnReadyRead);
@@ -76,6 +95,7 @@ void HttpFetch::OnFinished() {
     } else {
         answer.body = std::move(body_);
         answer.retryAfterMs = RetryAfterMs(reply_->rawHeader("Retry-After"));
+        answer.location = reply_->rawHeader("Location");
     }
     Done done = std::move(done_);
     Abort();

@@ -1,11 +1,14 @@
 #pragma once
 // One GET on Qt Network with a bound on the reply's size. Qt runs HTTP on its own thread; the
-// answer arrives as a queued signal, so nothing here waits on the window's time.
+// answer arrives as a queued signal, so nothing here waits on the window's time. A request made
+// with QNetworkRequest::UserVerifiedRedirectPolicy follows a redirect only to its own host (and
+// never from https to http); any other ends it with an error.
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -18,6 +21,7 @@ struct HttpAnswer {
     // Retry-After in milliseconds: kNoRetryAfter when absent, kRetryTooLate for a date or more
     // than a minute.
     qint64 retryAfterMs = -1;
+    QByteArray location;  // the Location header of a redirect, as sent
 };
 
 class HttpFetch : public QObject {
@@ -39,6 +43,10 @@ class HttpFetch : public QObject {
     QByteArray body_;
     Done done_;
 };
+
+// True when a redirect from `from` to `to` stays on the same host and port, and is not from
+// https to http.
+bool SameHost(const QUrl& from, const QUrl& to);
 
 constexpr qint64 kNoRetryAfter = -1;
 constexpr qint64 kRetryTooLate = -2;

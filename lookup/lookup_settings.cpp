@@ -1,5 +1,6 @@
 #include "lookup/lookup_settings.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/core/ini_profile.h"
@@ -13,14 +14,13 @@ QString Read(const char* key) {
     return QString::fromStdString(GetPrivateProfileString(kSection, key, "", kFile)).trimmed();
 }
 
-// A server's root: http or https with a host, and nothing after its path.
-bool UsableServer(const QUrl& url) {
+}  // namespace
+
+bool UsableLookupServer(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
            !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
 }
-
-}  // namespace
 
 LookupSettings ParseLookupSettings(const QString& online, const QString& musicBrainz,
                                    const QString& gnudb, const QString& order,
@@ -60,7 +60,7 @@ LookupSettings ParseLookupSettings(const QString& online, const QString& musicBr
         }
     }
     const auto dropUnusable = [&](LookupService service, const QUrl& url, const char* key) {
-        if (!UsableServer(url)) {
+        if (!UsableLookupServer(url)) {
             note(QStringLiteral("[Lookup] %1 is no http or https address").arg(QLatin1String(key)));
             std::erase(settings.order, service);
         }
@@ -70,7 +70,42 @@ LookupSettings ParseLookupSettings(const QString& online, const QString& musicBr
     return settings;
 }
 
+void ParseLookupIdentity(LookupSettings& settings, const QString& gnudbUser, const QString& contact,
+                         QStringList* problems) {
+    const auto note = [problems](const QString& text) {
+        if (problems != nullptr) {
+            problems->append(text);
+        }
+    };
+    // The longest user name or contact taken: far more than any address needs.
+    constexpr qsizetype kLongest = 100;
+    static const QRegularExpression kUser(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!gnudbUser.isEmpty()) {
+        if (gnudbUser.size() <= kLongest && kUser.match(gnudbUser).hasMatch()) {
+            settings.gnudbUser = gnudbUser;
+        } else {
+            note(
+                QStringLiteral("[Lookup] GnudbUser may hold only letters, digits, '.', '_' and "
+                               "'-'; anonymous is used"));
+        }
+    }
+    if (!contact.isEmpty()) {
+        const bool printable = std::all_of(contact.begin(), contact.end(), [](QChar c) {
+            return c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'(' && c != u')';
+        });
+        if (printable && contact.size() <= kLongest) {
+            settings.contact = contact;
+        } else {
+            note(
+                QStringLiteral("[Lookup] Contact is no address (an e-mail or web address "
+                               "without blanks); none is given"));
+        }
+    }
+}
+
 LookupSettings ReadLookupSettings(QStringList* problems) {
-    return ParseLookupSettings(Read("Online"), Read("MusicBrainz"), Read("Gnudb"), Read("Order"),
-                               problems);
+    LookupSettings settings = ParseLookupSettings(Read("Online"), Read("MusicBrainz"),
+                                                  Read("Gnudb"), Read("Order"), problems);
+    ParseLookupIdentity(settings, Read("GnudbUser"), Read("Contact"), problems);
+    return settings;
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "lookup/musicbrainz_release_facts.h"
 #include "lookup/reply_text.h"
 
 namespace {
@@ -148,7 +149,13 @@ std::optional<FoundRelease> ReadRelease(const QJsonObject& release, const Lookup
         found.songs.append(title);
     }
     found.trackCount = static_cast<int>(found.songs.size());
-    if (found.title.isEmpty() && found.artist.isEmpty() && found.songs.isEmpty()) {
+    found.facts = ReadReleaseFacts(release, *medium);
+    found.facts.genre = found.category.toStdString();
+    // A release that yields no text (values of the wrong types, or blank ones) says nothing about
+    // the disc: not found, so that the next service is asked.
+    const bool noSong = std::all_of(found.songs.begin(), found.songs.end(),
+                                    [](const QString& song) { return song.isEmpty(); });
+    if (found.title.isEmpty() && found.artist.isEmpty() && noSong) {
         return std::nullopt;
     }
     return found;

@@ -1,17 +1,23 @@
 #include "lookup/reply_text.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/core/utf8.h"
 
 QString CleanReplyText(const QString& text, int longest) {
+    if (longest <= 0) {
+        return {};
+    }
+    // Cleaned up to twice the length in UTF-16 units, enough for `longest` characters of any
+    // script (an emoji takes two units), then cut by characters as every field's text is.
+    const qsizetype enough = 2 * static_cast<qsizetype>(longest) + 2;
     QString clean;
-    clean.reserve(std::min<qsizetype>(text.size(), longest + 1));
+    clean.reserve(std::min(text.size(), enough));
     bool blank = false;
-    for (qsizetype i = 0; i < text.size() && clean.size() < longest; ++i) {
+    for (qsizetype i = 0; i < text.size() && clean.size() < enough; ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            if (clean.size() + 2 > longest) {
-                break;
-            }
             if (blank && !clean.isEmpty()) {
                 clean += u' ';
             }
@@ -32,13 +38,12 @@ QString CleanReplyText(const QString& text, int longest) {
             continue;
         }
         if (blank && !clean.isEmpty()) {
-            if (clean.size() + 1 >= longest) {
-                break;
-            }
             clean += u' ';
         }
         blank = false;
         clean += c;
     }
-    return clean;
+    return QString::fromStdString(
+               CutToCharacters(clean.toStdString(), static_cast<std::size_t>(longest)))
+        .trimmed();
 }

@@ -6,5 +6,5 @@
 constexpr int kLongestReplyText = 120;
 
 // `text` without control or format characters (line breaks and tabs become blanks), blanks run
-// together, trimmed, and cut to `longest` characters (never inside a surrogate pair).
+// together, trimmed, and cut to `longest` characters (code points, as every field counts them).
 QString CleanReplyText(const QString& text, int longest = kLongestReplyText);

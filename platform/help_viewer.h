@@ -1,6 +1,6 @@
 #pragma once
 // The window that shows Plavona's help: one HTML help file with a topic per context number,
-// an index and a topic on using help, with Index and Back buttons.
+// an index and a topic on using help, with Index and Back buttons; Esc closes it.
 #include <QString>
 #include <QWidget>
 

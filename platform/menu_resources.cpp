@@ -85,9 +85,9 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                         Popup("&Disk",
                               {
                                   Cmd(kSaveDiskInfoItem, "&Save Disk Info"),
-                                  Cmd(kLookUpDiscOnlineItem, "&Look Up Disc Online"),
+                                  Cmd(kLookUpDiscOnlineItem, "Look &Up Disc Online"),
                                   Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
-                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
+                                  Cmd(kOpenDiscImageItem, "Open Disc &Image..."),
                                   Cmd(kLoadProgramItem, "&Load Program", Grayed),
                                   Cmd(kSaveProgramItem, "Sa&ve Program", Grayed),
                                   Popup("&Options",
@@ -125,7 +125,7 @@ std::unique_ptr<MenuModel> NoLibraryMenu() {
                         Popup("&Disk",
                               {
                                   Cmd(kSaveDiscAsFilesItem, "Save Disc as &Files..."),
-                                  Cmd(kOpenDiscImageItem, "&Open Disc Image..."),
+                                  Cmd(kOpenDiscImageItem, "Open Disc &Image..."),
                                   Popup("&Options",
                                         {
                                             Cmd(kCdPollingItem, "CD Polling", Enabled, Checked),

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common_look/dialog_look.h"
 #include "playback/seek_bar.h"
@@ -13,6 +14,23 @@
 namespace {
 
 const char* const kNoTitle = "The Song Title is not defined";
+
+int Frames(const DiscTime& time) {
+    return (time.minutes * 60 + time.seconds) * 75 + time.frames;
+}
+
+// The bar's last place counts the track's seconds rounded up, so it may stand at or past the
+// track's end: on the disc's last track, its lead-out, where no play can start. A thumb let go
+// there goes to the track's last frame, and the drive stops at the disc's end by itself, as at
+// the end of any play.
+DiscTime InsideTrack(const DiscTime& to, const DiscTime& end) {
+    if (Frames(to) < Frames(end)) {
+        return to;
+    }
+    const int last = std::max(Frames(end) - 1, 0);
+    return {static_cast<int16_t>(last / 75 / 60), static_cast<int16_t>(last / 75 % 60),
+            static_cast<int16_t>(last % 75)};
+}
 
 }  // namespace
 
@@ -128,7 +146,7 @@ void FastForwardWindow::ThumbReleased(int value) {
     if (host_.Stopped() || host_.Paused()) {
         host_.SetPendingStart(std::nullopt);
     }
-    const DiscTime to = PointAtBarValue(value, seekTrack_);
+    const DiscTime to = InsideTrack(PointAtBarValue(value, seekTrack_), seekTrackEnd_);
     if (host_.Playing()) {
         host_.PlayFromIfPlaying(to);
     } else if (host_.Paused()) {

@@ -42,7 +42,7 @@ struct FlacWriterCallbacks {
 };
 
 FlacTrackWriter::FlacTrackWriter(std::unique_ptr<RipOutputFile> file, int level, uint64_t samples,
-                                 const VorbisComments& comments)
+                                 const VorbisComments& comments, const CoverArt* cover)
     : file_(std::move(file)) {
     FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
     if (encoder == nullptr) {
@@ -88,8 +88,34 @@ FlacTrackWriter::FlacTrackWriter(std::unique_ptr<RipOutputFile> file, int level,
         FLAC__metadata_object_seektable_template_sort(seek, true);
     }
     padding->length = kPaddingBytes;
-    FLAC__StreamMetadata* blocks[] = {tags, seek, padding};
-    FLAC__stream_encoder_set_metadata(encoder, blocks, 3);
+    std::vector<FLAC__StreamMetadata*> blocks = {tags, seek};
+    if (cover != nullptr) {
+        FLAC__StreamMetadata* picture = FLAC__metadata_object_new(FLAC__METADATA_TYPE_PICTURE);
+        if (picture == nullptr) {
+            error_ = "the cover cannot be embedded (out of memory)";
+            failed_ = true;
+            return;
+        }
+        metadata_.push_back(picture);
+        picture->data.picture.type = FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER;
+        picture->data.picture.width = cover->width;
+        picture->data.picture.height = cover->height;
+        picture->data.picture.depth = cover->depth;
+        std::string mime = cover->MimeType();
+        FLAC__byte description[] = "";
+        if (!FLAC__metadata_object_picture_set_mime_type(picture, mime.data(), true) ||
+            !FLAC__metadata_object_picture_set_description(picture, description, true) ||
+            !FLAC__metadata_object_picture_set_data(
+                picture, reinterpret_cast<FLAC__byte*>(const_cast<char*>(cover->bytes.data())),
+                static_cast<FLAC__uint32>(cover->bytes.size()), true)) {
+            error_ = "the cover cannot be embedded (out of memory)";
+            failed_ = true;
+            return;
+        }
+        blocks.push_back(picture);
+    }
+    blocks.push_back(padding);
+    FLAC__stream_encoder_set_metadata(encoder, blocks.data(), static_cast<unsigned>(blocks.size()));
     const FLAC__StreamEncoderInitStatus status = FLAC__stream_encoder_init_stream(
         encoder, FlacWriterCallbacks::Write, FlacWriterCallbacks::Seek, FlacWriterCallbacks::Tell,
         nullptr, this);

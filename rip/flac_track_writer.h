@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "rip/cover_art.h"
 #include "rip/rip_output_file.h"
 
 using VorbisComments = std::vector<std::pair<std::string, std::string>>;  // field, UTF-8 value
@@ -18,8 +19,9 @@ constexpr int kFlacLevelMax = 8;
 class FlacTrackWriter {
   public:
     // `samples`: the track's length in stereo samples, for the seek table and STREAMINFO.
+    // `cover`, when given, goes in as the front-cover PICTURE block.
     FlacTrackWriter(std::unique_ptr<RipOutputFile> file, int level, uint64_t samples,
-                    const VorbisComments& comments);
+                    const VorbisComments& comments, const CoverArt* cover = nullptr);
     ~FlacTrackWriter();
     FlacTrackWriter(const FlacTrackWriter&) = delete;
     FlacTrackWriter& operator=(const FlacTrackWriter&) = delete;

@@ -6,7 +6,10 @@
 
 #include "device/cd_drive.h"
 #include "device/virtual/cue_sheet.h"
+#include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
+#include "rip/loudness/replay_gain.h"
+#include "rip/rip_resume.h"
 #include "rip/rip_sheet.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +49,9 @@ class Rip {
     enum class Step { Done, Cancelled, Failed };
     Step SaveFile(size_t index);
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
+    bool TagLoudness();
     void Report(size_t index, DiscFrame done);
+    bool KeepFinishedFile(size_t index, const fs::path& final);
     RipResult Stop(RipOutcome outcome, const std::string& message);
 
     RipSource& source_;
@@ -57,6 +62,7 @@ class Rip {
     DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
     int lastPercent_ = -1;
     std::string error_;
+    AlbumLoudness loudness_;  // one meter per file saved, in the order of result_.saved
 };
 
 void Rip::Report(size_t index, DiscFrame done) {
@@ -76,6 +82,9 @@ Rip::Step Rip::SaveFile(size_t index) {
     const RipFilePlan& file = result_.plan.files[index];
     const fs::path final = result_.plan.albumFolder / file.fileName;
     const fs::path temporary = TemporaryName(final);
+    if (KeepFinishedFile(index, final)) {
+        return Step::Done;
+    }
     std::unique_ptr<RipOutputFile> output = request_.open(temporary, error_);
     if (!output) {
         error_ =
@@ -87,7 +96,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.back().number;
     const bool firstAudio =
         !source_.Toc().tracks.empty() && file.track == source_.Toc().tracks.front().number;
-    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags);
+    const CoverArt* cover =
+        request_.cover && EmbedsCover(request_.coverUse) ? &*request_.cover : nullptr;
+    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags, cover);
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -97,6 +108,10 @@ Rip::Step Rip::SaveFile(size_t index) {
     saved.count = file.count;
     std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
     Step step = Step::Done;
+    if (!loudness_.StartTrack()) {
+        error_ = TrackWords(file.track) + " cannot be measured: out of memory.";
+        step = Step::Failed;
+    }
     for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
         if (cancel_.load(std::memory_order_relaxed)) {
             step = Step::Cancelled;
@@ -114,6 +129,9 @@ Rip::Step Rip::SaveFile(size_t index) {
         }
         crc.Add(buffer.data(), bytes);
         sums.Add(buffer.data(), bytes);
+        if (request_.replayGain) {
+            loudness_.Add(buffer.data(), bytes);
+        }
         if (!writer.Add(buffer.data(), bytes)) {
             error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
             step = Step::Failed;
@@ -147,6 +165,37 @@ Rip::Step Rip::SaveFile(size_t index) {
     return Step::Done;
 }
 
+// A rip that was stopped is continued in its folder: a file it finished is kept when it still
+// decodes whole, and saved again otherwise.
+bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
+    std::error_code ec;
+    if (!fs::exists(final, ec)) {
+        return false;
+    }
+    const RipFilePlan& file = result_.plan.files[index];
+    const DiscToc& toc = source_.Toc();
+    const std::optional<KeptFileSums> sums =
+        VerifyKeptFile(final, uint64_t(file.count) * kSamplesPerFrame,
+                       !toc.tracks.empty() && file.track == toc.tracks.front().number,
+                       !toc.tracks.empty() && file.track == toc.tracks.back().number);
+    if (!sums) {
+        fs::remove(final, ec);
+        return false;
+    }
+    RipFileResult kept;
+    kept.track = file.track;
+    kept.fileName = file.fileName;
+    kept.first = file.first;
+    kept.count = file.count;
+    kept.crc32 = sums->crc32;
+    kept.accurateRipV1 = sums->accurateRipV1;
+    kept.accurateRipV2 = sums->accurateRipV2;
+    result_.saved.push_back(std::move(kept));
+    before_ += file.count;
+    Report(index, file.count);
+    return true;
+}
+
 bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& written) {
     const fs::path final = result_.plan.albumFolder / name;
     const fs::path temporary = TemporaryName(final);
@@ -174,6 +223,26 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
     return true;
 }
 
+// The ReplayGain tags, added to each file once the whole disc has been measured.
+bool Rip::TagLoudness() {
+    const TrackGain album = loudness_.Album();
+    for (size_t i = 0; i < result_.saved.size(); ++i) {
+        RipFileResult& saved = result_.saved[i];
+        const TrackGain track = loudness_.Track(i);
+        const LoudnessTags tags = ReplayGainTags(track, album);
+        saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +
+                         PeakText(track.peak);
+        std::string error;
+        if (!AddFlacComments(result_.plan.albumFolder / saved.fileName,
+                             VorbisComments(tags.begin(), tags.end()), error)) {
+            error_ =
+                TrackWords(saved.track) + " cannot be given its ReplayGain tags: " + error + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
 RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     result_.outcome = outcome;
     const size_t count = result_.saved.size();
@@ -183,10 +252,12 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
                " saved before it are kept in " + result_.plan.albumFolder.string() + ".";
     }
     result_.message = message + kept;
-    // The log of what was saved, when the disk still takes it; the sheet only for a whole disc.
-    if (count > 0) {
+    // The log of what was saved, when the disk still takes it; the sheet only for a whole disc. A
+    // stopped rip always leaves its log: the next rip of the disc continues it.
+    if (count > 0 || outcome == RipOutcome::Cancelled) {
         RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                          source_.ReadOffset(), LocalDate(),         message};
+                          source_.ReadOffset(), LocalDate(),         message,
+                          request_.notes};
         fs::path ignored;
         WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
     }
@@ -212,16 +283,28 @@ RipResult Rip::Run() {
         return Stop(RipOutcome::Failed, "The folder " + result_.plan.albumFolder.string() +
                                             " cannot be made: " + FileErrorText(code) + ".");
     }
+    RemovePartFiles(result_.plan.albumFolder);
+    if (request_.cover && WritesCoverFile(request_.coverUse)) {
+        fs::path written;
+        if (!WriteText(request_.cover->FileName(), request_.cover->bytes, written)) {
+            return Stop(RipOutcome::Failed, std::string("The cover \"") +
+                                                request_.cover->FileName() +
+                                                "\" cannot be saved: " + error_ + ".");
+        }
+    }
     for (size_t i = 0; i < result_.plan.files.size(); ++i) {
         Report(i, 0);
         switch (SaveFile(i)) {
             case Step::Done:
                 break;
             case Step::Cancelled:
-                return Stop(RipOutcome::Cancelled, "Saving the disc was cancelled.");
+                return Stop(RipOutcome::Cancelled, request_.stoppedMessage);
             case Step::Failed:
                 return Stop(RipOutcome::Failed, error_);
         }
+    }
+    if (request_.replayGain && !TagLoudness()) {
+        return Stop(RipOutcome::Failed, error_);
     }
     const std::string sheet = RipSheetText(result_.plan, toc, request_.program);
     if (!WriteText(result_.plan.sheetName, sheet, result_.sheet)) {
@@ -229,7 +312,8 @@ RipResult Rip::Run() {
                                             "\" cannot be saved: " + error_ + ".");
     }
     RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                      source_.ReadOffset(), LocalDate(),         "All tracks saved."};
+                      source_.ReadOffset(), LocalDate(),         "All tracks saved.",
+                      request_.notes};
     if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
                    result_.log)) {
         return Stop(RipOutcome::Failed,

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "rip/cover_art.h"
 #include "rip/rip_log.h"
 #include "rip/rip_output_file.h"
 #include "rip/rip_plan.h"
@@ -21,7 +23,13 @@ struct RipRequest {
     int level = kDefaultFlacLevel;
     RipTexts texts;
     std::string program = "Plavona";
+    std::optional<CoverArt> cover;  // the release's front cover, when one was found
+    CoverArtUse coverUse = CoverArtUse::Both;
+    bool replayGain = true;  // measured while reading, tagged when the disc is done
+    std::vector<std::string> notes;  // for the log: where the texts came from, what was missing
     RipFileOpener open = CreatePosixOutputFile;
+    // What the result and the log say when the cancel flag stops the rip.
+    std::string stoppedMessage = "Saving the disc was cancelled.";
 };
 
 struct RipProgress {

@@ -33,6 +33,12 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
     log += "MusicBrainz id:  " + plan.ids.musicBrainz + "\n";
     log += "freedb id:       " + plan.ids.freedb + "\n";
     log += "AccurateRip id:  " + plan.accurateRip.Text() + "\n\n";
+    for (const std::string& note : facts.notes) {
+        log += note + "\n";
+    }
+    if (!facts.notes.empty()) {
+        log += "\n";
+    }
     for (const int data : plan.dataTracks) {
         log += TrackName(data) + ": a data track, not saved\n\n";
     }
@@ -47,6 +53,14 @@ std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& sa
         if (file.track > 0) {
             log += "  AccurateRip:   v1 " + HexWord(file.accurateRipV1) + ", v2 " +
                    HexWord(file.accurateRipV2) + "\n";
+        }
+        for (const RipFilePlan& planned : plan.files) {
+            if (planned.track == file.track && planned.preEmphasis) {
+                log += "  Pre-emphasis:  yes; the audio is saved as read, FLAGS PRE in the sheet\n";
+            }
+        }
+        if (!file.loudness.empty()) {
+            log += "  ReplayGain:    " + file.loudness + "\n";
         }
         log += "  Retries:       " +
                (file.retries == 0 ? std::string("none") : std::to_string(file.retries)) + "\n\n";

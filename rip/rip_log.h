@@ -14,6 +14,7 @@ struct RipFileResult {
     DiscFrame first = 0, count = 0;
     uint32_t crc32 = 0, accurateRipV1 = 0, accurateRipV2 = 0;
     int retries = 0;
+    std::string loudness;  // "-6.52 dB, peak 0.981232"; empty when not measured
 };
 
 struct RipLogFacts {
@@ -21,7 +22,8 @@ struct RipLogFacts {
     std::string drive, readMode;
     int readOffset = 0;
     std::string date;
-    std::string outcome;  // "All tracks saved.", or why the rip stopped
+    std::string outcome;             // "All tracks saved.", or why the rip stopped
+    std::vector<std::string> notes;  // written before the tracks
 };
 
 std::string RipLogText(const RipPlan& plan, const std::vector<RipFileResult>& saved,

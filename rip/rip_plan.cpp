@@ -1,7 +1,9 @@
 #include "rip/rip_plan.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "rip/rip_resume.h"
 #include "rip/safe_file_names.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +21,26 @@ const std::string& Nth(const std::vector<std::string>& texts, int number) {
     return number >= 1 && size_t(number) <= texts.size() ? texts[size_t(number) - 1] : none;
 }
 
-// A folder under `parent` that does not exist yet, named after `text`.
-fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback) {
+// A folder under `parent` named after `text` that does not exist yet, or holds a rip of this
+// disc that was stopped before it was whole (rip_resume.h).
+fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback,
+                     const std::string& discId) {
     NameSet taken;
     for (;;) {
         const std::string name = taken.Claim(text, "", fallback);
         std::error_code ec;
-        if (!fs::exists(parent / name, ec)) {
+        if (!fs::exists(parent / name, ec) || IsUnfinishedRipOf(parent / name, discId)) {
             return parent / name;
         }
     }
+}
+
+// An ISRC is 12 letters and digits; a catalogue number 13 digits. Anything else stays out of the
+// sheet, whose readers expect exactly that.
+bool ShapedAs(const std::string& text, size_t size, bool letters) {
+    return text.size() == size && std::all_of(text.begin(), text.end(), [&](char c) {
+               return (c >= '0' && c <= '9') || (letters && c >= 'A' && c <= 'Z');
+           });
 }
 
 }  // namespace
@@ -43,8 +55,8 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
     plan.artist = texts.artist.empty() ? kUnknownArtist : texts.artist;
     plan.title = texts.title.empty() ? kUnknownTitle : texts.title;
     const fs::path artistFolder = folder / SafeFileName(plan.artist, "", kUnknownArtist);
-    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle);
     plan.ids = ComputeDiscIds(toc).value_or(DiscIds{});
+    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle, plan.ids.musicBrainz);
     plan.accurateRip = ComputeAccurateRipDiscIds(toc, plan.ids.freedb);
     plan.pregapStarts = pregapStarts;
     plan.pregapStarts.resize(toc.tracks.size());
@@ -64,7 +76,8 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
 
     VorbisComments common = {{"ALBUMARTIST", plan.artist},
                              {"ALBUM", plan.title},
-                             {"TRACKTOTAL", std::to_string(toc.tracks.size())}};
+                             {"TRACKTOTAL", std::to_string(toc.tracks.size())},
+                             {"TOTALTRACKS", std::to_string(toc.tracks.size())}};
     if (!texts.genre.empty()) {
         common.push_back({"GENRE", texts.genre});
     }
@@ -73,6 +86,12 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
         common.push_back({"DISCID", plan.ids.freedb});
     }
     common.insert(common.end(), texts.discComments.begin(), texts.discComments.end());
+    // The disc's own codes first: they are what was pressed on it.
+    for (const std::string& catalog : {toc.codes.catalog, texts.catalog}) {
+        if (plan.catalog.empty() && ShapedAs(catalog, 13, false)) {
+            plan.catalog = catalog;
+        }
+    }
 
     const auto addFile = [&](int track, std::string title, std::string artist, DiscFrame first,
                              DiscFrame count, const VorbisComments& extra) {
@@ -88,6 +107,17 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
             {"ARTIST", file.artist}, {"TITLE", file.title}, {"TRACKNUMBER", std::to_string(track)}};
         file.tags.insert(file.tags.end(), common.begin(), common.end());
         file.tags.insert(file.tags.end(), extra.begin(), extra.end());
+        if (track > 0) {
+            file.preEmphasis = toc.codes.PreEmphasised(track);
+            for (const std::string& isrc : {Nth(toc.codes.isrcs, track), Nth(texts.isrcs, track)}) {
+                if (file.isrc.empty() && ShapedAs(isrc, 12, true)) {
+                    file.isrc = isrc;
+                }
+            }
+        }
+        if (!file.isrc.empty()) {
+            file.tags.push_back({"ISRC", file.isrc});
+        }
         plan.files.push_back(std::move(file));
     };
 

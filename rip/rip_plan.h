@@ -19,6 +19,8 @@ struct RipTexts {
     std::vector<std::string> songArtists;  // when a song's artist is not the disc's
     VorbisComments discComments;           // further tags for every file (texts in more languages)
     std::vector<VorbisComments> songComments;  // further tags per song
+    std::vector<std::string> isrcs;  // song k's is isrcs[k - 1]; from the disc or a lookup
+    std::string catalog;             // the disc's media catalogue number (EAN-13)
 };
 
 constexpr const char* kUnknownArtist = "Unknown Artist";
@@ -31,12 +33,15 @@ struct RipFilePlan {
     std::string title, artist;
     DiscFrame first = 0, count = 0;
     VorbisComments tags;
+    std::string isrc;          // empty when unknown
+    bool preEmphasis = false;  // saved as read: the sheet's FLAGS PRE tells players to undo it
 };
 
 struct RipPlan {
     std::string artist, title;  // fallbacks applied
     std::filesystem::path albumFolder;
     std::string sheetName, logName;
+    std::string catalog;  // empty when unknown
     std::vector<RipFilePlan> files;
     std::vector<int> dataTracks;  // not saved: no audio to hear
     std::vector<DiscFrame> pregapStarts;
@@ -45,7 +50,8 @@ struct RipPlan {
 };
 
 // The plan for `toc` under `folder`. An album folder that already exists gets " (2)", ... so that
-// a second rip never mixes its files with an earlier one's.
+// a second rip never mixes its files with an earlier one's, unless it holds a rip of this disc
+// that was stopped part-way: that one is continued (rip_resume.h).
 RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
                 const RipTexts& texts, const std::filesystem::path& folder);
 

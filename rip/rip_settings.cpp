@@ -74,6 +74,8 @@ RipSettings ReadRipSettings() {
     settings.readOffset =
         std::clamp(Number(GetPrivateProfileString(kSection, "ReadOffset", "", kIni)).value_or(0),
                    -kMaxReadOffset, kMaxReadOffset);
+    settings.coverArt = ParseCoverArtUse(GetPrivateProfileString(kSection, "CoverArt", "", kIni))
+                            .value_or(CoverArtUse::Both);
     return settings;
 }
 

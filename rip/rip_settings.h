@@ -1,13 +1,16 @@
 #pragma once
 // The rip's settings, PLAVONA.INI [Rip]: Folder= (the user's XDG music folder when unset),
 // Level= (FLAC compression, 0..8, 5 by default) and ReadOffset= (the physical drive's read
-// offset in samples, 0 by default).
+// offset in samples, 0 by default), CoverArt=both|embed|file|none (both by default).
 #include <filesystem>
+
+#include "rip/cover_art.h"
 
 struct RipSettings {
     std::filesystem::path folder;
     int level = 5;
     int readOffset = 0;
+    CoverArtUse coverArt = CoverArtUse::Both;
 };
 
 RipSettings ReadRipSettings();

@@ -36,6 +36,9 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
         sheet += "REM MUSICBRAINZ_DISCID " + plan.ids.musicBrainz + "\n";
     }
     sheet += "REM COMMENT " + CueQuoted(program) + "\n";
+    if (!plan.catalog.empty()) {
+        sheet += "CATALOG " + plan.catalog + "\n";
+    }
     sheet += "PERFORMER " + CueQuoted(plan.artist) + "\n";
     sheet += "TITLE " + CueQuoted(plan.title) + "\n";
 
@@ -66,6 +69,12 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
             if (file.track == track.number) {
                 sheet += "    TITLE " + CueQuoted(file.title) + "\n";
                 sheet += "    PERFORMER " + CueQuoted(file.artist) + "\n";
+                if (file.preEmphasis) {
+                    sheet += "    FLAGS PRE\n";
+                }
+                if (!file.isrc.empty()) {
+                    sheet += "    ISRC " + file.isrc + "\n";
+                }
             }
         }
         if (pregap < track.start) {

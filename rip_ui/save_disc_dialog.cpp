@@ -1,5 +1,7 @@
 #include "rip_ui/save_disc_dialog.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,8 +23,10 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
     folderEdit_->setAccessibleName(QStringLiteral("Folder"));
     folderEdit_->setMinimumWidth(320);
     folderLabel->setBuddy(folderEdit_);
+    browseButton_ = new QPushButton(QStringLiteral("&Browse..."), this);
     grid->addWidget(folderLabel, 0, 0);
     grid->addWidget(folderEdit_, 0, 1);
+    grid->addWidget(browseButton_, 0, 2);
 
     auto* levelLabel = new QLabel(QStringLiteral("FLAC &level (0 fastest, 8 smallest):"), this);
     levelBox_ = new QSpinBox(this);
@@ -35,7 +39,7 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
 
     auto* note = new QLabel(
         QStringLiteral("The files go to FOLDER/ARTIST/TITLE, with a CUE sheet and a log."), this);
-    grid->addWidget(note, 2, 0, 1, 2);
+    grid->addWidget(note, 2, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
@@ -44,8 +48,9 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
     buttons->addStretch();
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 3);
 
+    connect(browseButton_, &QPushButton::clicked, this, [this] { Browse(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     ApplyDialogLook(this, DialogFill::Inset, DialogColouring::Full);
@@ -56,6 +61,21 @@ RipSettings SaveDiscDialog::Settings() const {
     settings.folder = folderEdit_->text().trimmed().toStdString();
     settings.level = levelBox_->value();
     return settings;
+}
+
+// A folder picked rather than typed; it starts from the folder the field names, and Cancel leaves
+// the field as it was.
+void SaveDiscDialog::Browse() {
+    QFileDialog picker(this, QStringLiteral("Folder for the Saved Discs"),
+                       folderEdit_->text().trimmed());
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) {
+        return;
+    }
+    folderEdit_->setText(QDir::toNativeSeparators(picker.selectedFiles().constFirst()));
+    folderEdit_->setFocus();
 }
 
 void SaveDiscDialog::Ok() {

@@ -1,6 +1,7 @@
 #pragma once
 // "Save Disc as Files": where the files go (the folder under which ARTIST/TITLE is made) and how
-// hard FLAC works (level 0, fastest, to 8, smallest), in the house's look.
+// hard FLAC works (level 0, fastest, to 8, smallest), in the house's look. The folder is typed, or
+// picked with Browse.
 #include <QDialog>
 
 #include "rip/rip_settings.h"
@@ -18,15 +19,18 @@ class SaveDiscDialog : public QDialog {
 
     QLineEdit* FolderEdit() const { return folderEdit_; }
     QSpinBox* LevelBox() const { return levelBox_; }
+    QPushButton* BrowseButton() const { return browseButton_; }
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
 
   private:
+    void Browse();
     void Ok();
 
     RipSettings settings_;
     QLineEdit* folderEdit_ = nullptr;
     QSpinBox* levelBox_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

@@ -3,9 +3,9 @@
 # ones, so a second run is quick).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libcdio-dev libcdio-paranoia-dev
-    libasound2-dev libdiscid-dev alsa-utils fonts-dejavu-core fonts-noto-cjk libicu-dev xvfb xauth xdotool imagemagick sox
-    desktop-file-utils dbus-daemon playerctl
-    libflac-dev flac
+    libasound2-dev libdiscid-dev alsa-utils fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji libicu-dev xvfb xauth xdotool imagemagick sox
+    desktop-file-utils appstream groff-base dbus-daemon playerctl
+    libflac-dev flac libebur128-dev ffmpeg
     googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libclang-rt-14-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

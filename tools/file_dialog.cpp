@@ -64,7 +64,8 @@ QString SelectedName(const QListWidget* list) {
 
 }  // namespace
 
-FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& initialPath)
+FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& initialPath,
+                       const QString& startDirectory)
     : QDialog(parent), kind_(kind), path_(initialPath) {
     EnsurePlavonaResources();
     if (kind == FileDialogKind::Open) {
@@ -100,6 +101,9 @@ FileDialog::FileDialog(QWidget* parent, FileDialogKind kind, const QString& init
     directoryList_->installEventFilter(this);
 
     directory_ = RememberedDirectory();
+    if (!startDirectory.isEmpty() && QFileInfo(startDirectory).isDir()) {
+        directory_ = QFileInfo(startDirectory).absoluteFilePath();
+    }
     if (!QFileInfo(directory_).isDir()) {
         directory_ = QDir::homePath();  // the folder shown last is gone
     }

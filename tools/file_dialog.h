@@ -21,7 +21,9 @@ enum class FileDialogKind { Open, Save };
 
 class FileDialog : public QDialog {
   public:
-    FileDialog(QWidget* parent, FileDialogKind kind, const QString& initialPath);
+    // `startDirectory`, when it names a folder, is shown first instead of the one shown last.
+    FileDialog(QWidget* parent, FileDialogKind kind, const QString& initialPath,
+               const QString& startDirectory = {});
 
     // After OK, the chosen file's full path; before, the starting path or pattern.
     const QString& path() const { return path_; }

@@ -17,6 +17,14 @@ void MprisPlayer::SetLoopStatus(const QString& status) {
     service_.SetLoopStatus(status);
 }
 
+bool MprisPlayer::Shuffle() const {
+    return service_.Current().shuffle;
+}
+
+void MprisPlayer::SetShuffle(bool on) {
+    service_.SetShuffle(on);
+}
+
 QVariantMap MprisPlayer::Metadata() const {
     return service_.Current().metadata;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // org.mpris.MediaPlayer2.Player: the transport, the panel's track and time, and the repeat modes.
-// Track repeat is LoopStatus "Track", disk repeat "Playlist". Rate and Volume are fixed: the
-// player has neither.
+// Track repeat is LoopStatus "Track", disk repeat "Playlist"; Shuffle is a track program in play
+// order (set on: every track in a random order). Rate and Volume are fixed: the player has
+// neither.
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QVariantMap>
@@ -13,6 +14,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
     Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE SetShuffle)
     Q_PROPERTY(double Rate READ Rate WRITE SetRate)
     Q_PROPERTY(double MinimumRate READ Rate)
     Q_PROPERTY(double MaximumRate READ Rate)
@@ -32,6 +34,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     QString PlaybackStatus() const;
     QString LoopStatus() const;
     void SetLoopStatus(const QString& status);
+    bool Shuffle() const;
+    void SetShuffle(bool on);
     double Rate() const { return 1.0; }
     void SetRate(double /*rate*/) {}
     double Volume() const { return 1.0; }

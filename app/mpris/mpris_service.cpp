@@ -217,6 +217,11 @@ void MprisService::MoveTo(qint64 positionUs) {
     }
 }
 
+void MprisService::SetShuffle(bool on) {
+    window_.SetShuffle(on);
+    Refresh();
+}
+
 void MprisService::SetLoopStatus(const QString& status) {
     const PlayerState& state = window_.State();
     // Each step is the Tools menu item, refused when it is grayed, as the menu would.

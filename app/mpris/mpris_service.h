@@ -42,6 +42,7 @@ class MprisService : public QObject, public TimerTarget {
     void Seek(qint64 offsetUs);
     void SetPosition(const QString& trackId, qint64 positionUs);
     void SetLoopStatus(const QString& status);
+    void SetShuffle(bool on);
 
     const MprisSnapshot& Current() const { return current_; }
     qint64 PositionUs();

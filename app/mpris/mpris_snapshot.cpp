@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/player_window.h"
@@ -43,6 +44,7 @@ MprisSnapshot TakeMprisSnapshot(PlayerWindow& window, const QString& discId) {
     } else if (state.diskRepeat) {
         snapshot.loopStatus = QStringLiteral("Playlist");
     }
+    snapshot.shuffle = window.Shuffling();
     // As the desktop means them: Play and Pause are possible while a disc is in and its Play or
     // Pause button works; a Play while playing, or a Pause while paused, changes nothing.
     snapshot.canPlay = disc && (buttons.IsEnabled(kPlayButton) || buttons.IsEnabled(kPauseButton));
@@ -81,6 +83,10 @@ MprisSnapshot TakeMprisSnapshot(PlayerWindow& window, const QString& discId) {
     if (!discId.isEmpty()) {
         metadata.insert(QStringLiteral("plavona:discid"), discId);
     }
+    if (const std::string cover = window.CoverFile(); !cover.empty()) {
+        metadata.insert(QStringLiteral("mpris:artUrl"),
+                        QUrl::fromLocalFile(QString::fromStdString(cover)).toString());
+    }
     return snapshot;
 }
 
@@ -88,6 +94,7 @@ QVariantMap MprisPlayerProperties(const MprisSnapshot& snapshot) {
     return {
         {QStringLiteral("PlaybackStatus"), snapshot.playbackStatus},
         {QStringLiteral("LoopStatus"), snapshot.loopStatus},
+        {QStringLiteral("Shuffle"), snapshot.shuffle},
         {QStringLiteral("Metadata"), snapshot.metadata},
         {QStringLiteral("CanGoNext"), snapshot.canGoNext},
         {QStringLiteral("CanGoPrevious"), snapshot.canGoPrevious},

@@ -9,6 +9,7 @@ class PlayerWindow;
 struct MprisSnapshot {
     QString playbackStatus = QStringLiteral("Stopped");  // Playing, Paused, Stopped
     QString loopStatus = QStringLiteral("None");         // Track, Playlist, None
+    bool shuffle = false;                                // a track program plays
     QVariantMap metadata;
     bool canGoNext = false, canGoPrevious = false, canPlay = false, canPause = false;
     bool canSeek = false;

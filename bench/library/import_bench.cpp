@@ -1,7 +1,8 @@
 // The import of an exported library into a new one, as `plavona-library import FILE` runs it, and
 // the library's opening and first find, as the player's start-up runs them, over large libraries:
 //   build/bench/library_bench
-// The text of N discs is written once per run in a temporary folder.
+// The text of N discs is written once per run in a temporary folder, its texts in Latin letters or
+// (the second argument 1) in Cyrillic ones, so that every disc has original texts.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,9 +12,13 @@
 #include <map>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "library/library.h"
 #include "library/library_export.h"
 #include "library/library_import.h"
+#include "library/record_texts.h"
 #include "support/bench_disc.h"
 
 namespace {
@@ -38,16 +43,30 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// Bench disc `n`, its texts in Cyrillic letters when `originals`.
+DiscRecord BenchDisc(int n, bool originals) {
+    DiscRecord record = MakeBenchDisc(n);
+    if (originals) {
+        SetRecordText(record, kArtistField, "Исполнитель " + std::to_string(n * 7919 % 100003));
+        SetRecordText(record, kTitleField, "Альбом " + std::to_string(n));
+        for (int k = 1; k <= record.songCount; ++k) {
+            SetRecordText(record, SongField(k), "Песня " + std::to_string(k));
+        }
+    }
+    return record;
+}
+
 // The export text of `discs` discs, written once per run and removed at its end.
-std::filesystem::path ExportText(int discs) {
+std::filesystem::path ExportText(int discs, bool originals = false) {
     static TempFolder folder;
-    static std::map<int, std::filesystem::path> files;
-    auto& file = files[discs];
+    static std::map<std::pair<int, bool>, std::filesystem::path> files;
+    auto& file = files[{discs, originals}];
     if (file.empty()) {
-        file = folder.Path() / ("discs" + std::to_string(discs) + ".txt");
+        file = folder.Path() /
+               ("discs" + std::to_string(discs) + (originals ? "-cyrillic" : "") + ".txt");
         std::ofstream out(file, std::ios::binary);
         for (int n = 1; n <= discs; ++n) {
-            const DiscRecord record = MakeBenchDisc(n);
+            const DiscRecord record = BenchDisc(n, originals);
             const std::string identity =
                 MakeDiscIdentity(TrackTableOf(record), record.songCount, kFirstIdentityFormula);
             out << ExportDiscText(identity, record);
@@ -66,7 +85,7 @@ void EnsureStarted() {
 void BM_ImportIntoNewLibrary(benchmark::State& state) {
     EnsureStarted();
     const int discs = static_cast<int>(state.range(0));
-    const std::filesystem::path text = ExportText(discs);
+    const std::filesystem::path text = ExportText(discs, state.range(1) != 0);
     TempFolder folder;
     int round = 0;
     for (auto _ : state) {
@@ -99,9 +118,60 @@ void BM_ParseExportText(benchmark::State& state) {
 BENCHMARK(BM_ParseExportText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportIntoNewLibrary)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// One disc changed in a library of N discs, as `plavona-library import` of a one-disc text
+// changes it: a process of its own that opens the library, imports, closes and ends. The library
+// is filled once per run; each round changes the disc's title again.
+void BM_ChangeOneDiscAsAProcess(benchmark::State& state) {
+    EnsureStarted();
+    const int discs = static_cast<int>(state.range(0));
+    const bool originals = state.range(1) != 0;
+    static TempFolder folder;
+    const std::string path = (folder.Path() / (originals ? "CYRILLIC" : "LATIN")).string();
+    LibraryOpenOrCreate(path);
+    ImportSummary filled;
+    std::string error;
+    if (!ImportLibraryText(ExportText(discs, originals), filled, error)) {
+        state.SkipWithError("the library could not be filled");
+    }
+    LibraryClose();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DiscRecord changed = BenchDisc(discs / 2, originals);
+        SetRecordText(changed, kTitleField,
+                      (originals ? "Новый альбом " : "New title ") + std::to_string(++round));
+        const std::filesystem::path one = folder.Path() / "one.txt";
+        std::ofstream(one, std::ios::binary) << ExportDiscText(
+            MakeDiscIdentity(TrackTableOf(changed), changed.songCount, kFirstIdentityFormula),
+            changed);
+        state.ResumeTiming();
+        const pid_t child = fork();
+        if (child == 0) {
+            ImportSummary summary;
+            std::string childError;
+            const bool changedIt = LibraryOpen(path) &&
+                                   ImportLibraryText(one, summary, childError) &&
+                                   summary.updated == 1;
+            LibraryClose();
+            _exit(changedIt ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the change failed");
+        }
+    }
+}
+BENCHMARK(BM_ChangeOneDiscAsAProcess)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "device/virtual/disc_image.h"
 #include "rip/image_rip_source.h"
+#include "rip/release_tags.h"
 #include "rip/rip_engine.h"
 
 namespace {
@@ -67,7 +68,47 @@ fs::path WriteImage(const fs::path& folder) {
     return folder / "disc.cue";
 }
 
-void BM_RipSixtyMinuteDiscLevel5(benchmark::State& state) {
+// A release as a lookup finds it, every fact filled, with a front cover of a usual size.
+ReleaseFacts BenchRelease() {
+    ReleaseFacts facts;
+    facts.releaseId = "3a8b6c0e-58f4-4a6c-9e86-6f0d3b1c2a11";
+    facts.releaseGroupId = "5f5e4e89-6e9a-4c0a-9fba-4a5acb3e1c05";
+    facts.title = "Sixty Minutes";
+    facts.artist = "Bench Ensemble";
+    facts.artistIds = {"1c1a0a45-2a5c-4e6c-9b8c-0d1c8d9a7e01"};
+    facts.date = "2003-04-22";
+    facts.originalDate = "1999";
+    facts.label = "Label";
+    facts.catalogNumber = "CAT 1";
+    facts.barcode = "5099749534728";
+    facts.media = "CD";
+    facts.country = "GB";
+    facts.status = "official";
+    facts.types = {"album"};
+    facts.discNumber = facts.discTotal = 1;
+    for (int t = 1; t <= kTracks; ++t) {
+        ReleaseTrackFacts track;
+        track.title = "Movement " + std::to_string(t);
+        track.artist = facts.artist;
+        track.artists = {facts.artist};
+        track.artistIds = facts.artistIds;
+        track.trackId = "a1a0f0de-1def-4b5f-8e0f-9f0f1a8d6b10";
+        track.recordingId = "c3c2b2f0-3f01-4d7b-8a2b-1b2b3caf8d12";
+        track.isrcs = {"GBAAA00000" + std::string(t < 10 ? "0" : "") + std::to_string(t)};
+        facts.tracks.push_back(track);
+    }
+    return facts;
+}
+
+CoverArt BenchCover() {
+    std::string bytes = {'\xFF', '\xD8', '\xFF', '\xE0'};
+    bytes.resize(600 * 1024, '\x5A');
+    return *CoverArtOf(bytes);
+}
+
+enum class Extras { None, TagsCoverReplayGain };
+
+void RipSixtyMinuteDisc(benchmark::State& state, Extras extras) {
     const fs::path folder =
         fs::temp_directory_path() / ("plavona-rip-bench-" + std::to_string(getpid()));
     const fs::path cue = WriteImage(folder / "image");
@@ -86,6 +127,11 @@ void BM_RipSixtyMinuteDiscLevel5(benchmark::State& state) {
         RipRequest request;
         request.folder = folder / "music";
         request.level = 5;
+        request.replayGain = extras != Extras::None;
+        if (extras == Extras::TagsCoverReplayGain) {
+            AddReleaseFacts(BenchRelease(), request.texts);
+            request.cover = BenchCover();
+        }
         std::atomic<bool> cancel{false};
         const auto start = std::chrono::steady_clock::now();
         const RipResult result = RunRip(source, request, cancel, nullptr);
@@ -100,9 +146,25 @@ void BM_RipSixtyMinuteDiscLevel5(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+// Today's rip: the disc's texts only, no loudness, no cover; the baseline of the one below.
+void BM_RipSixtyMinuteDiscLevel5(benchmark::State& state) {
+    RipSixtyMinuteDisc(state, Extras::None);
+}
+
+// A rip that other programs understand: every tag of the release, the cover embedded and written
+// beside the files, ReplayGain measured while reading. Meant to stay within 1.1x of the above.
+void BM_RipSixtyMinuteDiscTagsCoverReplayGain(benchmark::State& state) {
+    RipSixtyMinuteDisc(state, Extras::TagsCoverReplayGain);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RipSixtyMinuteDiscLevel5)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_RipSixtyMinuteDiscTagsCoverReplayGain)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/program_version.h"
 #include "device/virtual/drive_tool.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (AsksForVersion(args)) {
+        PrintVersion("plavona-drive", std::cout);
+        return 0;
+    }
     return RunDriveTool(args, std::cout, std::cerr, DefaultDriveToolPlaces());
 }

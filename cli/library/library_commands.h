@@ -2,6 +2,7 @@
 // The commands of plavona-library, each on the open library.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 enum class ListOrder { artist, title, category };
 
@@ -14,3 +15,6 @@ class ImportInput;
 // import stopped, or a text could not be stored exactly.
 int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out,
                   std::ostream& err);
+// Adds the discs of the rips below `folders`: one line on `err` for each rip not read, the
+// progress on `err`, the closing count on `out`; exit 1 when a rip was not read.
+int ScanRips(const std::vector<std::string>& folders, std::ostream& out, std::ostream& err);

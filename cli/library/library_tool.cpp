@@ -32,15 +32,21 @@ constexpr const char* kUsage =
     "                                        (UTF-8, or Windows-1252; - reads standard input)\n"
     "  repair                                rebuild the indexes from the records (copies of\n"
     "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
+    "  scan DIR...                           add the discs of the rips below each DIR (CUE\n"
+    "                                        sheets, folders of FLAC files); texts a disc has\n"
+    "                                        are kept, empty ones filled\n"
+    "  --help                                show this help; --version shows the version\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
-    "PLAVONA.INI in the Windows directory. Only import creates a library where none is.\n"
+    "PLAVONA.INI in the Windows directory. Only import and scan create a library where none is.\n"
     "Exit codes: 0 done, 1 faults found or failure, 2 usage.\n";
 
 struct Command {
     std::string name;
     std::string file;
+    std::vector<std::string> folders;  // of scan
     ListOrder order = ListOrder::artist;
     bool force = false;
+    bool help = false;
     std::optional<std::string> libraryPath;
 };
 
@@ -88,8 +94,8 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
         } else if (argument == "--force") {
             command.force = true;
         } else if (argument == "-h" || argument == "--help") {
-            problem = "";
-            return std::nullopt;
+            command.help = true;
+            return command;
         } else {
             rest.push_back(argument);
         }
@@ -120,6 +126,12 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
             return std::nullopt;
         }
         command.file = rest[1];
+    } else if (command.name == "scan") {
+        if (operands == 0 || sorted) {
+            problem = "scan needs at least one DIR";
+            return std::nullopt;
+        }
+        command.folders.assign(rest.begin() + 1, rest.end());
     } else {
         problem = "unknown command: " + command.name;
         return std::nullopt;
@@ -136,6 +148,9 @@ int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostr
     }
     if (command.name == "export") {
         return ExportLibrary(command.file, command.force, out, err);
+    }
+    if (command.name == "scan") {
+        return ScanRips(command.folders, out, err);
     }
     return ImportLibrary(command.file, *input, out, err);
 }
@@ -198,7 +213,8 @@ void ExplainOpenFailure(const Command& command, const std::string& path, int32_t
 // where a path is misspelt, and none over the index file of one whose data file has gone.
 bool LibraryFilesThere(const Command& command, const std::string& path, std::ostream& err) {
     const StoreFilesPresent present = FindStoreFiles(path);
-    if (command.name != "import" && !present.data && !present.index) {
+    const bool creates = command.name == "import" || command.name == "scan";
+    if (!creates && !present.data && !present.index) {
         err << "plavona-library: there is no library at " << path << " (no " << path
             << ".DAT); check --library or DbDirectory of PLAVONA.INI\n";
         return false;
@@ -211,13 +227,14 @@ bool LibraryFilesThere(const Command& command, const std::string& path, std::ost
     return true;
 }
 
-// Opens the library (import alone creates one where no file of it exists); reports why not.
+// Opens the library (import and scan alone create one where no file of it exists); reports why
+// not.
 bool OpenForTool(const Command& command, const std::string& path, CollectedMessages& messages,
                  std::ostream& err) {
     if (!LibraryFilesThere(command, path, err)) {
         return false;
     }
-    if (command.name == "import") {
+    if (command.name == "import" || command.name == "scan") {
         const LibraryOpenResult opened = LibraryOpenOrCreate(path);
         if (opened.outcome == LibraryOpenOutcome::opened ||
             opened.outcome == LibraryOpenOutcome::created) {
@@ -304,11 +321,13 @@ int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
     std::string problem;
     const std::optional<Command> command = Parse(arguments, problem);
     if (!command) {
-        if (!problem.empty()) {
-            err << "plavona-library: " << problem << "\n";
-        }
+        err << "plavona-library: " << problem << "\n";
         err << kUsage;
         return kToolUsage;
+    }
+    if (command->help) {
+        out << kUsage;
+        return kToolOk;
     }
     const std::string path = command->libraryPath.value_or(DefaultLibraryPath());
     CollectedMessages messages;

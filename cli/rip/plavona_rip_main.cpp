@@ -2,27 +2,38 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "cli/program_version.h"
+#include "lookup/cover_art_fetch.h"
+#include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
-
-namespace {
-
-std::atomic<bool> gCancel{false};
-
-void StopRip(int) {
-    gCancel.store(true);
-}
-
-}  // namespace
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
-    // Ctrl+C stops between two reads, so that no half-written file is left under a final name.
-    std::signal(SIGINT, StopRip);
-    std::signal(SIGTERM, StopRip);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunRipTool(args, std::cout, std::cerr, gCancel, ::isatty(STDERR_FILENO) != 0);
+    if (AsksForVersion(args)) {
+        PrintVersion("plavona-rip", std::cout);
+        return 0;
+    }
+    static std::atomic<bool> stop{false};
+    StopOnSignals(stop);
+    // The lookup runs on Qt Network's event loop, for the time it takes and no longer.
+    QCoreApplication application(argc, argv);
+    QtLookupClock clock;
+    const auto lookup = [&clock](const DiscToc& toc, std::string& note) {
+        ReleaseLookupNow found = LookUpReleaseNow(toc, ReadLookupSettings(), clock);
+        note = found.note;
+        return found.facts;
+    };
+    const auto cover = [&clock](const std::string& releaseId, std::string& note) {
+        CoverFetched fetched = FetchCoverNow(ReadCoverArtServer(), releaseId, clock);
+        note = fetched.note;
+        return fetched.cover;
+    };
+    return RunRipTool(args, std::cout, std::cerr, stop, ::isatty(STDERR_FILENO) != 0, lookup, cover);
 }

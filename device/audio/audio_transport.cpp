@@ -6,16 +6,13 @@
 #include <cstring>
 
 #include "device/audio/silent_clock_sink.h"
+#include "device/audio/sound_notices.h"
 
 namespace {
 
 // How long the thread sleeps when the sink is full or draining: a small fraction of any sink's
 // buffer, so the position stays fresh and the sink never runs dry.
 constexpr auto kRetry = std::chrono::milliseconds(5);
-
-void WarnOnStderr(const std::string& text) {
-    std::fprintf(stderr, "plavona: %s\n", text.c_str());
-}
 
 }  // namespace
 
@@ -25,7 +22,7 @@ AudioTransport::AudioTransport(std::unique_ptr<AudioSink> sink, Options options)
         options_.makeSilentSink = [] { return std::make_unique<SilentClockSink>(); };
     }
     if (!options_.warn) {
-        options_.warn = WarnOnStderr;
+        options_.warn = TellSoundNotice;
     }
     if (!sink_) {
         sink_ = options_.makeSilentSink();

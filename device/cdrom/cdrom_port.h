@@ -15,6 +15,7 @@ struct RawTocTrack {
     int number = 0;
     bool audio = true;
     int32_t startLsn = 0;
+    bool preEmphasis = false;  // the control bits of its table-of-contents entry
 };
 
 struct RawToc {

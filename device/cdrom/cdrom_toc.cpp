@@ -26,6 +26,9 @@ std::optional<DiscToc> BuildDiscToc(const RawToc& raw) {
                                       .audio = track.audio,
                                       .start = track.startLsn + kLeadInFrames,
                                       .length = nextLsn - track.startLsn});
+        if (track.preEmphasis) {
+            toc.codes.preEmphasised.push_back(track.number);
+        }
     }
     return toc;
 }

@@ -179,10 +179,11 @@ std::optional<RawToc> LibcdioPort::ReadToc() {
         if (start == CDIO_INVALID_LSN) {
             return std::nullopt;
         }
-        toc.tracks.push_back(
-            RawTocTrack{.number = number,
-                        .audio = cdio_get_track_format(cdio.get(), track) == TRACK_FORMAT_AUDIO,
-                        .startLsn = start});
+        toc.tracks.push_back(RawTocTrack{
+            .number = number,
+            .audio = cdio_get_track_format(cdio.get(), track) == TRACK_FORMAT_AUDIO,
+            .startLsn = start,
+            .preEmphasis = cdio_get_track_preemphasis(cdio.get(), track) == CDIO_TRACK_FLAG_TRUE});
     }
     toc.leadOutLsn = cdio_get_track_lsn(cdio.get(), CDIO_CDROM_LEADOUT_TRACK);
     if (toc.leadOutLsn == CDIO_INVALID_LSN) {

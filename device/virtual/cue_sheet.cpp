@@ -258,7 +258,20 @@ bool SheetReader::ReadLine(const CueLine& line) {
                                  : (inTrack ? sheet_.tracks.back().performer : sheet_.performer);
         field = line.words[1];
     }
-    // CATALOG, ISRC, FLAGS, REM, CDTEXTFILE, SONGWRITER and the rest say nothing a drive needs.
+    // The codes and flags a drive reports from the subchannel; a malformed one is no reason to
+    // refuse the sheet.
+    if (keyword == "CATALOG" && line.words.size() >= 2) {
+        sheet_.catalog = line.words[1];
+    } else if (keyword == "ISRC" && line.words.size() >= 2 && !sheet_.tracks.empty()) {
+        sheet_.tracks.back().isrc = line.words[1];
+    } else if (keyword == "FLAGS" && !sheet_.tracks.empty()) {
+        for (size_t w = 1; w < line.words.size(); ++w) {
+            if (Upper(line.words[w]) == "PRE") {
+                sheet_.tracks.back().preEmphasis = true;
+            }
+        }
+    }
+    // REM, CDTEXTFILE, SONGWRITER and the rest say nothing a drive needs.
     return true;
 }
 

@@ -43,6 +43,8 @@ struct CueTrack {
     // from track to track; an INDEX 02 or later may reach past the next track's INDEX 00.
     std::vector<CueIndex> indexes;
     std::string title, performer;
+    std::string isrc;          // its ISRC line
+    bool preEmphasis = false;  // FLAGS holds PRE
 
     const CueIndex* Find(int number) const;  // nullptr when absent
     int Index(int number) const;             // its frame; -1 when absent
@@ -54,6 +56,7 @@ struct CueSheet {
     std::vector<CueFile> files;
     std::vector<CueTrack> tracks;
     std::string title, performer;
+    std::string catalog;  // its CATALOG line
 };
 
 struct CueParseResult {

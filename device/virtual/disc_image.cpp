@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "device/virtual/cue_sheet.h"
@@ -213,6 +214,14 @@ bool LayOut(const CueSheet& sheet, const std::vector<AudioFile>& files, DiscImag
         TocTrack track;
         track.number = sheet.tracks[t].number;
         track.audio = sheet.tracks[t].audio;
+        if (sheet.tracks[t].preEmphasis) {
+            image.toc.codes.preEmphasised.push_back(track.number);
+        }
+        if (!sheet.tracks[t].isrc.empty() && track.number >= 1) {
+            image.toc.codes.isrcs.resize(
+                std::max<size_t>(image.toc.codes.isrcs.size(), size_t(track.number)));
+            image.toc.codes.isrcs[size_t(track.number) - 1] = sheet.tracks[t].isrc;
+        }
         track.start = starts[t];
         const DiscFrame end = t + 1 < sheet.tracks.size() ? starts[t + 1] : image.toc.leadOut;
         track.length = end - track.start;
@@ -289,6 +298,7 @@ DiscImageResult LoadDiscImage(const fs::path& cuePath) {
         image.audioFiles.push_back(file.path);
         image.audioFormats.push_back(file.format);
     }
+    image.toc.codes.catalog = sheet.catalog;
     image.toc.text.discTitle = sheet.title;
     image.toc.text.discPerformer = sheet.performer;
     for (const CueTrack& track : sheet.tracks) {

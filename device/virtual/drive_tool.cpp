@@ -19,7 +19,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plavona-drive insert IMAGE.cue | eject | status | "
-    "make-image OUT.cue --tracks M:SS.FF,... | setup\n";
+    "make-image OUT.cue --tracks M:SS.FF,... | setup\n"
+    "  insert IMAGE.cue     put a disc image (a CUE sheet and its audio files) in the virtual\n"
+    "                       drive; a sheet that cannot be played is refused\n"
+    "  eject                take the disc out of the virtual drive\n"
+    "  status               \"empty\", or the disc, its table of contents and its MusicBrainz\n"
+    "                       and freedb ids\n"
+    "  make-image OUT.cue --tracks M:SS.FF,...\n"
+    "                       write a disc image of tones, one track for each length\n"
+    "  setup                register the CD audio driver in SYSTEM.INI, put the demo disc in\n"
+    "                       an empty virtual drive, and name the PDF printer in WIN.INI when\n"
+    "                       it names none\n"
+    "  --help               show this help; --version shows the version\n"
+    "Exit codes: 0 done, 1 refused or failed, 2 usage.\n";
 constexpr const char* kDemoTracks = "0:20.00,0:35.00,0:12.40";
 // The default printer the set-up names when there is none: the PDF printer, writing PLAVONA.PDF
 // in the home folder (print/default_printer.h).

@@ -78,3 +78,21 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) {
+        count += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+std::string CutToCharacters(std::string_view text, std::size_t characters) {
+    std::size_t i = 0;
+    for (std::size_t kept = 0; i < text.size(); ++i) {
+        if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80 && kept++ == characters) {
+            break;
+        }
+    }
+    return std::string(text.substr(0, i));
+}

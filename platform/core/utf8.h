@@ -24,3 +24,11 @@ bool IsValidUtf8(std::string_view text);
 
 // Appends code point `c` (at most U+10FFFF) to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+
+// The number of characters of well-formed UTF-8 `text`.
+std::size_t CharacterCount(std::string_view text);
+
+// The first `characters` characters of `text`: the one cut for every text that reaches a field or
+// a width counted in characters (lookups, CD-Text, sheets, imports, the record's fields). It cuts
+// only in front of a sequence's first byte, so a character is never split, whatever script it is.
+std::string CutToCharacters(std::string_view text, std::size_t characters);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "library_ui/song_list_window.h"
+#include "library_ui/song_title_edit.h"
 #include "playback/program_dialog.h"
 #include "playback/segment_play_dialog.h"
 #include "print/print_dialog.h"
@@ -246,14 +247,17 @@ namespace {
 
 using PlayerFocus = PlayerScenario;
 
-// The focus given to the player goes on to the song list while it shows.
+// The focus given to the player goes on to the song list while it shows: to the title of its
+// first row shown, a control, never the list's frame.
 TEST_F(PlayerFocus, FocusOnThePlayerMovesToTheSongList) {
     Start();
     Poll();
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     window().setFocus();
-    EXPECT_NE(dynamic_cast<SongListWindow*>(QApplication::focusWidget()), nullptr);
+    auto* list = window().findChild<SongListWindow*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list->Edit(1));
 
     window().RunCommand(kStarItem);
     window().setFocus();

@@ -7,13 +7,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
+#include "library/library.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disks_window.h"
+#include "platform/menu_bar_view.h"
 #include "platform/menu_commands.h"
 #include "player_fixture.h"
-#include "library/library.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -117,6 +121,54 @@ TEST_F(DisksInPlayer, ClosingTheLibrarySettlesAnOpenEditDialogFirst) {
         ASSERT_TRUE(LibraryReadDisc(LibraryFindDisc(state().trackTable, 2).recordNumber, stored));
         EXPECT_EQ(stored.artist, c.artistAfter);
         window().hide();
+        TearDown();
+    }
+}
+
+// Leaving the player with a disc open in the edit dialog (its close box, Disk > Exit; the desktop's
+// media controls and the session's end close the window as the close box does): the dialog goes
+// through its own Cancel and its question before the player's own questions.
+TEST_F(DisksInPlayer, LeavingThePlayerSettlesAnOpenEditDialogFirst) {
+    const struct {
+        const char* way;
+        std::function<void(PlayerWindow&)> leave;
+        const char* answer;
+        const char* artistAfter;
+    } cases[] = {
+        {"close box, Yes", [](PlayerWindow& w) { w.windowHandle()->close(); }, "yesButton",
+         "Miles Davis Sextet"},
+        {"close box, No", [](PlayerWindow& w) { w.windowHandle()->close(); }, "noButton",
+         "Miles Davis"},
+        {"Exit, Yes", [](PlayerWindow& w) { w.MenuBar()->Action(kExitItem)->trigger(); },
+         "yesButton", "Miles Davis Sextet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        DisksWindow* disks = SaveAndOpenLibrary();
+        ASSERT_NE(disks, nullptr);
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        DoubleClickAsPerson(disks, QPoint(101, 26 + 6));
+        QPointer<DiskEditDialog> dialog = disks->EditDialog();
+        ASSERT_FALSE(dialog.isNull());
+        QTest::keyClick(dialog->ArtistEdit(), Qt::Key_End);
+        QTest::keyClicks(dialog->ArtistEdit(), " Sextet");
+        QString asked;
+        ModalDriver answer([&](QWidget* modal) {
+            if (auto* question = modal->findChild<QLabel*>("question")) {
+                asked = question->text();
+            }
+            QTest::mouseClick(modal->findChild<QPushButton*>(c.answer), Qt::LeftButton);
+        });
+        c.leave(window());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answer.acted());
+        EXPECT_EQ(asked, "Save the changed Disk Information?");
+        EXPECT_TRUE(dialog.isNull() || dialog->isHidden());
+        EXPECT_FALSE(window().isVisible()) << "the player went";
+        DiscRecord stored;
+        ASSERT_TRUE(LibraryReadDisc(LibraryFindDisc(state().trackTable, 2).recordNumber, stored));
+        EXPECT_EQ(stored.artist, c.artistAfter);
         TearDown();
     }
 }

@@ -1,19 +1,21 @@
 // The keyboard's way through the player: the artist field first for a disc the library does not
 // know, Tab and Shift+Tab through every field and usable button and round again, F6 from group to
 // group.
+#include <QAction>
 #include <QApplication>
 #include <QShortcut>
 #include <QTest>
 
 #include "app/bitmap_button.h"
+#include "library/library.h"
 #include "library_ui/disk_title_edit.h"
 #include "library_ui/disk_title_pane.h"
 #include "library_ui/disks_window.h"
 #include "library_ui/song_list_window.h"
 #include "library_ui/song_title_edit.h"
 #include "library_ui/track_button.h"
+#include "platform/menu_bar_view.h"
 #include "player_fixture.h"
-#include "library/library.h"
 
 namespace {
 
@@ -97,6 +99,38 @@ TEST_F(KeyboardRoute, TheDisksWindowIsOneStopOfTheRoute) {
     EXPECT_TRUE(disks->FocusCueShown()) << "reached by the keyboard";
     EXPECT_EQ(Route(1, Qt::Key_Tab), (QStringList{"Play"}));
     EXPECT_EQ(Route(1, Qt::Key_F6, Qt::ShiftModifier), (QStringList{"Disk Library"}));
+}
+
+// After a command the keyboard stays on the control the person was on, or, where the command
+// turned that control off, goes to the one they would use next: never to the song list's frame,
+// which a screen reader has nothing to read in.
+TEST_F(KeyboardRoute, AfterSaveDiskInfoOrPlayTheKeyboardStaysOnAControl) {
+    StartShown();
+    ASSERT_EQ(Focused(), Pane()->ArtistEdit());
+    QTest::keyClicks(Focused(), "Miles");
+    QAction* save = window().MenuBar()->Action(kSaveDiskInfoItem);
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    ASSERT_EQ(LibraryRecordCount(), 1);
+    EXPECT_EQ(Focused(), Pane()->ArtistEdit());
+
+    // Play pressed with Space on its button.
+    EXPECT_EQ(Route(2, Qt::Key_F6), (QStringList{"Song title 1", "Play"}));
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    ASSERT_TRUE(state().playing);
+    auto* button = qobject_cast<BitmapButton*>(Focused());
+    ASSERT_NE(button, nullptr) << Name(Focused()).toStdString();
+    EXPECT_TRUE(button->Enabled()) << Name(button).toStdString();
+
+    // Play from the menu, with the keyboard on a song's title: it stays there.
+    window().MenuBar()->Action(kStopItem)->trigger();
+    Poll();
+    List()->Edit(2)->setFocus();
+    QAction* play = window().MenuBar()->Action(kPlayItem);
+    ASSERT_TRUE(play != nullptr && play->isEnabled());
+    play->trigger();
+    ASSERT_TRUE(state().playing);
+    EXPECT_EQ(Focused(), List()->Edit(2));
 }
 
 }  // namespace

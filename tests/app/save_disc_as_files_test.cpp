@@ -1,14 +1,17 @@
-// The Disk menu's "Save Disc as &Files..." and "&Open Disc Image...", chosen and answered with the
+// The Disk menu's "Save Disc as &Files..." and "Open Disc &Image...", chosen and answered with the
 // keyboard and the mouse as a person would: the dialog, the progress window, the files written
 // with the texts the player shows, Cancel, and a written sheet put back in the virtual drive.
 #include <FLAC/metadata.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <optional>
 
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/virtual_drive.h"
@@ -18,6 +21,7 @@
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 #include "tools/file_dialog.h"
 
 namespace {
@@ -146,9 +150,10 @@ TEST_F(SaveDiscAsFiles, CancelKeepsNoHalfWrittenFile) {
     ASSERT_FALSE(boxes_.shown.empty());
     EXPECT_TRUE(boxes_.shown.back().text.startsWith("Saving the disc was cancelled."))
         << boxes_.shown.back().text.toStdString();
+    // Nothing but the log that says the rip was cancelled (the next rip of the disc continues it).
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(music_, ec)) {
-        EXPECT_TRUE(entry.is_directory()) << entry.path();
+        EXPECT_TRUE(entry.is_directory() || entry.path().extension() == ".log") << entry.path();
     }
 }
 
@@ -191,18 +196,25 @@ TEST_F(SaveDiscAsFiles, OpenDiscImagePutsAWrittenSheetInTheVirtualDrive) {
     ASSERT_EQ(DriveStateFile(DefaultDriveStateFile()).Disc(), fs::path());
 
     const fs::path sheet = music_ / "A" / "T" / "T.cue";
+    QString caption;
+    QString shownFirst;
     ModalDriver driver([&](QWidget* modal) {
         auto* dialog = dynamic_cast<FileDialog*>(modal);
         if (dialog == nullptr) {
             modal->close();
             return;
         }
+        caption = dialog->windowTitle();
+        shownFirst = dialog->Directory();
         dialog->FileNameEdit()->selectAll();
         QTest::keyClicks(dialog->FileNameEdit(), QString::fromStdString(sheet.string()));
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     ChooseFromDiskMenu(kOpenDiscImageItem);
     ASSERT_TRUE(driver.acted());
+    // Its own caption, and it starts where the rips go.
+    EXPECT_EQ(caption, "Open Disc Image");
+    EXPECT_EQ(fs::path(shownFirst.toStdString()), fs::canonical(music_));
     EXPECT_EQ(DriveStateFile(DefaultDriveStateFile()).Disc(), sheet);
     Poll();
     EXPECT_EQ(state().tracksOnDisc, 3);
@@ -213,6 +225,69 @@ TEST_F(SaveDiscAsFiles, OpenDiscImagePutsAWrittenSheetInTheVirtualDrive) {
         EXPECT_EQ(after.tracks[t].length, before.tracks[t].length);
     }
     EXPECT_EQ(after.leadOut, before.leadOut);
+}
+
+// Disc images play only in the virtual drive: with a physical one the item is grayed, where
+// a person sees it cannot be chosen, rather than answering with a message.
+TEST_F(SaveDiscAsFiles, OpenDiscImageIsGrayedWithAPhysicalDrive) {
+    Start("0:05.00");
+    Poll();
+    EXPECT_FALSE(Grayed(kOpenDiscImageItem));
+    EXPECT_TRUE(window().MenuBar()->Action(kOpenDiscImageItem)->isEnabled());
+    WritePrivateProfileString("MCI", "CDAudio", "cdrom", "SYSTEM.INI");
+    Restart();
+    Poll();
+    EXPECT_TRUE(Grayed(kOpenDiscImageItem));
+    EXPECT_FALSE(window().MenuBar()->Action(kOpenDiscImageItem)->isEnabled());
+    // Closing and opening the library keeps it so.
+    window().RunCommand(kCloseDatabaseItem);
+    EXPECT_TRUE(Grayed(kOpenDiscImageItem));
+    window().RunCommand(kOpenDatabaseItem);
+    EXPECT_TRUE(Grayed(kOpenDiscImageItem));
+    const size_t boxes = boxes_.shown.size();
+    ModalDriver none([](QWidget* modal) { modal->close(); });
+    ChooseFromDiskMenu(kOpenDiscImageItem);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(none.acted());
+    EXPECT_EQ(boxes_.shown.size(), boxes);
+}
+
+// The folder is picked with Browse as well as typed: the picker starts at the folder the field
+// names, and what is chosen there fills the field.
+TEST_F(SaveDiscAsFiles, BrowsePicksTheFolder) {
+    StartWithFields("0:03.00");
+    Poll();
+    fs::create_directories(music_ / "Picked");
+    WritePrivateProfileString("Rip", "Folder", music_.string(), "PLAVONA.INI");
+    QString startedAt;
+    QString folderAfter;
+    bool picked = false;
+    std::optional<ModalDriver> pickerDriver;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* save = dynamic_cast<SaveDiscDialog*>(modal);
+        ASSERT_NE(save, nullptr);
+        // The picker runs its own loop inside the click; another driver answers it.
+        pickerDriver.emplace([&](QWidget* inner) {
+            auto* picker = dynamic_cast<QFileDialog*>(inner);
+            ASSERT_NE(picker, nullptr);
+            startedAt = picker->directory().absolutePath();
+            auto* name = picker->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString((music_ / "Picked").string()));
+            auto* buttons = picker->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(buttons, nullptr);
+            ClickAsPerson(buttons->button(QDialogButtonBox::Open));
+            picked = true;
+        });
+        ClickAsPerson(save->BrowseButton());
+        folderAfter = save->FolderEdit()->text();
+        ClickAsPerson(save->CancelButton());
+    });
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(fs::path(startedAt.toStdString()), fs::canonical(music_));
+    EXPECT_EQ(folderAfter.toStdString(), (music_ / "Picked").string());
+    EXPECT_EQ(window().RipUnderWay(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "playback/segment_play.h"
 #include "playback/segment_play_dialog.h"
 #include "player_fixture.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -131,6 +132,33 @@ TEST_F(SeekWindows, PlayingTheWindowFollowsTheDriveAndItsTrack) {
     EXPECT_EQ(SeekTime(), "00:03");
     Step(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(DriveFrames(), 22 * 75);  // the start of track 2, not a step back into track 1
+}
+
+// The thumb dragged to the right end of the disc's last track and let go there: play goes to the
+// disc's end and the player stops there as at the end of any play, back on track 1.
+TEST_F(SeekWindows, AThumbLetGoAtTheEndOfTheLastTrackGoesToTheDiscsEnd) {
+    StartStopped();
+    window().RunCommand(kPlayButton);
+    Poll();
+    Seconds(20 + 35 + 2);  // into track 3, which runs from 0:57 to 1:09.40
+    Poll();
+    Ticks(1);
+    ASSERT_EQ(state().currentTrack, 3);
+    OpenSeekWindow();
+    Seek().show();
+    SeekBar* bar = Seek().Bar();
+    const QPoint thumb = ThumbCentre(bar);
+    const QPoint end(bar->width() - 1, thumb.y());
+    PressAsPerson(bar, thumb);
+    MoveAsPerson(bar, end);
+    ASSERT_EQ(bar->sliderPosition(), bar->maximum());
+    ReleaseAsPerson(bar, end);
+    EXPECT_EQ(DriveFrames(), (57 + 12) * 75 + 40 - 1);  // the disc's last frame
+    Seconds(1);
+    Poll();
+    EXPECT_FALSE(DrivePlaying());
+    EXPECT_EQ(Caption(), "Plavona - Stopped ");
+    EXPECT_EQ(state().currentTrack, 1);
 }
 
 TEST_F(SeekWindows, PausedAStepMovesWhereResumeGoesOn) {

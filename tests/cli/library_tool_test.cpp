@@ -31,6 +31,17 @@ TEST_F(LibraryTool, BadCommandLinesExitWithUsage) {
     EXPECT_FALSE(fs::exists(root / "windows" / "PLAVONA.DAT"));  // nothing was opened
 }
 
+// Help that was asked for is the answer, not a mistake: on standard output, with status 0.
+TEST_F(LibraryTool, HelpGoesToStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const ToolRun run = Run({option});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.out.rfind("usage: plavona-library", 0), 0u) << option;
+        EXPECT_EQ(run.err, "") << option;
+    }
+    EXPECT_FALSE(fs::exists(root / "windows" / "PLAVONA.DAT"));
+}
+
 TEST_F(LibraryTool, DefaultLibraryIsCreatedInTheWindowsDirectory) {
     WriteFile(root / "empty.txt", "");
     const ToolRun run = Run({"import", (root / "empty.txt").string()});

@@ -52,11 +52,19 @@ TEST(ExportText, TitleLongerThanTheColumnIsFollowedByTwoBlanks) {
     EXPECT_NE(text.find(std::string(31, 'x') + "  ,00:02:00,01:00:00\r\n"), std::string::npos);
 }
 
-TEST(ExportText, TimeNumbersKeepTheirFirstTwoDigits) {
-    DiscRecord record;
-    record.songCount = 1;
-    record.songTable[0] = {"s", {123, 5, 0, 100, 0, 7}};
-    EXPECT_NE(ExportDiscText("k", record).find(",12:05:00,10:00:07\r\n"), std::string::npos);
+TEST(ExportText, MinutesTakeAsManyDigitsAsTheyNeedAndReadBack) {
+    DiscRecord record;  // a disc of 107 minutes
+    record.songCount = 3;
+    record.songTable[0] = {"s", {0, 2, 0, 60, 0, 0}};
+    record.songTable[1] = {"t", {60, 2, 0, 45, 0, 0}};
+    record.songTable[2] = {"u", {105, 2, 0, 2, 0, 7}};
+    const std::string text = ExportDiscText(Key(record), record);
+    EXPECT_NE(text.find(",00:02:00,60:00:00\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",105:02:00,02:00:07\r\n"), std::string::npos) << text;
+    const ImportedText read = ParseExportText(text);
+    ASSERT_TRUE(read.problems.empty()) << read.problems.front().reason;
+    ASSERT_EQ(read.discs.size(), 1u);
+    EXPECT_EQ(read.discs[0].record.songTable[2].times.startMin, 105);
 }
 
 TEST(ExportCostText, TwoDecimalsCutToSixCharacters) {
@@ -68,6 +76,42 @@ TEST(ExportCostText, TwoDecimalsCutToSixCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(ExportCostText(c.cost), c.text) << c.cost;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportText, FactsStandInABlockOfTheirOwnAndReadBackWithTheirDisc) {
+    DiscRecord plain = TwoSongDisc();
+    DiscRecord looked = TwoSongDisc();
+    looked.songTable[0].times.lengthSec = 40;  // another disc
+    looked.facts.releaseId = "b84ee12a-09ef-421b-82de-0441a926375b";
+    looked.facts.label = "Label\twith a tab, 100% odd";
+    looked.facts.isrcs = {"", "SEAYD7601020"};
+    looked.facts.ripSheet = "/music/a\r\nb.cue";
+    const std::string text =
+        ExportDiscText(Key(looked), looked) + ExportDiscText(Key(plain), plain);
+    EXPECT_EQ(text.substr(0, text.find("\r\n\r\n") + 4),
+              "@facts\trelease=b84ee12a-09ef-421b-82de-0441a926375b\t"
+              "label=Label%09with a tab, 100%25 odd\tisrc.2=SEAYD7601020\t"
+              "ripSheet=/music/a%0D%0Ab.cue\r\n\r\n");
+    EXPECT_EQ(ExportDiscText(Key(plain), plain).find("@facts"), std::string::npos);
+    const ImportedText read = ParseExportText(text);
+    ASSERT_TRUE(read.problems.empty()) << read.problems.front().reason;
+    ASSERT_EQ(read.discs.size(), 2u);
+    EXPECT_EQ(read.discs[0].record.facts, looked.facts);
+    EXPECT_TRUE(read.discs[1].record.facts.Empty()) << "facts go with the next disc only";
+}
+
+TEST(ExportText, AMalformedFactsLineIsAProblemAndTheDiscStillReads) {
+    const DiscRecord plain = TwoSongDisc();
+    const std::string text = "@facts\trelease=%zz\r\n\r\n" + ExportDiscText(Key(plain), plain);
+    const ImportedText read = ParseExportText(text);
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].lineNumber, 1);
+    ASSERT_EQ(read.discs.size(), 1u);
+    EXPECT_TRUE(read.discs[0].record.facts.Empty());
 }
 
 }  // namespace

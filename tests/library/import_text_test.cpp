@@ -75,6 +75,10 @@ TEST(ParseExportText, MalformedBlocksAreReportedWithTheirLineAndSkipped) {
     } cases[] = {
         {key + "\r\nRock\r\nno comma here\r\nx,1\r\n0\r\n\r\n", 3},
         {key + "\r\nRock\r\nA,B\r\nnote,cheap\r\n0\r\n\r\n", 4},
+        // A decimal comma and a thousands separator: split at them, each would pass for a note
+        // ending in figures and a cost of 99 or 0.
+        {key + "\r\nRock\r\nA,B\r\nShop,12,99\r\n0\r\n\r\n", 4},
+        {key + "\r\nRock\r\nA,B\r\nShop,20,000\r\n0\r\n\r\n", 4},
         {key + "\r\nRock\r\nA,B\r\nnote,1\r\n51\r\n\r\n", 5},
         {key + "\r\nRock\r\nA,B\r\nnote,1\r\n1\r\nsong,00:02:00,03:61:00\r\n\r\n", 6},
         {key + "\r\nRock\r\nA,B\r\nnote,1\r\n1\r\nsong,00:02:00\r\n\r\n", 6},
@@ -94,6 +98,23 @@ TEST(ParseExportText, MalformedBlocksAreReportedWithTheirLineAndSkipped) {
         ASSERT_EQ(parsed.discs.size(), 2u) << c.block;
         EXPECT_EQ(parsed.discs[0].record, good);
         EXPECT_EQ(parsed.discs[1].record, good) << c.block;
+    }
+}
+
+TEST(ParseExportText, ACostWithACommaIsNamedAndANoteWithFiguresIsKept) {
+    const std::string key = MakeDiscIdentity(TrackTableOf(DiscNamed("A", 0)), 0, 2);
+    const ImportedText refused = ParseExportText(key + "\r\nRock\r\nA,B\r\nShop,12,99\r\n0\r\n");
+    ASSERT_EQ(refused.problems.size(), 1u);
+    EXPECT_EQ(refused.problems[0].lineNumber, 4);
+    EXPECT_EQ(refused.problems[0].reason,
+              "the cost is written with a comma (\"12,99\"); write it with a decimal point and no "
+              "thousands separator, as 12.99");
+    // Figures of the note's own, after a blank, and a cost with its point are read as written.
+    for (const char* line : {"Shop, 12,99", "Box 4,12.99", "Shop,12,9.5"}) {
+        const ImportedText parsed =
+            ParseExportText(key + "\r\nRock\r\nA,B\r\n" + line + "\r\n0\r\n");
+        EXPECT_TRUE(parsed.problems.empty()) << line;
+        ASSERT_EQ(parsed.discs.size(), 1u) << line;
     }
 }
 

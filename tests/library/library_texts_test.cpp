@@ -1,5 +1,7 @@
-// The library's companion file of original texts: what it holds after each change, a library
-// without it, a crash between its write and the records' commit, and a damaged one.
+// The library's disc facts store (original texts and the facts a record cannot hold): what it
+// holds after each change, a library without it, an old whole-file companion carried over, kills
+// and full disks at every write of a change to committed discs, and damage that check names and
+// repair mends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +10,15 @@
 #include <functional>
 #include <span>
 
-#include "library_fixture.h"
+#include "library/disc_facts_store.h"
+#include "library/latin_form.h"
 #include "library/library_check.h"
+#include "library/library_disc_facts.h"
 #include "library/library_texts.h"
 #include "library/record_texts.h"
 #include "library/text_companion.h"
+#include "library_fixture.h"
+#include "store/file_fault_injection.h"
 
 namespace {
 
@@ -20,21 +26,20 @@ namespace fs = std::filesystem;
 
 class LibraryTexts : public LibraryTest {
   protected:
-    fs::path CompanionFile() const { return folder.path() / "PLAVONA.UTF"; }
+    fs::path OldCompanionFile() const { return folder.path() / "PLAVONA.UTF"; }
+    std::string FactsData() const { return DiscFactsStoreName(libraryPath) + ".DAT"; }
 
-    std::string CompanionBytes() const {
-        std::ifstream in(CompanionFile(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    // The entries on disk; fails the test when the file cannot be read.
-    std::vector<TextCompanionEntry> OnDisk() const {
-        const std::string bytes = CompanionBytes();
-        std::string problem;
-        const auto entries = ParseTextCompanion(
-            {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, problem);
-        EXPECT_TRUE(entries.has_value()) << problem;
-        return entries.value_or(std::vector<TextCompanionEntry>{});
+    // The whole entries of the open store, in key order.
+    std::vector<DiscFactsEntry> OnDisk() const {
+        std::vector<DiscFactsEntry> entries;
+        if (LibraryTextsStore() != nullptr) {
+            EXPECT_TRUE(VisitDiscFactsEntries(LibraryTextsStore(),
+                                              [&](const DiscFactsEntry& entry, bool whole) {
+                                                  EXPECT_TRUE(whole) << entry.recordNumber;
+                                                  entries.push_back(entry);
+                                              }));
+        }
+        return entries;
     }
 
     DiscRecord Read(int32_t n) {
@@ -49,52 +54,28 @@ class LibraryTexts : public LibraryTest {
         return disc;
     }
 
-    // Runs `change` in a child process on the library, which dies (as if killed) right after the
-    // companion file's write `killAt` (1 before the records' commit, 2 after). The library is
-    // closed here meanwhile, since the store is open in one process at a time.
-    void KilledDuring(const std::function<void()>& change, int killAt) {
-        LibraryClose();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            LibrarySetMessages(nullptr);
-            SetLibraryTextsWrittenHook([killAt](int write) {
-                if (write == killAt) {
-                    _exit(0);
-                }
-            });
-            if (!LibraryOpen(libraryPath) || !LibraryIsOpen()) {
-                _exit(2);
-            }
-            change();
-            _exit(1);  // never reached the write
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0);
-        // As the player opens it: a library left unclosed is repaired on the user's Yes.
-        messages.answer = true;
-        const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
-        ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened) << opened.errorCode;
-    }
-    // Disc n, stored as `before` with the artist "Кино", renamed "Группа крови" in a process that
-    // dies at the companion file's write `killAt`.
-    void RenameKilledAt(int32_t n, const DiscRecord& before, int killAt) {
-        KilledDuring(
-            [n, before] {
-                DiscRecord changed = before;
-                SetRecordText(changed, kArtistField, "Группа крови");
-                LibraryUpdateDisc(changed, before, n);
-            },
-            killAt);
+    static DiscFacts SomeFacts() {
+        DiscFacts facts;
+        facts.releaseId = "b84ee12a-09ef-421b-82de-0441a926375b";
+        facts.releaseGroupId = "1b022e01-4da6-387b-8658-8678046e4cef";
+        facts.artistId = "a3cb23fc-acd3-4ce0-8f36-1e5aa6a18432";
+        facts.date = "1988-01-05";
+        facts.label = "Мелодия";
+        facts.catalogueNumber = "C60 27327 009";
+        facts.barcode = "4600317000172";
+        facts.trackIds = {"t-1", "", "t-3"};
+        facts.recordingIds = {"r-1", "r-2"};
+        facts.isrcs = {"", "SUA018800002"};
+        facts.ripSheet = "/home/me/Music/Кино/Группа крови.cue";
+        facts.ripVerdict = "accurate (confidence 12)";
+        return facts;
     }
 };
 
 TEST_F(LibraryTexts, OnlyDiscsWithOtherTextsHaveAnEntry) {
     MustAdd(MakeDisc("Abba", "Gold", 2, 1));
     MustAdd(DiscBy("Björk", 2));  // Windows-1252 holds it
-    EXPECT_FALSE(fs::exists(CompanionFile()));
+    EXPECT_FALSE(fs::exists(FactsData())) << "a library of one-byte texts stays as it was";
     const int32_t n = MustAdd(DiscBy("Кино", 3));
     const auto entries = OnDisk();
     ASSERT_EQ(entries.size(), 1u);
@@ -102,6 +83,7 @@ TEST_F(LibraryTexts, OnlyDiscsWithOtherTextsHaveAnEntry) {
     ASSERT_EQ(entries[0].texts.size(), 1u);
     EXPECT_EQ(entries[0].texts[0].text, "Кино");
     EXPECT_EQ(entries[0].recordCheck, RecordCheck(Read(n)));
+    EXPECT_FALSE(fs::exists(OldCompanionFile()));
 }
 
 TEST_F(LibraryTexts, AnUpdateRewritesTheEntryAndALatinTextRemovesIt) {
@@ -115,14 +97,14 @@ TEST_F(LibraryTexts, AnUpdateRewritesTheEntryAndALatinTextRemovesIt) {
     EXPECT_EQ(ShownText(read, kArtistField), "Кино");
     EXPECT_EQ(ShownText(read, kTitleField), "Группа крови");
     EXPECT_EQ(read.title, "Gruppa krovi");
-    ASSERT_EQ(OnDisk().size(), 1u);
+    ASSERT_EQ(OnDisk().size(), 1u) << "the entry it replaced is gone";
     EXPECT_EQ(OnDisk()[0].texts.size(), 2u);
 
     DiscRecord latin = read;
     SetRecordText(latin, kArtistField, "Kino");
     SetRecordText(latin, kTitleField, "Gruppa krovi");
     ASSERT_TRUE(LibraryUpdateDisc(latin, read, n).stored);
-    EXPECT_FALSE(fs::exists(CompanionFile())) << "no texts left, no file";
+    EXPECT_TRUE(OnDisk().empty()) << "no texts left, no entry";
     Reopen();
     EXPECT_EQ(ShownText(Read(n), kArtistField), "Kino");
 }
@@ -142,134 +124,272 @@ TEST_F(LibraryTexts, DeletingADiscDeletesItsTextsAndItsSlotDoesNotInheritThem) {
     EXPECT_EQ(ShownText(Read(keep), kArtistField), "Αθήνα");
 }
 
-TEST_F(LibraryTexts, ALibraryWithoutTheFileOpensWithItsLatinForms) {
+TEST_F(LibraryTexts, FactsGoWithTheDiscThroughSaveReopenAndRepair) {
+    DiscRecord disc = DiscBy("Кино", 1);
+    disc.facts = SomeFacts();
+    const int32_t n = MustAdd(disc);
+    const int32_t plain = MustAdd(MakeDisc("Abba", "Gold", 2, 2));
+    Reopen();
+    EXPECT_EQ(Read(n).facts, SomeFacts());
+    EXPECT_TRUE(Read(plain).facts.Empty());
+
+    // Facts alone, on a disc of Latin texts, need an entry too.
+    DiscRecord withFacts = Read(plain);
+    withFacts.facts.releaseId = "0f4c2a8b-1111-2222-3333-444455556666";
+    ASSERT_TRUE(LibraryUpdateDisc(withFacts, Read(plain), plain).stored);
+    LibraryClose();
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired);
+    EXPECT_EQ(report.textsDropped, 0);
+    EXPECT_EQ(Read(n).facts, SomeFacts());
+    EXPECT_EQ(ShownText(Read(n), kArtistField), "Кино");
+    EXPECT_EQ(Read(plain).facts.releaseId, "0f4c2a8b-1111-2222-3333-444455556666");
+
+    ASSERT_TRUE(LibraryDeleteDisc(Read(n), n));
+    ASSERT_EQ(OnDisk().size(), 1u) << "the facts go with the disc";
+    EXPECT_EQ(OnDisk()[0].recordNumber, plain);
+}
+
+TEST_F(LibraryTexts, FactsKeptByIdentityStayWithTheDiscAndItsTexts) {
+    const DiscRecord disc = DiscBy("Кино", 1);
+    const int32_t n = MustAdd(disc);
+    const std::string identity = MakeDiscIdentity(TrackTableOf(disc), disc.songCount, 2);
+    ASSERT_TRUE(LibraryKeepDiscFactsOfIdentity(identity, SomeFacts()));
+    Reopen();
+    DiscFacts facts;
+    ASSERT_TRUE(LibraryDiscFacts(n, facts));
+    EXPECT_EQ(facts, SomeFacts());
+    EXPECT_EQ(ShownText(Read(n), kArtistField), "Кино");
+    EXPECT_FALSE(LibraryDiscFactsOfIdentity("no such disc", facts));
+    ASSERT_TRUE(LibraryKeepDiscFacts(n, DiscFacts{}));
+    Reopen();
+    ASSERT_TRUE(LibraryDiscFacts(n, facts));
+    EXPECT_TRUE(facts.Empty());
+    ASSERT_EQ(OnDisk().size(), 1u) << "the texts stay";
+}
+
+TEST_F(LibraryTexts, AnEntryLongerThanAChunkIsKeptWhole) {
+    DiscRecord disc = MakeDisc("", "", 12, 1);
+    SetRecordText(disc, kArtistField, "Сплин и друзья");
+    for (int song = 1; song <= 12; ++song) {
+        SetRecordText(disc, SongField(song),
+                      "Песня номер " + std::to_string(song) + " — орбит без сахара и ещё немного");
+    }
+    disc.facts.ripSheet = std::string(900, 'x');
+    const int32_t n = MustAdd(disc);
+    Reopen();
+    const DiscRecord read = Read(n);
+    EXPECT_EQ(ShownText(read, SongField(12)), ShownText(disc, SongField(12)));
+    EXPECT_EQ(read.facts.ripSheet, disc.facts.ripSheet);
+    EXPECT_TRUE(CheckOpenLibrary().empty());
+}
+
+TEST_F(LibraryTexts, ALibraryWithoutTheStoreOpensWithItsLatinForms) {
     const int32_t n = MustAdd(DiscBy("東京", 1));
     LibraryClose();
-    fs::remove(CompanionFile());
+    fs::remove(FactsData());
+    fs::remove(DiscFactsStoreName(libraryPath) + ".IXC");
     ASSERT_TRUE(LibraryOpen(libraryPath));
     ASSERT_TRUE(LibraryIsOpen());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ShownText(Read(n), kArtistField), "Dong Jing");
     EXPECT_TRUE(CheckOpenLibrary().empty());
-    EXPECT_FALSE(fs::exists(CompanionFile()));
 }
 
-TEST_F(LibraryTexts, KilledBeforeTheRecordsCommitEachRecordShowsItsOwnTexts) {
-    const int32_t n = MustAdd(DiscBy("Кино", 1));
-    const DiscRecord before = Read(n);
-    RenameKilledAt(n, before, 1);
-    const DiscRecord after = Read(n);
-    // The rewrite may or may not have reached the record; its texts are the ones it was written
-    // with either way.
-    if (after.artist == "Gruppa krovi") {
-        EXPECT_EQ(ShownText(after, kArtistField), "Группа крови");
-    } else {
-        EXPECT_EQ(after.artist, "Kino");
-        EXPECT_EQ(ShownText(after, kArtistField), "Кино");
-    }
-    EXPECT_TRUE(CheckOpenLibrary().empty());
-}
-
-TEST_F(LibraryTexts, KilledBetweenDeleteAndAReusedSlotNoDiscShowsAnothersTexts) {
-    const int32_t n = MustAdd(DiscBy("Кино", 1));
-    const DiscRecord gone = Read(n);
-    KilledDuring(
-        [n, gone] {
-            LibraryCommitsHeld batch;  // both changes in one commit, as an import makes them
-            LibraryDeleteDisc(gone, n);
-            const DiscRecord next = MakeDisc("Kino", "Title", 3, 7);  // another disc
-            LibraryAddDisc(next, TrackTableOf(next));
-            LibraryCommit();
-        },
-        1);
-    int discs = 0;
-    LibraryWalkIndex(kArtistIndex, [&](const std::string&, int32_t r) {
-        const DiscRecord read = Read(r);
-        const bool theDeletedDisc = RecordCheck(read) == RecordCheck(gone);
-        EXPECT_EQ(ShownText(read, kArtistField), theDeletedDisc ? "Кино" : "Kino") << r;
-        ++discs;
-        return true;
-    });
-    EXPECT_GE(discs, 1);
-    EXPECT_TRUE(CheckOpenLibrary().empty());
-}
-
-TEST_F(LibraryTexts, KilledAfterTheRecordsCommitTheNextOpenSettlesTheFile) {
-    const int32_t n = MustAdd(DiscBy("Кино", 1));
-    const DiscRecord before = Read(n);
-    RenameKilledAt(n, before, 2);
-    EXPECT_EQ(ShownText(Read(n), kArtistField), "Группа крови");
-    ASSERT_EQ(OnDisk().size(), 1u) << "the entry of the record as it was is gone";
-    EXPECT_TRUE(CheckOpenLibrary().empty());
-}
-
-TEST_F(LibraryTexts, CheckFindsTextsWrittenWithAnotherRecordAndRepairDropsThem) {
-    const int32_t kept = MustAdd(DiscBy("Кино", 1));
-    const int32_t changed = MustAdd(DiscBy("Αθήνα", 2));
-    // Another program rewrites the second record (the texts file knows nothing of it).
-    DiscRecord other = Read(changed);
-    other.artist = "Athena Remastered";
-    other.originals = {};
-    const std::string before = CompanionBytes();
-    ASSERT_TRUE(LibraryUpdateDisc(other, Read(changed), changed).stored);
+TEST_F(LibraryTexts, AnOldWholeFileCompanionIsCarriedOverAtTheFirstOpenForWriting) {
+    const int32_t kino = MustAdd(DiscBy("Кино", 1));
+    const int32_t tokyo = MustAdd(DiscBy("東京", 2));
+    const int32_t plain = MustAdd(MakeDisc("Abba", "Gold", 2, 3));
+    const std::vector<TextCompanionEntry> old = {MakeTextCompanionEntry(kino, Read(kino)),
+                                                 MakeTextCompanionEntry(tokyo, Read(tokyo))};
     LibraryClose();
-    std::ofstream(CompanionFile(), std::ios::binary) << before;
+    // The library as the whole-file companion left it: no store, the file beside the records.
+    fs::remove(FactsData());
+    fs::remove(DiscFactsStoreName(libraryPath) + ".IXC");
+    std::ofstream(OldCompanionFile(), std::ios::binary) << SerializeTextCompanion(old);
+
+    // Read as it is by a reader, which writes nothing.
+    ASSERT_TRUE(LibraryOpenForReading(libraryPath));
+    EXPECT_EQ(ShownText(Read(kino), kArtistField), "Кино");
+    EXPECT_TRUE(fs::exists(OldCompanionFile()));
+    EXPECT_FALSE(fs::exists(FactsData()));
+    LibraryClose();
+
     ASSERT_TRUE(LibraryOpen(libraryPath));
-    EXPECT_EQ(ShownText(Read(changed), kArtistField), "Athena Remastered");
-    const auto faults = CheckOpenLibrary();
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0], "texts of record " + std::to_string(changed) +
-                             ": written with another record than the one it holds");
-
-    LibraryClose();
-    const LibraryRepairReport report = LibraryRepair(libraryPath);
-    ASSERT_TRUE(report.repaired);
-    EXPECT_EQ(report.textsDropped, 1);
+    EXPECT_FALSE(fs::exists(OldCompanionFile()));
+    EXPECT_EQ(OnDisk().size(), 2u);
+    Reopen();
+    EXPECT_EQ(ShownText(Read(kino), kArtistField), "Кино");
+    EXPECT_EQ(ShownText(Read(tokyo), kArtistField), "東京");
+    EXPECT_EQ(ShownText(Read(plain), kArtistField), "Abba");
     EXPECT_TRUE(CheckOpenLibrary().empty());
-    EXPECT_EQ(ShownText(Read(kept), kArtistField), "Кино");
-    ASSERT_EQ(OnDisk().size(), 1u);
-    EXPECT_TRUE(fs::exists(CompanionFile().string() + ".BAK"));
 }
 
-TEST_F(LibraryTexts, ADamagedFileRefusesTheOpenUntilARepairKeepsWhatFits) {
+TEST_F(LibraryTexts, TheRepairQuestionNamesADamagedTextsFile) {
+    const int32_t n = MustAdd(DiscBy("Кино", 1));
+    LibraryClose();
+    std::ofstream(OldCompanionFile(), std::ios::binary) << "PLVTEXTS damaged";
+    messages.answer = true;
+    const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+    ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(messages.asked[0].text.find("original texts is damaged"), std::string::npos)
+        << messages.asked[0].text;
+    EXPECT_NE(messages.asked[0].text.find(OldCompanionFile().string()), std::string::npos)
+        << messages.asked[0].text;
+    EXPECT_EQ(ShownText(Read(n), kArtistField), "Kino") << "what the damaged file held is gone";
+}
+
+// A change to committed discs with originals, cut at every write in turn: by a kill (the write
+// half done, nothing after it) and by a disk that is full from that write on. Each disc then
+// shows the texts its record was written with, the committed ones or the change's.
+TEST_F(LibraryTexts, EveryCommittedDiscKeepsItsTextsOrTheChangesAtEveryWrite) {
+    const char* before[] = {"Кино", "Αθήνα", "東京"};
+    const char* after[] = {"Группа крови", "Θεσσαλονίκη", "大阪"};
+    std::vector<int32_t> numbers;
+    for (int k = 0; k < 3; ++k) {
+        numbers.push_back(MustAdd(DiscBy(before[k], k + 1)));
+    }
+    LibraryClose();
+    const fs::path pristine = folder.path() / "pristine";
+    fs::create_directory(pristine);
+    for (const auto& file : fs::directory_iterator(folder.path())) {
+        if (file.is_regular_file()) {
+            fs::copy_file(file.path(), pristine / file.path().filename());
+        }
+    }
+    const struct {
+        const char* how;
+        bool batch;  // as an import changes them: several discs, one commit
+        std::size_t bytesOfTheCutWrite;
+        int error;
+    } cuts[] = {
+        {"player save, killed", false, 7, EIO},
+        {"player save, disk full", false, 0, ENOSPC},
+        {"import, killed", true, 300, EIO},
+        {"import, disk full", true, 0, ENOSPC},
+    };
+    for (const auto& cut : cuts) {
+        bool reachedTheEnd = false;
+        for (int write = 1; !reachedTheEnd && write < 400; ++write) {
+            SCOPED_TRACE(std::string(cut.how) + ", write " + std::to_string(write));
+            for (const auto& file : fs::directory_iterator(pristine)) {
+                fs::copy_file(file.path(), folder.path() / file.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                LibrarySetMessages(nullptr);
+                if (!LibraryOpen(libraryPath) || !LibraryIsOpen()) {
+                    _exit(2);
+                }
+                const int64_t writesBefore = FileFaultInjection::WriteCount();
+                FileFaultInjection::CutNthWrite(write, cut.bytesOfTheCutWrite, cut.error);
+                const auto change = [&](int k) {
+                    DiscRecord old;
+                    LibraryReadDisc(numbers[k], old);
+                    DiscRecord changed = old;
+                    SetRecordText(changed, kArtistField, after[k]);
+                    LibraryUpdateDisc(changed, old, numbers[k]);
+                };
+                if (cut.batch) {
+                    LibraryCommitsHeld batch;
+                    for (int k = 0; k < 3; ++k) {
+                        change(k);
+                    }
+                    LibraryCommit();
+                } else {
+                    change(0);
+                }
+                LibraryClose();
+                const bool cutReached = FileFaultInjection::WriteCount() - writesBefore >= write;
+                _exit(cutReached ? 0 : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 2);
+            reachedTheEnd = WEXITSTATUS(status) == 3;
+            messages.answer = true;
+            const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+            ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened) << opened.errorCode;
+            for (int k = 0; k < 3; ++k) {
+                const DiscRecord read = Read(numbers[k]);
+                const std::string shown = ShownText(read, kArtistField);
+                // A record cut in the middle of its rewrite in place is neither: it shows its own
+                // bytes, never another state's texts.
+                const std::string expected = read.artist == LatinForm(before[k])  ? before[k]
+                                             : read.artist == LatinForm(after[k]) ? after[k]
+                                                                                  : read.artist;
+                EXPECT_EQ(shown, expected) << "disc " << k;
+            }
+            EXPECT_EQ(CheckOpenLibrary(), std::vector<std::string>{});
+            LibraryClose();
+        }
+        EXPECT_TRUE(reachedTheEnd) << cut.how;
+    }
+    ASSERT_TRUE(LibraryOpen(libraryPath));
+}
+
+TEST_F(LibraryTexts, CheckNamesDamageToTheStoreAndRepairKeepsWhatFits) {
     const int32_t first = MustAdd(DiscBy("Кино", 1));
     const int32_t second = MustAdd(DiscBy("東京", 2));
+    const int32_t third = MustAdd(DiscBy("Αθήνα", 3));
     LibraryClose();
-    const std::string good = CompanionBytes();
+    const auto readFile = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string factsIndex = DiscFactsStoreName(libraryPath) + ".IXC";
+    const std::string pristine = readFile(FactsData());
+    const std::string pristineIndex = readFile(factsIndex);
+    ASSERT_EQ(pristine.size(), 4u * kDiscFactsChunkSize) << "a header slot and three chunks";
+    const auto chunkAt = [](int slot) { return static_cast<std::size_t>(slot) * 512; };
     const struct {
         const char* what;
-        std::string bytes;
+        std::function<void(std::string&)> damage;
+        std::size_t faults;  // lines of check
+        int dropped;         // entries repair drops
         bool firstKept;
     } damages[] = {
-        {"cut inside the second entry", good.substr(0, good.size() - 6), true},
-        {"a byte changed in the first text",
-         [&] {
-             std::string b = good;
-             b[27] = 'x';
-             return b;
-         }(),
-         false},
-        {"empty", "", false},
-        {"another file", std::string(100, 'A'), false},
+        {"a bit flipped in the first text", [&](std::string& b) { b[chunkAt(1) + 28 + 4] ^= 0x01; },
+         1, 1, false},
+        {"the first two entries swapped",
+         [&](std::string& b) {
+             std::swap_ranges(b.begin() + chunkAt(1), b.begin() + chunkAt(2),
+                              b.begin() + chunkAt(2));
+         },
+         2, 0, true},
+        {"an entry's record number changed with its check",
+         [&](std::string& b) {
+             // A well-formed chunk of another record: it names the record and check of the
+             // second disc but holds the first's texts.
+             std::copy_n(b.begin() + chunkAt(2) + 4, 8, b.begin() + chunkAt(1) + 4);
+         },
+         1, 1, false},
     };
     for (const auto& damage : damages) {
-        std::ofstream(CompanionFile(), std::ios::binary | std::ios::trunc) << damage.bytes;
-        messages.shown.clear();
-        EXPECT_FALSE(LibraryOpen(libraryPath)) << damage.what;
-        EXPECT_FALSE(LibraryIsOpen());
-        EXPECT_EQ(LibraryLastErrorCode(), kLibraryTextsDamaged);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text,
-                  "Unable to Open Plavona's audio CD database.  Error code 10600");
-        EXPECT_TRUE(LibraryCanRepair(LibraryLastErrorCode()));
+        SCOPED_TRACE(damage.what);
+        std::string bytes = pristine;
+        damage.damage(bytes);
+        std::ofstream(FactsData(), std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(factsIndex, std::ios::binary | std::ios::trunc) << pristineIndex;
+        ASSERT_TRUE(LibraryOpen(libraryPath));
+        const auto faults = CheckOpenLibrary();
+        EXPECT_EQ(faults.size(), damage.faults) << ::testing::PrintToString(faults);
+        EXPECT_EQ(ShownText(Read(first), kArtistField), "Kino") << "never another disc's texts";
+        EXPECT_EQ(ShownText(Read(third), kArtistField), "Αθήνα");
+        LibraryClose();
 
         const LibraryRepairReport report = LibraryRepair(libraryPath);
-        ASSERT_TRUE(report.repaired) << damage.what;
-        EXPECT_TRUE(report.textsDamaged);
-        EXPECT_TRUE(CheckOpenLibrary().empty()) << damage.what;
-        EXPECT_EQ(ShownText(Read(first), kArtistField), damage.firstKept ? "Кино" : "Kino")
-            << damage.what;
-        EXPECT_EQ(ShownText(Read(second), kArtistField), "Dong Jing") << damage.what;
+        ASSERT_TRUE(report.repaired);
+        EXPECT_EQ(report.textsDropped, damage.dropped);
+        EXPECT_TRUE(CheckOpenLibrary().empty());
+        EXPECT_EQ(ShownText(Read(first), kArtistField), damage.firstKept ? "Кино" : "Kino");
+        EXPECT_EQ(ShownText(Read(second), kArtistField), "東京");
+        EXPECT_EQ(ShownText(Read(third), kArtistField), "Αθήνα");
+        EXPECT_FALSE(report.backups.empty());
         LibraryClose();
         for (const auto& entry : fs::directory_iterator(folder.path())) {
             if (entry.path().string().find(".BAK") != std::string::npos) {

@@ -2,6 +2,7 @@
 // buttons and the song titles.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "list_host.h"
 #include "store/record_store.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 #include "support/template_checks.h"
 
 namespace {
@@ -46,10 +48,23 @@ class DiskEditTest : public LibraryDisksTest {
         EXPECT_TRUE(driver.acted());
     }
 
-    // A click on song `row`: the song title dialog opens once the list is done selecting.
+    // A double-click on song `row`: the song title dialog opens once the list is done with it.
     static void SelectSong(DiskEditDialog* dialog, int row) {
-        dialog->SongList()->setCurrentRow(row);
+        ShowActive(dialog);
+        QListWidget* list = dialog->SongList();
+        // Near the row's left end: a long title's row runs past the list's right edge.
+        const QRect item = list->visualItemRect(list->item(row));
+        DoubleClickAsPerson(list->viewport(), QPoint(item.left() + 8, item.center().y()));
         QCoreApplication::processEvents();
+    }
+
+    // The dialog on the screen with the keyboard in its song list, as a person tabbed there.
+    static void ShowActive(DiskEditDialog* dialog) {
+        if (!dialog->isVisible()) {
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        }
     }
 
     static void Click(QWidget* dialog, const char* button) {
@@ -66,7 +81,8 @@ TEST_F(DiskEditTest, ShowsTheDiscWithItsPickListValuesSelected) {
     auto dialog = Open(n);
     EXPECT_EQ(dialog->windowTitle(), "Edit Disk Information");
     EXPECT_EQ(dialog->ArtistEdit()->text(), "Miles");
-    EXPECT_EQ(dialog->ArtistEdit()->maxLength(), 30);
+    // 30 characters, each of up to two UTF-16 units: the validator counts characters.
+    EXPECT_EQ(dialog->ArtistEdit()->maxLength(), 60);
     EXPECT_EQ(dialog->TitleEdit()->text(), "Kind of Blue");
     EXPECT_EQ(dialog->CategoryList()->currentText(), "Jazz");
     EXPECT_EQ(dialog->PurchaseList()->currentText(), "Shop");
@@ -83,6 +99,30 @@ TEST_F(DiskEditTest, ShowsTheDiscWithItsPickListValuesSelected) {
     EXPECT_EQ(buffer.recordNumber, n);
     EXPECT_EQ(buffer.costText, "9.99");
     ExpectReachableByName(*dialog);
+}
+
+// A screen reader hears "Total Songs, 5" and "Disk Length, 45:35": the caption names the figure,
+// which is its value and its text.
+TEST_F(DiskEditTest, TheFiguresAreNamedByTheirCaptionsAndReadAsTheirValues) {
+    const int32_t n = Add({"Miles", "Kind of Blue", "Jazz", "Shop", 9.99, 5, 547});
+    auto dialog = Open(n);
+    ShowActive(dialog.get());
+    const std::pair<QLabel*, QString> figures[] = {{dialog->SongCountText(), "Total Songs"},
+                                                   {dialog->LengthText(), "Disk Length"}};
+    for (const auto& [label, caption] : figures) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), caption);
+        EXPECT_EQ(reader->text(QAccessible::Value), label->text()) << caption.toStdString();
+        QAccessibleTextInterface* text = reader->textInterface();
+        ASSERT_NE(text, nullptr) << caption.toStdString();
+        EXPECT_EQ(text->text(0, text->characterCount()), label->text());
+    }
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(dialog->SongCountText())->text(QAccessible::Value),
+        "5");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->LengthText())->text(QAccessible::Value),
+              "45:35");
 }
 
 TEST_F(DiskEditTest, SavingWithoutAChangeWritesNothing) {
@@ -268,16 +308,12 @@ TEST_F(DiskEditTest, ASongPickedInTheListIsRetitledThere) {
     EXPECT_EQ(offered, "Song 2");
     EXPECT_EQ(dialog->SongList()->item(1)->text(), "03:20-So What");
     EXPECT_EQ(dialog->SongList()->currentRow(), 1);
-    // The song already selected opens nothing.
-    ModalDriver none([](QWidget* modal) { modal->close(); });
-    SelectSong(dialog.get(), 1);
-    EXPECT_FALSE(none.acted());
     Click(dialog.get(), "saveButton");
     EXPECT_EQ(Read(n).songTable[1].songTitle, "So What");
     EXPECT_EQ(Read(n).songTable[0].songTitle, "Song 1");
 }
 
-TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndArrowKeysOpenEachSongReached) {
+TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndOnlyEnterOrADoubleClickOpensASong) {
     const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 9.99, 3});
     DiscRecord record = Read(n);
     DiscRecord longTitle = record;
@@ -298,16 +334,45 @@ TEST_F(DiskEditTest, AFiftyCharacterTitleIsOfferedWholeAndArrowKeysOpenEachSongR
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], QString(48, 'x') + "yz");
     EXPECT_EQ(dialog->SongList()->item(0)->text(), "03:20-Short");
+    // Back in the dialog, a click on the first song puts the keyboard in the list; it opens
+    // nothing.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    {
+        ModalDriver none([](QWidget* modal) { modal->close(); });
+        const QRect first = dialog->SongList()->visualItemRect(dialog->SongList()->item(0));
+        ClickAsPerson(dialog->SongList()->viewport(), QPoint(first.left() + 8, first.center().y()));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(none.acted());
+    }
+    ASSERT_TRUE(dialog->SongList()->hasFocus());
+
+    // Moving through the list with the arrows opens nothing.
+    {
+        ModalDriver none([](QWidget* modal) { modal->close(); });
+        KeyAsPerson(dialog.get(), Qt::Key_Down);
+        KeyAsPerson(dialog.get(), Qt::Key_Down);
+        KeyAsPerson(dialog.get(), Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(none.acted());
+    }
+    EXPECT_EQ(dialog->SongList()->currentRow(), 1);
+    // Enter opens the song reached, and the dialog stays open rather than saving.
     Answering(retitle("Second"), [&] {
-        PressKey(dialog->SongList(), Qt::Key_Down);
+        KeyAsPerson(dialog.get(), Qt::Key_Return);
         QCoreApplication::processEvents();
     });
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+    KeyAsPerson(dialog.get(), Qt::Key_Down);
     Answering(retitle("Third"), [&] {
-        PressKey(dialog->SongList(), Qt::Key_Down);
+        KeyAsPerson(dialog.get(), Qt::Key_Enter, Qt::KeypadModifier);
         QCoreApplication::processEvents();
     });
     EXPECT_EQ(offered, (std::vector<QString>{QString(48, 'x') + "yz", "Song 2", "Song 3"}));
+    EXPECT_EQ(dialog->SongList()->item(1)->text(), "03:20-Second");
     EXPECT_EQ(dialog->SongList()->item(2)->text(), "03:20-Third");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 // The player may close the disks window while one of the dialog's questions is up (a disc arrives

@@ -10,6 +10,7 @@
 #include "disks_fixture.h"
 #include "library_ui/disks_window.h"
 #include "platform/accessible_events.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -133,14 +134,14 @@ TEST_F(DisksWindowAccessibleTest, TheCurrentRowIsSelectedFocusedAndItsMovesAnnou
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.get());
     QAccessibleTableInterface* table = iface->tableInterface();
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
-    EXPECT_EQ(iface->focusChild(), table->cellAt(0, 0));
+    EXPECT_EQ(iface->focusChild(), table->cellAt(0, 1));
     events.clear();
     QTest::keyClick(window.get(), Qt::Key_Down);
     EXPECT_EQ(table->selectedRows(), QList<int>{1});
     EXPECT_TRUE(table->isRowSelected(1));
     EXPECT_FALSE(table->isRowSelected(0));
     EXPECT_TRUE(table->cellAt(1, 3)->state().selected);
-    EXPECT_TRUE(table->cellAt(1, 0)->state().focused);
+    EXPECT_TRUE(table->cellAt(1, 1)->state().focused);
     EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
     EXPECT_EQ(table->selectedCellCount(), 8);
     auto has = [&](QAccessible::Event type, int row) {
@@ -167,6 +168,49 @@ TEST_F(DisksWindowAccessibleTest, TheCurrentRowIsSelectedFocusedAndItsMovesAnnou
     EXPECT_TRUE(table->selectRow(4));
     EXPECT_EQ(window->CurrentRow(), 5);
     EXPECT_EQ(window->VerticalPosition(), 5);
+}
+
+// As a reader hears it: a cell in another script as it is shown, the column headers' captions,
+// and a move of the current row announced as the row's artist and title.
+TEST_F(DisksWindowAccessibleTest, CellsHeadersAndMovesReadAsAPersonSeesThem) {
+    Add({"Кино", "Группа крови", "Рок"});
+    Add({"Zoë Keating", "Into the Trees", "Cello"});
+    auto window = MakeFocused(8);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.get());
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_EQ(table->rowCount(), 2);
+    // Listed by the artist's Latin form, "Kino" first.
+    EXPECT_EQ(Cell(table, 0, 1), "Кино");
+    EXPECT_EQ(Cell(table, 0, 2), "Группа крови");
+    EXPECT_EQ(Cell(table, 0, 3), "Рок");
+    EXPECT_EQ(Cell(table, 1, 1), "Zoë Keating");
+
+    const QStringList captions = {"Disk",  "Artist", "Title",         "Category",
+                                  "Songs", "Length", "Purchase Note", "Cost"};
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QList<QAccessibleInterface*> headers =
+            table->cellAt(0, c)->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1) << c;
+        EXPECT_EQ(headers[0]->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(headers[0]->text(QAccessible::Name), captions[c]);
+        EXPECT_EQ(headers[0]->parent(), iface);
+    }
+
+    std::vector<QAccessibleInterface*> focused;
+    WatchAccessibleEvents([&focused](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus) {
+            focused.push_back(event->accessibleInterface());
+        }
+    });
+    KeyAsPerson(window.get(), Qt::Key_Down);
+    KeyAsPerson(window.get(), Qt::Key_Up);
+    WatchAccessibleEvents(RecordEvent);
+    ASSERT_EQ(focused.size(), 2u);
+    EXPECT_EQ(focused[0]->text(QAccessible::Name), "Zoë Keating");
+    EXPECT_EQ(focused[0]->text(QAccessible::Description), "Zoë Keating, Into the Trees");
+    EXPECT_EQ(focused[1]->text(QAccessible::Name), "Кино");
+    EXPECT_EQ(focused[1]->text(QAccessible::Description), "Кино, Группа крови");
+    EXPECT_EQ(table->rowDescription(0), "Кино, Группа крови");
 }
 
 TEST_F(DisksWindowAccessibleTest, CellsFarDownInALargeLibraryReadTheirDiscs) {

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "disks_fixture.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disks_window.h"
+#include "library_ui/pick_list.h"
 #include "support/modal_driver.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -141,6 +146,46 @@ TEST_F(DisksWindowKeysTest, HomeDownEnterOpensTheSecondDiscAsADoubleClickDoes) {
     delete dialog;
 }
 
+// With a category filter on, a disc saved into another category leaves the list however its
+// dialog was opened: Enter counts the rows again as a double-click does, and no empty numbered row
+// is left behind.
+TEST_F(DisksWindowKeysTest, EveryWayOfOpeningADiscRecountsAFilteredListWhenItsDialogCloses) {
+    const struct {
+        const char* way;
+        std::function<void(DisksWindow*)> open;
+    } ways[] = {
+        {"Enter", [](DisksWindow* w) { KeyAsPerson(w, Qt::Key_Return); }},
+        {"keypad Enter", [](DisksWindow* w) { KeyAsPerson(w, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"double-click", [](DisksWindow* w) { DoubleClickAsPerson(w, QPoint(101, 26 + 6)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const size_t first = added.size();
+        for (int k = 1; k <= 3; ++k) {
+            Add({"Jazz Artist " + std::to_string(first + k), "Title", "Jazz"});
+        }
+        Add({"Rock Artist", "Title", "Rock"});
+        CategoryFilterState filter;
+        filter.categoryFilterOn = true;
+        filter.filter.category = "Jazz";
+        filter.filteredCount = CountInCategory("Jazz");
+        auto window = MakeFocused(8, filter);
+        const int32_t before = window->RowCount();
+        ASSERT_EQ(before, filter.filteredCount);
+        way.open(window.get());
+        QPointer<DiskEditDialog> dialog = window->EditDialog();
+        ASSERT_FALSE(dialog.isNull());
+        QComboBox* categories = dialog->CategoryList();
+        categories->setCurrentIndex(categories->findText("Rock"));
+        ClickAsPerson(dialog->findChild<QPushButton*>("saveButton"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.isNull() || dialog->isHidden());
+        EXPECT_EQ(window->RowCount(), before - 1);
+        EXPECT_EQ(window->RowCount(), CountInCategory("Jazz"));
+        delete dialog.data();
+    }
+}
+
 TEST_F(DisksWindowKeysTest, AClickMakesItsRowCurrentWithoutScrollingOrChangingTheLook) {
     AddDiscs(20);
     auto window = MakeFocused(8);
@@ -240,6 +285,30 @@ TEST_F(DisksWindowKeysTest, TypingJumpsToTheFirstDiscWhoseFirstFieldStartsWithTh
     now += 2000;
     QTest::keyClicks(window.get(), "by d");
     EXPECT_EQ(ArtistOfCurrentRow(*window), "Dylan");
+}
+
+// Keys of other scripts find the discs written in them, by the Latin form their keys hold (the
+// records' artists below).
+TEST_F(DisksWindowKeysTest, TypeAheadFindsDiscsByTheKeysOfTheirOwnScript) {
+    for (const char* artist : {"Abba", "Кино", "Кипелов", "Zappa", "Ölvis"}) {
+        Add({artist, "T"});
+    }
+    auto window = MakeFocused(8);
+    int64_t now = 0;
+    window->SetTypeAheadClock([&] { return now; });
+    const struct {
+        const char* typed;
+        const char* artist;
+    } steps[] = {{"Ки", "Kino"}, {"кип", "Kipelov"}, {"Ö", "\xD6lvis"}, {"z", "Zappa"}};
+    for (const auto& step : steps) {
+        now += 2000;
+        // Keys of a layout of that script: each gives its letter as the key's text.
+        for (const QChar key : QString::fromUtf8(step.typed)) {
+            QTest::sendKeyEvent(QTest::Click, window.get(), Qt::Key_unknown, QString(key),
+                                Qt::NoModifier);
+        }
+        EXPECT_EQ(ArtistOfCurrentRow(*window), std::string(step.artist)) << step.typed;
+    }
 }
 
 TEST_F(DisksWindowKeysTest, TypeAheadFollowsTheFilterAndFindsNothingOutsideIt) {

@@ -66,7 +66,17 @@ TEST(EntryDialogs, CaptionsLimitsButtonsAndNoSystemMenu) {
         EXPECT_EQ(result.confirmed, 0) << "the record is emptied when the dialog is made";
         EXPECT_TRUE(result.text.empty());
         EXPECT_EQ(dialog->windowTitle(), kind.caption);
-        EXPECT_EQ(dialog->Edit()->maxLength(), kind.limit);
+        // Typed one character at a time, as a keyboard or an input method delivers them: the
+        // limit counts characters, an emoji (two UTF-16 units) as one.
+        for (const QString& character : {QStringLiteral("a"), QStringLiteral("\U0001F600")}) {
+            dialog->Edit()->clear();
+            for (int k = 0; k < kind.limit + 2; ++k) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, character);
+                QApplication::sendEvent(dialog->Edit(), &key);
+            }
+            const QString text = dialog->Edit()->text();
+            EXPECT_EQ(text.toUcs4().size(), kind.limit) << text.toStdString();
+        }
         EXPECT_TRUE(dialog->windowFlags() & Qt::WindowTitleHint);
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
         EXPECT_EQ(dialog->findChild<QPushButton*>("okButton")->text(), "O&K");
@@ -94,6 +104,18 @@ TEST(EntryDialogs, TextLongerThanTheLimitComesBackCut) {
     EXPECT_EQ(category.text, std::string(15, 'c'));
     const EntryResult note = Ok(kKinds[1].make, QString(30, 'n'));
     EXPECT_EQ(note.text, std::string(20, 'n'));
+}
+
+TEST(EntryDialogs, ACharacterPastTheBasicPlaneCountsOnce) {
+    const QString emoji = QStringLiteral("\U0001F3B5");  // two UTF-16 units
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) {
+        fifteen += "\U0001F3B5";
+    }
+    const EntryResult category = Ok(kKinds[0].make, emoji.repeated(15));
+    EXPECT_EQ(category.text, fifteen) << "fifteen characters fit the category's 15";
+    const EntryResult more = Ok(kKinds[0].make, emoji.repeated(16));
+    EXPECT_EQ(more.text, fifteen);
 }
 
 TEST(EntryDialogs, TextInAnyLanguageComesBackAsTypedInUtf8) {

@@ -1,47 +1,12 @@
 // The online lookup against a server of the test's own on 127.0.0.1, on a clock the test moves:
 // what it asks, in which order, how it waits, and what it gives up on.
-#include <gtest/gtest.h>
-
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <optional>
 
-#include "lookup/disc_lookup.h"
-#include "lookup/local_http_server.h"
-#include "lookup/lookup_fixtures.h"
+#include "lookup/disc_lookup_fixture.h"
 
 namespace {
-
-class DiscLookupTest : public ::testing::Test {
-  protected:
-    explicit DiscLookupTest() : server_([](const HttpRequestSeen&) { return CannedReply{}; }) {}
-
-    // Both services on the test's server unless the test says otherwise.
-    void Use(const QString& order = QStringLiteral("musicbrainz,gnudb"),
-             std::optional<QString> musicBrainz = std::nullopt) {
-        settings_ = ParseLookupSettings(QStringLiteral("1"), musicBrainz.value_or(server_.Root()),
-                                        server_.Root(), order);
-    }
-    void Start() {
-        lookup_ = std::make_unique<DiscLookup>([this] { return settings_; }, clock_,
-                                               [this](const QString& line) { log_ << line; });
-        QString why;
-        ASSERT_TRUE(lookup_->Start(
-            disc_, [this](const LookupOutcome& outcome) { outcomes_.push_back(outcome); }, &why))
-            << why.toStdString();
-    }
-    bool Answered() {
-        return SpinUntil([this] { return !outcomes_.empty(); });
-    }
-    QString Target(size_t i) const { return server_.Requests().at(i).target; }
-
-    LookupDisc disc_ = ThreeTrackDisc();
-    LocalHttpServer server_;
-    ManualLookupClock clock_;
-    LookupSettings settings_;
-    QStringList log_;
-    std::vector<LookupOutcome> outcomes_;
-    std::unique_ptr<DiscLookup> lookup_;
-};
 
 TEST_F(DiscLookupTest, AKnownDiscIdIsOneRequestWithTheUserAgentAndTheInclusions) {
     const QByteArray media =
@@ -53,12 +18,16 @@ TEST_F(DiscLookupTest, AKnownDiscIdIsOneRequestWithTheUserAgentAndTheInclusions)
     Start();
     ASSERT_TRUE(Answered());
     ASSERT_EQ(server_.Requests().size(), 1u);
-    EXPECT_EQ(Target(0),
-              "/ws/2/discid/Ab3dEfGhIjKlMnOpQrStUvWxYz0-"
-              "?inc=artist-credits+recordings+genres&cdstubs=no&fmt=json");
+    EXPECT_EQ(
+        Target(0),
+        "/ws/2/discid/Ab3dEfGhIjKlMnOpQrStUvWxYz0-"
+        "?inc=artist-credits+labels+recordings+release-groups+isrcs+genres&cdstubs=no&fmt=json");
+    // No contact is set: the program and its version, and no address nobody answers.
     const QByteArray agent = server_.Requests()[0].headers.value("user-agent");
-    EXPECT_TRUE(agent.startsWith("Plavona/")) << agent.toStdString();
-    EXPECT_TRUE(agent.contains("( ") && agent.endsWith(" )")) << agent.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Plavona/[0-9]+(\\.[0-9]+)*$"))
+                    .match(QString::fromLatin1(agent))
+                    .hasMatch())
+        << agent.toStdString();
     ASSERT_EQ(outcomes_[0].kind, LookupOutcome::Kind::Found);
     ASSERT_EQ(outcomes_[0].releases.size(), 1u);
     EXPECT_EQ(outcomes_[0].releases[0].songs.value(0), "Two 1");
@@ -155,10 +124,10 @@ TEST_F(DiscLookupTest, NotFoundTwiceThenGnudbWithTwoMatchesReadsBoth) {
     ASSERT_EQ(server_.Requests().size(), 5u);
     EXPECT_EQ(Target(2),
               "/~cddb/cddb.cgi?cmd=cddb+query+1a00320f+3+150+1650+3150+52"
-              "&hello=plavona+localhost+Plavona+1.0&proto=6");
+              "&hello=anonymous+localhost+Plavona+1.0&proto=6");
     EXPECT_EQ(Target(3),
               "/~cddb/cddb.cgi?cmd=cddb+read+jazz+1a00320f"
-              "&hello=plavona+localhost+Plavona+1.0&proto=6");
+              "&hello=anonymous+localhost+Plavona+1.0&proto=6");
     ASSERT_EQ(outcomes_[0].kind, LookupOutcome::Kind::Found);
     ASSERT_EQ(outcomes_[0].releases.size(), 2u);
     EXPECT_EQ(outcomes_[0].releases[0].category, "Jazz");
@@ -248,25 +217,71 @@ TEST_F(DiscLookupTest, ARefusedConnectionFailsAndGnudbIsStillAsked) {
         << outcomes_[0].reason.toStdString();
 }
 
-TEST_F(DiscLookupTest, AServerThatNeverAnswersIsDroppedAtTheTimeLimit) {
-    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
+TEST_F(DiscLookupTest, EachServiceHasItsShareOfTheTimeAndAFailureNamesThemAll) {
+    // MusicBrainz never answers; gnudb answers at once, in the time MusicBrainz left it.
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        if (request.target.startsWith(u"/ws/2/")) {
+            return HeldReply();
+        }
+        return CannedReply{
+            200,
+            request.target.contains(u"query")
+                ? QByteArray("200 jazz 1a00320f Ella Fitzgerald / Ella and Louis\r\n")
+                : CddbEntry("jazz", "1a00320f", "Ella Fitzgerald / Ella and Louis", "Jazz"),
+            "text/plain"};
+    });
     Use();
     Start();
     ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
-    clock_.Advance(kLookupLimitMs - 1);
+    clock_.Advance(kLookupLimitMs / 2 - 1);
+    SpinAWhile();
+    EXPECT_TRUE(outcomes_.empty());
+    EXPECT_EQ(server_.Requests().size(), 1u);
+    clock_.Advance(1);
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(outcomes_[0].kind, LookupOutcome::Kind::Found);
+    EXPECT_EQ(outcomes_[0].releases[0].source, "gnudb");
+    EXPECT_EQ(server_.Requests().size(), 3u);
+    // MusicBrainz's failure is not lost on the way.
+    EXPECT_TRUE(log_.contains("MusicBrainz: no answer within 5 seconds"))
+        << log_.join('|').toStdString();
+
+    // Neither answers: each is given up in its share, and the failure names both.
+    outcomes_.clear();
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
+    clock_.Advance(1000);
+    Start();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 4; }));
+    clock_.Advance(kLookupLimitMs / 2);
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 5; }));  // gnudb's query
+    clock_.Advance(kLookupLimitMs / 2 - 1);
     SpinAWhile();
     EXPECT_TRUE(outcomes_.empty());
     clock_.Advance(1);
     ASSERT_EQ(outcomes_.size(), 1u);  // at once, from the clock
     EXPECT_EQ(outcomes_[0].kind, LookupOutcome::Kind::Failed);
-    EXPECT_EQ(outcomes_[0].reason, "no answer within 10 seconds");
-    // The held request answered after all changes nothing, and gnudb was never asked.
+    EXPECT_EQ(outcomes_[0].reason,
+              "MusicBrainz: no answer within 5 seconds; gnudb: no answer within 5 seconds");
+    // The held requests answered after all change nothing.
     server_.ReleaseHeld(
         CannedReply{200, DiscReply(Release("Late", "2000", "GB", Medium(1, "S", 3, 20000)))});
     SpinAWhile();
     EXPECT_EQ(outcomes_.size(), 1u);
-    EXPECT_EQ(server_.Requests().size(), 1u);
     EXPECT_EQ(clock_.Pending(), 0);
+}
+
+TEST_F(DiscLookupTest, BothRefusingAreNamedWithTheirReasons) {
+    server_.SetHandler([](const HttpRequestSeen& request) {
+        return request.target.startsWith(u"/ws/2/") ? CannedReply{503, "{}"}
+                                                    : CannedReply{500, "oops", "text/plain"};
+    });
+    Use();
+    Start();
+    ASSERT_TRUE(SpinUntil([&] { return clock_.Pending() == 2; }));  // the 503 asked once more
+    clock_.Advance(1000);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(outcomes_[0].kind, LookupOutcome::Kind::Failed);
+    EXPECT_EQ(outcomes_[0].reason, "MusicBrainz answered HTTP 503; gnudb answered HTTP 500");
 }
 
 TEST_F(DiscLookupTest, CancelledLookupNeverAnswers) {

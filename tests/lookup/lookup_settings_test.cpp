@@ -18,6 +18,8 @@ TEST(LookupSettings, DefaultsWithoutASection) {
     EXPECT_EQ(settings.musicBrainz.toString(), "https://musicbrainz.org");
     EXPECT_EQ(settings.gnudb.toString(), "https://gnudb.gnudb.org");
     EXPECT_EQ(settings.order, (Order{MB, GN}));
+    EXPECT_EQ(settings.gnudbUser, "anonymous");
+    EXPECT_EQ(settings.contact, "");
 }
 
 TEST(LookupSettings, ReadFromPlavonaIniWhateverTheCaseOfItsKeys) {
@@ -60,6 +62,46 @@ TEST(LookupSettings, UnusableValuesAreLeftOutAndNamed) {
         EXPECT_EQ(problems.size(), c.problems)
             << c.name << ": " << problems.join("; ").toStdString();
     }
+}
+
+TEST(LookupSettings, GnudbUserAndContactAreReadAndUnsafeOnesLeftOut) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* contact;
+        const char* userKept;
+        const char* contactKept;
+        int problems;
+    };
+    const Case cases[] = {
+        {"both set", "jane.doe", "mailto:jane@example.org", "jane.doe", "mailto:jane@example.org",
+         0},
+        {"a web address", "", "https://example.org/plavona", "anonymous",
+         "https://example.org/plavona", 0},
+        {"a hello's separator", "jane+doe", "", "anonymous", "", 1},
+        {"another parameter", "x&proto=1", "", "anonymous", "", 1},
+        {"a header's line break", "", "jane@example.org\r\nX-Evil: 1", "anonymous", "", 1},
+        {"a closing parenthesis", "", "a) Mozilla (", "anonymous", "", 1},
+        {"a blank", "", "Jane Doe", "anonymous", "", 1},
+    };
+    for (const Case& c : cases) {
+        QStringList problems;
+        LookupSettings settings;
+        const QString contact = QString::fromLatin1(c.contact);
+        ParseLookupIdentity(settings, QString::fromLatin1(c.user), contact, &problems);
+        EXPECT_EQ(settings.gnudbUser, c.userKept) << c.name;
+        EXPECT_EQ(settings.contact, c.contactKept) << c.name;
+        EXPECT_EQ(problems.size(), c.problems) << c.name;
+    }
+}
+
+TEST(LookupSettings, GnudbUserAndContactComeFromPlavonaIni) {
+    ScopedWindowsDirectory windir;
+    WritePrivateProfileString("Lookup", "GnudbUser", "jane", "PLAVONA.INI");
+    WritePrivateProfileString("Lookup", "Contact", "jane@example.org", "PLAVONA.INI");
+    const LookupSettings settings = ReadLookupSettings();
+    EXPECT_EQ(settings.gnudbUser, "jane");
+    EXPECT_EQ(settings.contact, "jane@example.org");
 }
 
 }  // namespace

@@ -3,29 +3,37 @@
 // late.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <FLAC/metadata.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "app/mpris/mpris_snapshot.h"
 #include "app/player_window.h"
 #include "device/cd_audio.h"
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
 #include "lookup/lookup_fixtures.h"
 #include "lookup/ui/release_choice_dialog.h"
+#include "platform/core/ini_profile.h"
+#include "platform/menu_bar_view.h"
 #include "platform/message_box.h"
 #include "platform/window_timers.h"
+#include "rip/rip_fixture.h"
+#include "rip_ui/save_disc_dialog.h"
 #include "support/editable_song_list.h"
 #include "support/editable_title_pane.h"
+#include "lookup/player_lookup_fixture.h"
+#include "lookup/ui/release_choice_dialog.h"
 #include "support/modal_driver.h"
-#include "support/virtual_drive_for_tests.h"
 
 namespace {
-
-// The disc id MusicBrainz is asked about, out of the request.
-QByteArray DiscIdOf(const HttpRequestSeen& request) {
-    return request.target.section(u'/', 4).section(u'?', 0, 0).toLatin1();
-}
 
 QByteArray TwoMediaRelease(const HttpRequestSeen& request, const char* title = "Ella and Louis") {
     const QByteArray id = DiscIdOf(request);
@@ -38,71 +46,6 @@ QByteArray TwoMediaRelease(const HttpRequestSeen& request, const char* title = "
 // "Ella Fitzgerald & Louis Armstrong" as the pane's 29-character field holds it, as it holds a
 // disc's own CD-Text.
 const std::string kShownArtist = "Ella Fitzgerald & Louis Armst";
-
-class PlayerLookup : public ::testing::Test {
-  protected:
-    static constexpr int kTicksPerPoll = 13;
-
-    PlayerLookup() : server_([](const HttpRequestSeen&) { return CannedReply{404, kNotFound}; }) {}
-
-    void Start(const QString& online = QStringLiteral("1"),
-               const QString& order = QStringLiteral("musicbrainz")) {
-        drive_ = std::make_unique<VirtualDriveForTests>("0:20.00,0:20.00,0:10.00");
-        settings_ = ParseLookupSettings(online, server_.Root(), server_.Root(), order);
-        PlayerParts parts;
-        auto pane = std::make_unique<EditableTitlePane>();
-        auto songs = std::make_unique<EditableSongList>();
-        pane_ = pane.get();
-        songs_ = songs.get();
-        parts.windows.titlePane = std::move(pane);
-        parts.windows.songList = std::move(songs);
-        parts.lookup = std::make_unique<DiscLookup>([this] { return settings_; }, clock_,
-                                                    [](const QString&) {});
-        window_ = std::make_unique<PlayerWindow>(std::move(parts), QStringList{"/NC"});
-        ASSERT_EQ(window_->Setup(), 0);
-    }
-    void TearDown() override {
-        window_.reset();
-        drive_.reset();
-    }
-    void Poll() {
-        timers_.Tick(window_.get(), PlayerWindow::kPollTimer,
-                     kTicksPerPoll - window_->State().tickCount);
-    }
-    bool DrivePlaying() {
-        CdAudioState probe = window_->State();
-        probe.playing = probe.paused = probe.stopped = false;
-        CdAudio::QueryMode(probe);
-        return probe.playing;
-    }
-    // Moves the lookup's clock on whenever it waits (for the next second, or a server's asking),
-    // until a message box shows.
-    bool AdvanceUntilBox() {
-        for (int step = 0; step < 6; ++step) {
-            SpinUntil([&] { return !boxes_.shown.empty() || clock_.Pending() == 2; });
-            if (!boxes_.shown.empty()) {
-                return true;
-            }
-            clock_.Advance(1000);
-        }
-        return false;
-    }
-    // The request count once the event loop has had its turn at what is under way.
-    size_t RequestsAfterAWhile() {
-        SpinAWhile();
-        return server_.Requests().size();
-    }
-
-    LocalHttpServer server_;
-    ManualLookupClock clock_;
-    LookupSettings settings_;
-    ManualTimers timers_;
-    MessageBoxScript boxes_;
-    EditableTitlePane* pane_ = nullptr;
-    EditableSongList* songs_ = nullptr;
-    std::unique_ptr<VirtualDriveForTests> drive_;
-    std::unique_ptr<PlayerWindow> window_;
-};
 
 TEST_F(PlayerLookup, AnUnknownDiscIsFilledWhilePlayingAndSavedOnlyWhenAsked) {
     server_.SetHandler([](const HttpRequestSeen& request) {
@@ -339,6 +282,158 @@ TEST_F(PlayerLookup, NotOnMusicBrainzTheGnudbEntryFillsTheFieldsAndTheCategory) 
     EXPECT_EQ(server_.Requests().size(), 4u);
     EXPECT_EQ(window_->State().libraryRecordCount, 0);
     EXPECT_TRUE(boxes_.shown.empty());
+}
+
+}  // namespace
+
+// Save Disc as Files after a lookup: the files carry the release the person picked, its ids and
+// its texts whole where the fields show them cut.
+TEST_F(PlayerLookup, SaveDiscAsFilesTagsTheRipWithTheReleasePicked) {
+    // The reissue's front cover, behind a redirect.
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    server_.SetHandler([&jpeg](const HttpRequestSeen& request) {
+        if (request.target == u"/release/0c0e7a51-2222-4b0e-9c5a-000000000002/front") {
+            return CannedReply{307, {}, "text/plain"}.With("Location", "/img/front.jpg");
+        }
+        if (request.target == u"/img/front.jpg") {
+            return CannedReply{200, jpeg, "image/jpeg"};
+        }
+        const QByteArray id = DiscIdOf(request);
+        QByteArray reissue =
+            Release("Reissue", "2002", "JP", Medium(1, "Second", 3, 20000, id.constData()));
+        reissue.replace("0c0e7a51-1111-4b0e-9c5a-000000000001",
+                        "0c0e7a51-2222-4b0e-9c5a-000000000002");
+        return CannedReply{200, DiscReply(Release("Original", "1956", "US",
+                                                  Medium(1, "First", 3, 20000, id.constData())) +
+                                          "," + reissue)};
+    });
+    ModalDriver pick([&](QWidget* modal) {
+        auto* choice = dynamic_cast<ReleaseChoiceDialog*>(modal);
+        ASSERT_NE(choice, nullptr);
+        QTreeWidget* list = choice->List();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    Start();
+    // Its cover server is the test's too (in the drive's own Windows directory).
+    WritePrivateProfileString("Lookup", "CoverArt", server_.Root().toStdString(), "PLAVONA.INI");
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return !pane_->title.empty(); }));
+    ASSERT_TRUE(pick.acted());
+    ASSERT_EQ(pane_->title, "Reissue");
+
+    const rip_test::TempFolder music;
+    ModalDriver save([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        dialog->FolderEdit()->selectAll();
+        QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music.path().string()));
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QMenu* menu = window_->MenuBar()->PopupMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(10, 10));
+    menu->setActiveAction(window_->MenuBar()->Action(kSaveDiscAsFilesItem));
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(save.acted());
+    QTRY_VERIFY_WITH_TIMEOUT(window_->RipUnderWay() == nullptr, 60000);
+
+    const std::filesystem::path album =
+        music.path() / "Ella Fitzgerald & Louis Armstrong" / "Reissue";
+    const auto tags = rip_test::TagsOf(album / "02 Second 2.flac");
+    EXPECT_EQ(rip_test::Tag(tags, "MUSICBRAINZ_ALBUMID"), "0c0e7a51-2222-4b0e-9c5a-000000000002");
+    EXPECT_EQ(rip_test::Tag(tags, "ALBUMARTIST"), "Ella Fitzgerald & Louis Armstrong");
+    EXPECT_EQ(rip_test::Tag(tags, "DATE"), "2002");
+    EXPECT_EQ(rip_test::Tag(tags, "RELEASECOUNTRY"), "JP");
+    EXPECT_EQ(rip_test::Tag(tags, "MUSICBRAINZ_RELEASETRACKID"), "(none)")
+        << "the fixture's track ids are no MBIDs, and are left out";
+    // The cover beside the files and in them, and shown by the desktop's media controls.
+    EXPECT_TRUE(rip_test::ReadText(album / "cover.jpg") == jpeg.toStdString());
+    FLAC__StreamMetadata* picture = nullptr;
+    ASSERT_TRUE(FLAC__metadata_get_picture((album / "01 Second 1.flac").c_str(), &picture,
+                                           FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER, nullptr,
+                                           nullptr, unsigned(-1), unsigned(-1), unsigned(-1),
+                                           unsigned(-1)));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(picture->data.picture.data),
+                         picture->data.picture.data_length),
+              jpeg);
+    FLAC__metadata_object_delete(picture);
+    const QString art =
+        TakeMprisSnapshot(*window_, {}).metadata.value(QStringLiteral("mpris:artUrl")).toString();
+    ASSERT_TRUE(art.startsWith(u"file:///")) << art.toStdString();
+    EXPECT_TRUE(rip_test::ReadText(QUrl(art).toLocalFile().toStdString()) == jpeg.toStdString());
+    // Gone with the disc.
+    drive_->Eject();
+    Poll();
+    EXPECT_FALSE(TakeMprisSnapshot(*window_, {}).metadata.contains(QStringLiteral("mpris:artUrl")));
+}
+namespace {
+
+// Two unknown discs, one after the other, each looked up on arrival.
+class PlayerLookupFailures : public PlayerLookup {
+  protected:
+    void NextUnknownDisc(const char* name, const char* lengths) {
+        drive_->Eject();
+        Poll();
+        drive_->Insert(drive_->MakeImage(name, lengths));
+        Poll();
+        ASSERT_TRUE(pane_->exists);
+    }
+};
+
+TEST_F(PlayerLookupFailures, GnudbsRefusalIsToldOnceForTwoUnknownDiscs) {
+    server_.SetHandler([](const HttpRequestSeen&) {
+        return CannedReply{200, "500 Unknown developer email\r\n", "text/plain"};
+    });
+    testing::internal::CaptureStderr();
+    Start(QStringLiteral("1"), QStringLiteral("gnudb"));
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return !boxes_.shown.empty(); }));
+    NextUnknownDisc("SECOND.cue", "0:30.00,0:10.00");
+    SpinAWhile();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              QStringLiteral("The online lookup failed: ") + QString::fromLatin1(kGnudbRefusal));
+    EXPECT_EQ(boxes_.shown[0].style, unsigned{MB_OK | MB_ICONINFORMATION});
+    EXPECT_EQ(server_.Requests().size(), 1u) << "gnudb is not asked again";
+    const std::string refusal = "Unknown developer email";
+    const size_t first = errors.find(refusal);
+    ASSERT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(refusal, first + 1), std::string::npos) << errors;
+}
+
+TEST_F(PlayerLookupFailures, ADroppedLookupIsToldInTheWindowOnceAndNoMatchNever) {
+    server_.SetHandler([](const HttpRequestSeen&) { return HeldReply(); });
+    Start();
+    Poll();
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 1; }));
+    clock_.Advance(kLookupLimitMs);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              "The online lookup failed: MusicBrainz: no answer within 10 seconds");
+
+    // The next disc's lookup is dropped too: stderr only. Then one nobody knows: no message.
+    NextUnknownDisc("SECOND.cue", "0:30.00,0:10.00");
+    clock_.Advance(1000);
+    ASSERT_TRUE(SpinUntil([&] { return server_.Requests().size() == 2; }));
+    clock_.Advance(kLookupLimitMs);
+    server_.SetHandler([](const HttpRequestSeen&) { return CannedReply{404, kNotFound}; });
+    NextUnknownDisc("THIRD.cue", "0:40.00");
+    for (int second = 0; second < 3; ++second) {
+        clock_.Advance(1000);
+        SpinAWhile();
+    }
+    EXPECT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_GE(server_.Requests().size(), 4u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "app/mpris/mpris_service.h"
 #include "app/player_fixture.h"
@@ -302,6 +303,37 @@ TEST_F(Mpris, LoopStatusIsTheToolsMenusRepeatModes) {
     DeliverUntil([&] { return Announced("LoopStatus", "Track"); });
     EXPECT_TRUE(Announced("LoopStatus", "Track"));
     EXPECT_EQ(Ctl({"loop"}), "Track");
+}
+
+// Shuffle is the player's way of playing out of order, a track program: set on, every track once
+// in a random order, as the program dialog's Shuffle makes it; set off, Continuous Play.
+TEST_F(Mpris, ShuffleFollowsAndSetsTheTrackProgram) {
+    StartOnBus();
+    EXPECT_EQ(Ctl({"shuffle"}), "Off");
+    Ctl({"shuffle", "On"});
+    ASSERT_TRUE(state().programMode);
+    EXPECT_TRUE(window().Menu().IsGrayed(kTrackRepeatItem));
+    std::multiset<int> tracks;
+    for (int i = 0; i < 3; ++i) {
+        tracks.insert(window().Program().programTracks[i]);
+    }
+    EXPECT_EQ(tracks, (std::multiset<int>{1, 2, 3}));
+    EXPECT_EQ(window().Program().programTracks[3], 0);
+    EXPECT_EQ(Ctl({"shuffle"}), "On");
+    service_->OnTimer(MprisService::kRefreshTimer);
+    DeliverUntil([&] { return Announced("Shuffle", true); });
+    EXPECT_TRUE(Announced("Shuffle", true));
+
+    Ctl({"shuffle", "Off"});
+    EXPECT_FALSE(state().programMode);
+    EXPECT_EQ(Ctl({"shuffle"}), "Off");
+
+    // Playing, a program cannot be made, as the Tools menu's item cannot be used.
+    Ctl({"play"});
+    ASSERT_TRUE(state().playing);
+    Ctl({"shuffle", "On"});
+    EXPECT_FALSE(state().programMode);
+    EXPECT_EQ(Ctl({"shuffle"}), "Off");
 }
 
 TEST_F(Mpris, RepeatItemsGrayedRefuseTheLoopStatus) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
 
 namespace {
@@ -61,9 +62,9 @@ TEST(MenuResources, LibraryMenuHasEveryItemWithItsTextAndState) {
     QStringList expected = {
         "popup &Disk",
         "  901 &Save Disk Info",
-        "  956 &Look Up Disc Online",
+        "  956 Look &Up Disc Online",
         "  970 Save Disc as &Files...",
-        "  971 &Open Disc Image...",
+        "  971 Open Disc &Image...",
         "  933 &Load Program grayed",
         "  934 Sa&ve Program grayed",
         "  popup &Options",
@@ -116,7 +117,7 @@ TEST(MenuResources, NoLibraryMenuLacksLibraryItemsAndOpensTheDatabase) {
     QStringList expected = {
         "popup &Disk",
         "  970 Save Disc as &Files...",
-        "  971 &Open Disc Image...",
+        "  971 Open Disc &Image...",
         "  popup &Options",
         "    915 CD Polling checked",
         "    927 OPEN CD &Database",
@@ -148,6 +149,52 @@ TEST(MenuResources, NoLibraryMenuLacksLibraryItemsAndOpensTheDatabase) {
     };
     expected << kHelpPopup;
     EXPECT_EQ(Describe(*menu), expected);
+}
+
+// The letter after a single '&' (an "&&" is a literal ampersand), lower-cased; none when unmarked.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') {
+            continue;
+        }
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+// Names every pair of items of one menu (the bar itself, or one popup) that share a letter.
+void FindClashes(const std::vector<MenuItem>& items, const QString& where, QStringList& clashes) {
+    QMap<QChar, QString> taken;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Separator) {
+            continue;
+        }
+        const QChar letter = Mnemonic(item.text);
+        if (!letter.isNull()) {
+            if (taken.contains(letter)) {
+                clashes << where + ": " + taken[letter] + " / " + item.text;
+            } else {
+                taken.insert(letter, item.text);
+            }
+        }
+        if (item.kind == MenuItem::Kind::Popup) {
+            FindClashes(item.items, where + " > " + item.text, clashes);
+        }
+    }
+}
+
+TEST(MenuResources, NoTwoItemsOfOneMenuShareAMnemonic) {
+    for (const char* name : {"CDPLAYER", "CDPLAYDB"}) {
+        const auto menu = LoadMenuResource(name);
+        ASSERT_NE(menu, nullptr);
+        QStringList clashes;
+        FindClashes(menu->popups(), name, clashes);
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+    }
 }
 
 TEST(MenuResources, EachLoadIsAFreshCopyAndUnknownNamesGiveNothing) {

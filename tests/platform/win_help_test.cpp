@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
 #include <set>
 
 #include "platform/help_viewer.h"
+#include "support/person_input.h"
 
 namespace {
 
@@ -62,6 +64,34 @@ TEST_F(HelpWindow, IndexLinksToEveryTopicAndEveryTopicHasText) {
         topic.remove(QRegularExpression("<[^>]*>"));
         EXPECT_GT(topic.simplified().size(), 200) << anchor.toStdString();
     }
+}
+
+// F1 on an item of the Disk menu opens its topic, which names every item of that menu.
+TEST_F(HelpWindow, TheDiskMenuTopicTellsOfEachOfItsItems) {
+    ASSERT_TRUE(WinHelp(nullptr, "PLAVONA.HLP", HELP_CONTEXT, 11));
+    QFile file(":/help/plavona_help.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const int start = html.indexOf("<a name=\"context11\"");
+    ASSERT_GE(start, 0);
+    QString topic = html.mid(start, html.indexOf("<a name=", start + 1) - start);
+    topic.remove(QRegularExpression("<[^>]*>"));
+    for (const char* item :
+         {"Save Disk Info", "Look Up Disc Online", "Save Disc as Files...", "Open Disc Image...",
+          "Load Program", "Save Program", "CD Polling", "CLOSE CD Database", "Exit"}) {
+        EXPECT_TRUE(topic.contains(item)) << item;
+    }
+}
+
+TEST_F(HelpWindow, EscClosesTheHelpWindow) {
+    ASSERT_TRUE(WinHelp(nullptr, "PLAVONA.HLP", HELP_CONTEXT, 11));
+    HelpViewer* viewer = OpenHelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    viewer->browser()->setFocus();
+    KeyAsPerson(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
 }
 
 TEST_F(HelpWindow, HelpOnHelpAndFileNameInAnyCase) {

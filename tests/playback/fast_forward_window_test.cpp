@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include "app/player_seek_host.h"
 #include "playback/fast_forward_window.h"
@@ -217,29 +215,12 @@ TEST_F(FastForwardTest, DraggingTheThumbChangesNothingUntilItIsLetGo) {
     EXPECT_EQ(Offset(), "02:30");
 }
 
-// The middle of the bar's thumb, as the style draws it.
-QPoint ThumbCentre(const QScrollBar& bar) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.subControls = QStyle::SC_All;
-    return bar.style()
-        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar)
-        .center();
-}
-
 TEST_F(FastForwardTest, WhileTheThumbIsHeldThePlayerDoesNotMoveItAndTheReleaseGoesThere) {
     Open(Mode::Playing);
     window->show();
     SeekBar* bar = window->Bar();
     ASSERT_EQ(Bar(), 38);
-    const QPoint thumb = ThumbCentre(*bar);
+    const QPoint thumb = ThumbCentre(bar);
     PressAsPerson(bar, thumb);
     ASSERT_TRUE(bar->isSliderDown());
     MoveAsPerson(bar, thumb + QPoint(60, 0));

@@ -81,8 +81,8 @@ TEST(RipTool, FailsWithAReasonAndANonZeroStatus) {
         EXPECT_EQ(tool.Run(c.args), c.status);
         EXPECT_NE(tool.err.str().find(c.says), std::string::npos) << tool.err.str();
     }
-    // Cancelled (Ctrl+C) before the first read: nothing saved, status 1.
+    // Stopped (Ctrl+C) before the first read: nothing saved, status 1.
     tool.cancel = true;
     EXPECT_EQ(tool.Run({"--folder", (temp.path() / "out").string()}), 1);
-    EXPECT_NE(tool.err.str().find("cancelled"), std::string::npos) << tool.err.str();
+    EXPECT_NE(tool.err.str().find("stopped"), std::string::npos) << tool.err.str();
 }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <Qt>
 
+class QScrollBar;
 class QWidget;
 
 // A click of the left button at `at` in `widget` (its middle when not given).
@@ -15,3 +16,5 @@ void MoveAsPerson(QWidget* widget, QPoint to);
 void ReleaseAsPerson(QWidget* widget, QPoint at);
 // A key pressed and let go in the window that has the keyboard focus.
 void KeyAsPerson(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The middle of a scroll bar's thumb, as the style draws it: where a person takes hold of it.
+QPoint ThumbCentre(const QScrollBar* bar);

@@ -1,0 +1,25 @@
+# Fails unless the test TEST_NAME of the build in BUILD_DIR has a ctest TIMEOUT of at least
+# MIN_SECONDS: the limit must allow for the build's own slowness, or a loaded machine fails the
+# run although nothing hung.
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1 -R "^${TEST_NAME}$"
+                WORKING_DIRECTORY ${BUILD_DIR} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "ctest could not list the tests of ${BUILD_DIR}")
+endif()
+string(JSON count LENGTH "${listing}" tests)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${TEST_NAME} is not among the tests of ${BUILD_DIR}")
+endif()
+string(JSON properties GET "${listing}" tests 0 properties)
+string(JSON propertyCount LENGTH "${properties}")
+math(EXPR last "${propertyCount} - 1")
+set(timeout "")
+foreach(i RANGE ${last})
+    string(JSON name GET "${properties}" ${i} name)
+    if(name STREQUAL "TIMEOUT")
+        string(JSON timeout GET "${properties}" ${i} value)
+    endif()
+endforeach()
+if(timeout STREQUAL "" OR timeout LESS MIN_SECONDS)
+    message(FATAL_ERROR "${TEST_NAME} may take ${timeout} s; it needs at least ${MIN_SECONDS} s")
+endif()
