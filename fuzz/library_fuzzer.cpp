@@ -21,6 +21,7 @@
 #include "library/disc_keys.h"
 #include "library/library.h"
 #include "library/library_check.h"
+#include "library/library_disc_walk.h"
 #include "library/library_export.h"
 #include "library/library_import.h"
 #include "store/store_check.h"
@@ -101,7 +102,19 @@ void UseOpenLibrary() {
         });
     }
     LibraryStatistics statistics;
-    ComputeLibraryStatistics(statistics);
+    std::vector<LeftOutRecord> leftOut;
+    ComputeLibraryStatistics(statistics, &leftOut);
+    // The walk the list, the export and the disks window make, each record held to its check.
+    for (const WalkEntries entries : {WalkEntries::walkedIndex, WalkEntries::allIndexes}) {
+        int steps = 0;
+        const LibraryDiscWalk walk = WalkLibraryDiscs(
+            kIdentityIndex,
+            [&](const std::string&, std::int32_t, const DiscRecord&) {
+                return ++steps < kMostSteps;
+            },
+            entries);
+        (void)LeftOutLines(walk.leftOut);
+    }
     (void)CheckOpenLibrary();
     ImportSummary summary;
     std::string error;
@@ -157,9 +170,22 @@ void ImportText(const std::uint8_t* text, std::size_t size) {
     }
     ImportSummary summary;
     std::string error;
+    const int before = LibraryRecordCount();
     ImportLibraryText(folder / "fuzzed.txt", summary, error);
     if (!CheckOpenLibrary().empty()) {
         std::abort();  // an import left the library unsound
+    }
+    // A disc added beside a namesake is an added disc, and no disc is lost by being updated.
+    if (summary.addedBeside.size() > static_cast<std::size_t>(summary.added) ||
+        LibraryRecordCount() != before + summary.added) {
+        std::abort();
+    }
+    // Lines named as read in Windows-1252 exist, once each and in order.
+    for (std::size_t k = 0; k < summary.windows1252Lines.size(); ++k) {
+        if (summary.windows1252Lines[k] < 1 ||
+            (k > 0 && summary.windows1252Lines[k] <= summary.windows1252Lines[k - 1])) {
+            std::abort();
+        }
     }
     LibraryClose();
 }
@@ -169,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fs::remove(folder / "PLAVONA.DIA");
+    fs::remove(folder / "PLAVONA.DIA.BAD");  // a refused journal would refuse every later input
     RemoveCopies();
     if ((data[0] & 3) == 2) {
         ImportText(data + 1, size - 1);
@@ -215,11 +242,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!report.repaired) {
         return 0;
     }
+    (void)LibraryLostDiscLines(report.lost);
     // A repair keeps every record, and says which of them hold fields outside their ranges; check
     // goes on naming those. Anything else it finds is a repair that left the library unsound.
     if (report.unindexed.empty()) {
         std::vector<std::string> reported;
         for (const auto& [n, fault] : report.outOfRange) {
+            reported.push_back("record " + std::to_string(n) + ":");
+        }
+        // Control characters, a song of no length, a cost too wide: the same rule as check's.
+        for (const auto& [n, fault] : report.inconsistent) {
             reported.push_back("record " + std::to_string(n) + ":");
         }
         for (const std::string& fault : CheckOpenLibrary()) {

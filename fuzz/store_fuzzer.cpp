@@ -1,9 +1,11 @@
 // Opens arbitrary files as a store and walks and changes it. Two kinds of input:
-//  - byte 0 odd: the rest is cut into a data file, an index file and (byte 0 & 2) a journal;
+//  - byte 0 odd: the rest is cut into a data file, an index file and (byte 0 & 2) a journal,
+//    sealed for that data file when byte 0 & 4;
 //  - byte 0 even: a sound store of two indexes is damaged by patches (byte 1: their count;
 //    each 5 bytes: file bit and 23-bit offset, then the new byte), and the rest is a script of
 //    store operations run on it.
 // Any failure must come back as a store code; crashes, hangs and sanitizer reports are bugs.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "store/journal_format.h"
 #include "store/record_store.h"
 #include "store/store_check.h"
 
@@ -160,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fs::remove(folder / "FUZZ.DIA");
+    fs::remove(folder / "FUZZ.DIA.BAD");  // a refused journal would refuse every later input
     Script script(data + 2, size - 2);
     if (data[0] & 1) {
         const std::size_t rest = size - 1;
@@ -167,7 +171,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WriteFile(folder / "FUZZ.DAT", data + 1, third);
         WriteFile(folder / "FUZZ.IXC", data + 1 + third, third);
         if (data[0] & 2) {
-            WriteFile(folder / "FUZZ.DIA", data + 1 + 2 * third, rest - 2 * third);
+            // Sealed for the data file half the time, so that replay itself is reached.
+            std::vector<std::uint8_t> journal(data + 1 + 2 * third, data + size);
+            struct stat status {};
+            if ((data[0] & 4) && ::stat((folder / "FUZZ.DAT").c_str(), &status) == 0) {
+                SealJournal(journal, status.st_size, static_cast<std::uint64_t>(status.st_ino));
+            }
+            WriteFile(folder / "FUZZ.DIA", journal.data(), journal.size());
         }
         script = Script(data + 1 + third, rest - third);
     } else {

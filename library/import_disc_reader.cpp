@@ -14,6 +14,7 @@
 #include "library/import_text_fidelity.h"
 #include "library/library_export.h"
 #include "library/library_text.h"
+#include "library/record_check.h"
 #include "library/record_texts.h"
 #include "library/utf8_text.h"
 
@@ -121,6 +122,30 @@ bool ParseTime(std::string_view text, int16_t& minutes, int16_t& seconds, int16_
     return true;
 }
 
+// A cost as the export writes it: an optional minus, digits, and at most two decimals after a
+// point. Exponents, hexadecimal, "inf" and "nan", which strtod would take, are refused: the record
+// could not hold them as written.
+bool IsPlainCost(const std::string& text) {
+    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digitsFrom = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        ++at;
+    }
+    if (at == digitsFrom) {
+        return false;
+    }
+    if (at == text.size()) {
+        return true;
+    }
+    if (text[at] != '.') {
+        return false;
+    }
+    const std::size_t decimals = text.size() - at - 1;
+    return decimals >= 1 && decimals <= 2 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 1, text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -183,11 +208,8 @@ class BlockReader {
         }
         record.purchaseNote = purchase.substr(0, comma);
         const std::string costText = TrimBlanks(purchase.substr(comma + 1));
-        char* end = nullptr;
-        record.cost = std::strtod(costText.c_str(), &end);
-        if (costText.empty() || end != costText.c_str() + costText.size() ||
-            !std::isfinite(record.cost)) {
-            return Fault("the cost is not a number");
+        if (!IsPlainCost(costText)) {
+            return Fault("the cost is not a plain decimal number with at most two decimals");
         }
         if (CostSplitAtItsComma(record.purchaseNote, costText)) {
             return Fault("the cost is written with a comma (\"" +
@@ -195,6 +217,7 @@ class BlockReader {
                          "\"); write it with a decimal point and no thousands separator, as "
                          "12.99");
         }
+        record.cost = std::strtod(costText.c_str(), nullptr);
         if (!More()) {
             return EndFault("the disc ends before its number of songs");
         }
@@ -222,6 +245,11 @@ class BlockReader {
         }
         SettleUnstorableTexts(disc, disc.changedTexts);
         TakeUtf8Texts(record);
+        // The rule every reader holds a stored record to: what it would refuse is not stored.
+        if (const auto faults = DiscRecordFaults(SerializeDiscRecord(record)); !faults.empty()) {
+            problemLine_ = disc.lineNumber;
+            return faults.front();
+        }
         return std::nullopt;
     }
 

@@ -146,6 +146,7 @@ int ImportInput::Byte() {
 
 void ImportInput::Rewind() {
     lineNumber_ = 0;
+    windows1252Lines_.clear();
     pending_.clear();
     if (fd_ < 0) {
         at_ = 0;
@@ -292,16 +293,20 @@ void ImportInput::DecideEncoding(bool canReadTwice) {
     while (valid && RawLine(raw, tooLong)) {
         valid = IsAscii(raw) || IsValidUtf8(raw);
     }
-    encoding_ = valid ? Encoding::utf8 : Encoding::windows1252;
+    // One stray byte must not garble the UTF-8 texts around it: once the file is not UTF-8
+    // throughout, each line is read as what it is.
+    encoding_ = valid ? Encoding::utf8 : Encoding::byLine;
     Rewind();
 }
 
-std::string ImportInput::ToUtf8(const std::string& raw) const {
+std::string ImportInput::ToUtf8(const std::string& raw) {
     switch (encoding_) {
-        case Encoding::windows1252:
-            return Windows1252ToUtf8(raw);
         case Encoding::byLine:
-            return IsValidUtf8(raw) ? raw : Windows1252ToUtf8(raw);
+            if (IsValidUtf8(raw)) {
+                return raw;
+            }
+            windows1252Lines_.push_back(lineNumber_);
+            return Windows1252ToUtf8(raw);
         case Encoding::utf16le:
             return Utf16ToUtf8(raw, true);
         case Encoding::utf16be:

@@ -3,9 +3,10 @@
 // gigabytes without a line end is read a piece at a time, and its over-long line is cut and named.
 //
 // Character set: a byte-order mark decides where there is one (UTF-8, UTF-16 LE or BE); otherwise
-// a file that is valid UTF-8 throughout is read as UTF-8 and any other as Windows-1252 (the
-// character set older exports were written in). Standard input, which cannot be read twice, is
-// decided line by line. Lines come out in UTF-8, with kUnstorableCharacter
+// a file that is valid UTF-8 throughout is read as UTF-8, and any other line by line: a line valid
+// as UTF-8 is UTF-8, any other Windows-1252 (the character set older exports were written in), so
+// that one stray byte garbles no other line. Standard input, which cannot be read twice, is
+// decided line by line too. Lines come out in UTF-8, with kUnstorableCharacter
 // (import_text_fidelity.h) in place of each character that could not be read (a malformed
 // sequence under a UTF-8 byte-order mark, an unpaired UTF-16 surrogate).
 #include <cstddef>
@@ -33,9 +34,12 @@ class ImportInput {
     Result Next(std::string& line, bool& tooLong);
     // The number of the line returned last (1 for the first).
     int LineNumber() const { return lineNumber_; }
+    // The lines read so far as Windows-1252 when the character set was decided line by line, by
+    // number: the person should know which texts were taken for another character set.
+    const std::vector<int>& Windows1252Lines() const { return windows1252Lines_; }
 
   private:
-    enum class Encoding { utf8, windows1252, byLine, utf16le, utf16be };
+    enum class Encoding { utf8, byLine, utf16le, utf16be };
     ImportInput() = default;
 
     bool Fill();
@@ -43,7 +47,7 @@ class ImportInput {
     bool RawLine(std::string& raw, bool& tooLong);
     void Rewind();
     void DecideEncoding(bool canReadTwice);
-    std::string ToUtf8(const std::string& raw) const;
+    std::string ToUtf8(const std::string& raw);
 
     int fd_ = -1;
     bool ownsFd_ = false;
@@ -55,4 +59,5 @@ class ImportInput {
     std::size_t at_ = 0;
     std::size_t end_ = 0;
     int lineNumber_ = 0;
+    std::vector<int> windows1252Lines_;
 };

@@ -263,6 +263,13 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
                           kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
             const LibraryRepairReport report = LibraryRepair(libraryPath);
             if (report.repaired) {
+                if (!report.lost.empty()) {
+                    std::string text = "The repair could not keep every disc:";
+                    for (const std::string& line : LibraryLostDiscLines(report.lost)) {
+                        text += "\n" + line;
+                    }
+                    Show(text + ".");
+                }
                 result.outcome = LibraryOpenOutcome::opened;
                 result.recordCount = report.recordCount;
                 return result;

@@ -99,6 +99,18 @@ class LibraryCommitsHeld {
 // records themselves are never in question.
 bool LibraryCanRepair(int32_t errorCode);
 
+struct LibraryLostDisc {
+    int32_t recordNumber = 0;
+    std::string identity;  // empty when its bytes are gone
+    std::string artist;
+    std::string title;
+    std::string why;  // why it could not be kept
+};
+
+// "record 30 (2-1234567, Artist / Title) could not be kept: WHY", one line a disc, and a closing
+// count; empty when no disc was lost.
+std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>& lost);
+
 struct LibraryRepairReport {
     bool repaired = false;
     int32_t errorCode = 0;             // the store's code when not repaired
@@ -115,6 +127,12 @@ struct LibraryRepairReport {
     std::vector<std::pair<int32_t, std::string>> inconsistent;
     // A part-record at the end of a cut data file, completed with zeros and kept as a disc.
     std::vector<int32_t> recoveredInPart;
+    // Discs the files named that the repair could not keep: records past the end of a cut data
+    // file that its header counted, and records whose removed mark is set although no free list
+    // named them. Identity, artist and title where their bytes could still be read.
+    std::vector<LibraryLostDisc> lost;
+    // Records with no texts and no tracks, which are no disc: freed, their bytes kept in the copy.
+    std::vector<int32_t> freedBlank;
     int textsDropped = 0;       // original texts dropped: of no live record, or written
                                 // with another record than the one there now
     bool textsDamaged = false;  // the texts file was damaged: its sound start was kept
@@ -196,6 +214,10 @@ LibraryFindResult LibraryFindIdentity(const std::string& identityKey);
 
 // Reads record `recordNumber`; false (no message) when it cannot be read.
 bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record);
+// The same for a reader that answers from the record: `faults` gets what is wrong with its bytes
+// (DiscRecordFaults, record_check.h), empty when it is a sound disc.
+bool LibraryReadCheckedDisc(int32_t recordNumber, DiscRecord& record,
+                            std::vector<std::string>& faults);
 
 // Visits the entries of index 1..4 in key order until `visit` returns false. False when the
 // library is closed or the walk failed before the end of the index.
@@ -208,5 +230,8 @@ bool LibraryWalkIndex(
 LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key);
 
 // Fills `statistics` from every disc of the library; leaves it untouched (and returns false)
-// while the library is closed.
-bool ComputeLibraryStatistics(LibraryStatistics& statistics);
+// while the library is closed. A record that fails its check (record_check.h) is left out and,
+// when `leftOut` is given, named there.
+struct LeftOutRecord;
+bool ComputeLibraryStatistics(LibraryStatistics& statistics,
+                              std::vector<LeftOutRecord>* leftOut = nullptr);

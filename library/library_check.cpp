@@ -9,6 +9,7 @@
 #include "library/library_store_calls.h"
 #include "library/library_text.h"
 #include "library/library_texts.h"
+#include "library/record_check.h"
 #include "store/store_check.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::map<int32_t, LiveRecord> ReadLiveRecords(std::vector<std::string>& faults) 
         if (record.deletedMark != 0) {
             continue;
         }
-        for (const std::string& fault : DiscRecordRangeFaults(bytes)) {
+        for (const std::string& fault : DiscRecordFaults(bytes)) {
             faults.push_back(RecordName(n) + ": " + fault);
         }
         LiveRecord entry{record, {}};

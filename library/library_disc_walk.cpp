@@ -1,9 +1,12 @@
 #include "library/library_disc_walk.h"
 
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "library/disc_keys.h"
 #include "library/library.h"
+#include "library/library_session.h"
 #include "library/library_store_calls.h"
 
 namespace {
@@ -21,7 +24,67 @@ bool KeyOfRecord(int index, const std::string& key, const DiscRecord& record) {
     return false;
 }
 
+// Whether index 2..4 holds `key` for record n; equal keys stand in record-number order.
+bool HasEntry(int index, const std::string& key, int32_t n) {
+    RecordStore* store = LibraryStore();
+    int32_t found = StoreLocateEntry(store, index, key);
+    if (!LastStoreStatus().ok) {
+        return false;
+    }
+    std::string at = key;
+    // A damaged page could lead the steps round in a circle; no key has more records than these.
+    for (int32_t steps = LibraryRecordCount(); found < n && steps > 0; --steps) {
+        StoreNextEntry(store, index, at, found);
+        if (!LastStoreStatus().ok || at != key) {
+            return false;
+        }
+    }
+    return found == n;
+}
+
+// The first index other than `walked` whose entry of the record is not the key made from it.
+std::string OtherEntriesFault(int walked, const DiscRecord& record, int32_t n) {
+    for (int index = kArtistIndex; index <= kLibraryIndexCount; ++index) {
+        if (index != walked && !HasEntry(index, MakeSortKey(record, index), n)) {
+            return "its entry in " + LibraryIndexName(index) +
+                   " is not the key made from the record";
+        }
+    }
+    return "";
+}
+
 }  // namespace
+
+std::vector<std::string> LeftOutLines(const std::vector<LeftOutRecord>& leftOut) {
+    std::vector<std::string> lines;
+    for (const LeftOutRecord& record : leftOut) {
+        lines.push_back(LeftOutText(record) + "; left out");
+    }
+    if (!leftOut.empty()) {
+        lines.push_back(std::to_string(leftOut.size()) +
+                        (leftOut.size() == 1 ? " record" : " records") +
+                        " left out: " + kLibraryRepairAdvice);
+    }
+    return lines;
+}
+
+void ShowLeftOutRecords(const std::vector<LeftOutRecord>& leftOut) {
+    static std::set<std::pair<int32_t, std::string>> shown;
+    std::vector<LeftOutRecord> unseen;
+    for (const LeftOutRecord& record : leftOut) {
+        if (shown.emplace(record.recordNumber, record.fault).second) {
+            unseen.push_back(record);
+        }
+    }
+    if (unseen.empty()) {
+        return;
+    }
+    std::string text = "Plavona's audio CD database holds records that cannot be shown:";
+    for (const std::string& line : LeftOutLines(unseen)) {
+        text += "\n" + line;
+    }
+    ShowLibraryMessage(text + ".\nClose Plavona before running it.");
+}
 
 std::string LibraryIndexName(int index) {
     switch (index) {
@@ -39,8 +102,10 @@ std::string LibraryIndexName(int index) {
 }
 
 LibraryDiscWalk WalkLibraryDiscs(
-    int index, const std::function<bool(const std::string& key, int32_t recordNumber,
-                                        const DiscRecord& record)>& visit) {
+    int index,
+    const std::function<bool(const std::string& key, int32_t recordNumber,
+                             const DiscRecord& record)>& visit,
+    WalkEntries checkedEntries) {
     LibraryDiscWalk walk;
     const std::string where = LibraryIndexName(index);
     std::unordered_set<int32_t> met;
@@ -57,7 +122,8 @@ LibraryDiscWalk WalkLibraryDiscs(
             return damaged("an entry points at record " + std::to_string(n));
         }
         DiscRecord record;
-        if (!LibraryReadDisc(n, record)) {
+        std::vector<std::string> faults;
+        if (!LibraryReadCheckedDisc(n, record, faults)) {
             const int32_t code = LibraryLastErrorCode();
             if (code == kStoreReadPastEnd) {
                 return damaged("an entry points at record " + std::to_string(n) +
@@ -73,9 +139,22 @@ LibraryDiscWalk WalkLibraryDiscs(
         if (!met.insert(n).second) {
             return damaged("record " + std::to_string(n) + " has two entries");
         }
+        if (!faults.empty()) {
+            walk.leftOut.push_back({n, faults.front()});
+            return true;
+        }
         if (!KeyOfRecord(index, key, record)) {
-            return damaged("the entry of record " + std::to_string(n) +
-                           " does not hold the key made from the record");
+            // The record changed without its keys (or the key without its record): the record's
+            // own fault, named like any other, while the rest of the index still answers.
+            walk.leftOut.push_back(
+                {n, "its entry in " + where + " is not the key made from the record"});
+            return true;
+        }
+        if (checkedEntries == WalkEntries::allIndexes) {
+            if (std::string fault = OtherEntriesFault(index, record, n); !fault.empty()) {
+                walk.leftOut.push_back({n, std::move(fault)});
+                return true;
+            }
         }
         ++walk.discs;
         if (!visit(key, n, record)) {

@@ -74,18 +74,20 @@ std::string ExportDiscText(const std::string& identityKey, const DiscRecord& rec
     return text;
 }
 
-bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
-                       int32_t* discsWritten) {
+bool ExportLibraryText(const std::filesystem::path& file, std::string& error, int32_t* discsWritten,
+                       std::vector<LeftOutRecord>* leftOut) {
     if (!LibraryIsOpen()) {
         error = "the library is not open";
         return false;
     }
     std::string text;
     const LibraryDiscWalk walk = WalkLibraryDiscs(
-        kIdentityIndex, [&text](const std::string& key, int32_t, const DiscRecord& record) {
+        kIdentityIndex,
+        [&text](const std::string& key, int32_t, const DiscRecord& record) {
             text += ExportDiscText(key, record);
             return true;
-        });
+        },
+        WalkEntries::allIndexes);
     if (walk.damaged) {
         error = "the library is damaged (" + walk.damage + "); " + kLibraryRepairAdvice;
         return false;
@@ -95,6 +97,11 @@ bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
             "the library could not be read (store error " + std::to_string(walk.errorCode) + ")";
         return false;
     }
+    if (!walk.leftOut.empty() && leftOut == nullptr) {
+        error = "the library is damaged (" + LeftOutText(walk.leftOut.front()) + "); " +
+                kLibraryRepairAdvice;
+        return false;
+    }
     // Written whole and then renamed, so a failed export leaves any earlier file as it was.
     if (!ReplaceFileAtomically(file, text)) {
         error = "cannot write " + file.string();
@@ -102,6 +109,9 @@ bool ExportLibraryText(const std::filesystem::path& file, std::string& error,
     }
     if (discsWritten != nullptr) {
         *discsWritten = walk.discs;
+    }
+    if (leftOut != nullptr) {
+        *leftOut = walk.leftOut;
     }
     return true;
 }

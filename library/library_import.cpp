@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "library/disc_keys.h"
 #include "library/import_input.h"
 #include "library/import_read_ahead.h"
 #include "library/library.h"
+#include "library/library_text.h"
+#include "library/windows1252.h"
 #include "store/store_error_text.h"
 
 namespace {
@@ -33,11 +36,14 @@ bool SameTracks(const DiscRecord& a, const DiscRecord& b) {
 // tracks alone do not either: two different discs may share one table of contents (the reason for
 // the later formulas), and one must not be written over the other. -1 when none is; then
 // `freeIdentity` is the first of the identities that no disc holds (the one a new disc gets), or
-// empty when none is known to be free.
+// empty when none is known to be free. `namesake` is the stored disc filed under the text's own
+// identity with the same tracks but neither its artist nor its title: another disc, not this one
+// changed (a correction keeps one of the two), so the text's disc is added beside it.
 int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, std::string& freeIdentity,
-                       int32_t& errorCode) {
+                       std::optional<DiscRecord>& namesake, int32_t& errorCode) {
     errorCode = 0;
     freeIdentity.clear();
+    namesake.reset();
     bool lookedUpAll = true;  // every identity before the free one was found
     int32_t sameNames = -1;
     DiscRecord sameNamesRecord;
@@ -70,12 +76,17 @@ int32_t FindStoredDisc(const ImportedDisc& disc, DiscRecord& stored, std::string
             }
             continue;
         }
+        const bool sameArtist = candidate.artist == disc.record.artist;
+        const bool sameTitle = candidate.title == disc.record.title;
+        if (key == disc.identityKey && !sameArtist && !sameTitle) {
+            namesake = candidate;
+            continue;
+        }
         if (key == disc.identityKey) {
             stored = candidate;
             return found.recordNumber;
         }
-        if (sameNames < 0 && candidate.artist == disc.record.artist &&
-            candidate.title == disc.record.title) {
+        if (sameNames < 0 && sameArtist && sameTitle) {
             sameNames = found.recordNumber;
             sameNamesRecord = candidate;
         }
@@ -125,8 +136,9 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
     const bool readToEnd = ReadImportDiscsAhead(input, noteProblem, [&](ImportedDisc& disc) {
         DiscRecord old;
         std::string freeIdentity;
+        std::optional<DiscRecord> namesake;
         int32_t readError = 0;
-        const int32_t known = FindStoredDisc(disc, old, freeIdentity, readError);
+        const int32_t known = FindStoredDisc(disc, old, freeIdentity, namesake, readError);
         if (readError != 0) {
             summary.problems.push_back(
                 {disc.lineNumber,
@@ -139,13 +151,40 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
             // The text carries no track program: keep the one saved with the disc.
             changed.hasSavedProgram = old.hasSavedProgram;
             changed.savedProgram = old.savedProgram;
+            // Compared as stored: the text's cost is a decimal the record holds as a 6-byte real.
+            if (SerializeDiscRecord(changed) == SerializeDiscRecord(old) &&
+                changed.originals == old.originals) {
+                // Nothing to write: a second import of the same text must not claim changes.
+                ++summary.unchanged;
+                summary.changedTexts.insert(summary.changedTexts.end(), disc.changedTexts.begin(),
+                                            disc.changedTexts.end());
+                return true;
+            }
             stored = LibraryUpdateDisc(changed, old, known).stored;
             summary.updated += stored ? 1 : 0;
         } else {
-            stored = (freeIdentity.empty() ? LibraryAddDisc(disc.record, TrackTableOf(disc.record))
-                                           : LibraryAddDiscUnder(disc.record, freeIdentity))
-                         .stored;
+            const LibraryAddResult added =
+                freeIdentity.empty() ? LibraryAddDisc(disc.record, TrackTableOf(disc.record))
+                                     : LibraryAddDiscUnder(disc.record, freeIdentity);
+            stored = added.stored;
             summary.added += stored ? 1 : 0;
+            if (stored && namesake.has_value()) {
+                std::string identity = freeIdentity;
+                for (const std::string& key : disc.identities) {
+                    if (identity.empty() &&
+                        LibraryFindIdentity(key).recordNumber == added.recordNumber) {
+                        identity = key;
+                    }
+                }
+                summary.addedBeside.push_back(
+                    {disc.lineNumber, "added as \"" + Windows1252ToUtf8(disc.record.artist) +
+                                          " / " + Windows1252ToUtf8(disc.record.title) +
+                                          "\" under identity " + TrimBlanks(identity) +
+                                          ": identity " + TrimBlanks(disc.identityKey) +
+                                          " holds \"" + Windows1252ToUtf8(namesake->artist) +
+                                          " / " + Windows1252ToUtf8(namesake->title) +
+                                          "\", another disc with the same tracks"});
+            }
         }
         const int32_t code = stored ? 0 : LibraryLastErrorCode();
         if (stored) {
@@ -171,6 +210,12 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
     });
     if (!LibraryCommit() && summary.stoppedBy == 0) {
         summary.stoppedBy = LibraryLastErrorCode();
+    }
+    // The reading thread has ended; it may have read past a stop, whose lines were not imported.
+    for (const int line : input.Windows1252Lines()) {
+        if (summary.stoppedBy == 0 || line < summary.stoppedAtLine) {
+            summary.windows1252Lines.push_back(line);
+        }
     }
     if (!readToEnd) {
         error = "the text could not be read past line " + std::to_string(input.LineNumber()) +

@@ -38,10 +38,18 @@ ImportedText ParseExportText(const std::string& bytes);
 struct ImportSummary {
     int added = 0;
     int updated = 0;
+    int unchanged = 0;                    // stored discs the text holds exactly as they are
     std::vector<ImportProblem> problems;  // malformed blocks and discs the library refused
     // Texts of stored discs that held characters the import could not read, by line and field
     // (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
+    // Discs added beside a stored one with the same tracks filed under the text's identity whose
+    // artist and title both differ (a different disc, not this one changed), with the identity each
+    // was added under; they count in `added`.
+    std::vector<ImportProblem> addedBeside;
+    // Lines of a text that is not UTF-8 throughout read as Windows-1252, not being UTF-8 themselves
+    // (import_input.h).
+    std::vector<int> windows1252Lines;
     // The store failure that ended the import before the end of the text (a full disk, an I/O
     // error, a commit that failed); 0 when every disc was tried.
     int32_t stoppedBy = 0;

@@ -7,6 +7,7 @@
 #include "library/library_store_calls.h"
 #include "library/library_text.h"
 #include "library/library_texts.h"
+#include "library/record_check.h"
 
 namespace {
 namespace Calls = LibraryStoreCalls;
@@ -47,7 +48,9 @@ int32_t LibraryRecordCount() {
     return RecordLibraryStatus() ? count : 0;
 }
 
-bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
+namespace {
+
+bool ReadDisc(int32_t recordNumber, DiscRecord& record, std::vector<std::string>* faults) {
     if (LibraryStore() == nullptr) {
         return false;
     }
@@ -56,8 +59,22 @@ bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
         return false;
     }
     record = ParseDiscRecord(bytes);
+    if (faults != nullptr) {
+        *faults = record.deletedMark == 0 ? DiscRecordFaults(bytes) : std::vector<std::string>{};
+    }
     AttachLibraryTexts(recordNumber, record);
     return true;
+}
+
+}  // namespace
+
+bool LibraryReadDisc(int32_t recordNumber, DiscRecord& record) {
+    return ReadDisc(recordNumber, record, nullptr);
+}
+
+bool LibraryReadCheckedDisc(int32_t recordNumber, DiscRecord& record,
+                            std::vector<std::string>& faults) {
+    return ReadDisc(recordNumber, record, &faults);
 }
 
 bool LibraryWalkIndex(
@@ -105,18 +122,31 @@ LibraryFindResult LibraryFindAtOrAfter(int index, const std::string& key) {
     return result;
 }
 
-bool ComputeLibraryStatistics(LibraryStatistics& statistics) {
+bool ComputeLibraryStatistics(LibraryStatistics& statistics, std::vector<LeftOutRecord>* leftOut) {
     if (LibraryStore() == nullptr) {
         return false;
     }
     LibraryStatisticsBuilder builder;
-    LibraryWalkIndex(kIdentityIndex, [&builder](const std::string&, int32_t recordNumber) {
+    int32_t discs = 0;
+    int32_t leftOutCount = 0;
+    LibraryWalkIndex(kIdentityIndex, [&](const std::string&, int32_t recordNumber) {
         DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record)) {
-            builder.Add(record);
+        std::vector<std::string> faults;
+        if (!LibraryReadCheckedDisc(recordNumber, record, faults)) {
+            return true;
         }
+        if (!faults.empty()) {
+            ++leftOutCount;
+            if (leftOut != nullptr) {
+                leftOut->push_back({recordNumber, faults.front()});
+            }
+            return true;
+        }
+        builder.Add(record);
+        ++discs;
         return true;
     });
-    statistics = builder.Finish(LibraryRecordCount());
+    // The figures are of the discs counted: a left-out record is in neither count nor sums.
+    statistics = builder.Finish(leftOutCount > 0 ? discs : LibraryRecordCount());
     return true;
 }

@@ -1,15 +1,32 @@
 // Repairing the library: the store rebuilds its files from the records, and the library puts each
 // live disc back into its four indexes.
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "library/library.h"
 #include "library/library_internal.h"
 #include "library/library_store_calls.h"
+#include "library/library_text.h"
 #include "library/library_texts.h"
+#include "library/record_check.h"
+#include "library/windows1252.h"
+#include "store/data_header.h"
+#include "store/little_endian.h"
 
 namespace {
 namespace Calls = LibraryStoreCalls;
+
+// No data header of a library names more records than this: a larger count is damage, and the
+// records it would name are not walked one by one.
+constexpr int32_t kMostSlotsNamed = 10'000'000;
+
+// A record's one-byte text as a person reads it.
+std::string ShownBytesOf(const std::string& text) {
+    return Windows1252ToUtf8(TrimBlanks(text));
+}
 
 // Puts record n into the four indexes; false when it cannot be indexed but the store is sound
 // (the record is kept), with `storeFailed` set when the store itself failed.
@@ -38,44 +55,27 @@ bool IndexRecord(RecordStore* store, int32_t n, bool& storeFailed) {
     }
     return true;
 }
-// A record a person could have stored: every field in its range, texts without control
-// characters, and a track table that adds up (each track lasts, and starts where the one before
-// it ended). Such records are indexed first, so that a damaged record cannot take the identity of
-// an intact disc (a song table zeroed by damage folds like a disc without tracks).
-// Empty when the record is sound; otherwise what is wrong with it.
+// A record a person could have stored: it passes the readers' check (record_check.h), and its
+// track table adds up (each track starts where the one before it ended). Such records are indexed
+// first, so that a damaged record cannot take the identity of an intact disc (a song table zeroed
+// by damage folds like a disc without tracks). Empty when the record is sound; otherwise what is
+// wrong with it.
 std::string Unsoundness(const DiscRecordBytes& bytes) {
-    if (!DiscRecordRangeFaults(bytes).empty()) {
-        return "fields lie outside their ranges";
+    if (const std::vector<std::string> faults = DiscRecordFaults(bytes); !faults.empty()) {
+        return faults.front();
     }
     const DiscRecord record = ParseDiscRecord(bytes);
-    auto isText = [](const std::string& text) {
-        return std::none_of(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    };
-    if (!isText(record.artist) || !isText(record.title) || !isText(record.category) ||
-        !isText(record.purchaseNote)) {
-        return "its texts hold control characters";
-    }
     auto frames = [](int minutes, int seconds, int frames) {
         return (minutes * 60 + seconds) * kFramesPerSecond + frames;
     };
-    for (int k = 0; k < record.songCount; ++k) {
-        const SongEntry& song = record.songTable[static_cast<std::size_t>(k)];
-        const TrackTimes& t = song.times;
+    for (int k = 0; k + 1 < record.songCount; ++k) {
+        const TrackTimes& t = record.songTable[static_cast<std::size_t>(k)].times;
+        const TrackTimes& next = record.songTable[static_cast<std::size_t>(k) + 1].times;
         const int length = frames(t.lengthMin, t.lengthSec, t.lengthFrame);
-        if (!isText(song.songTitle)) {
-            return "its texts hold control characters";
-        }
-        if (length <= 0) {
-            return "song " + std::to_string(k + 1) + " has no length";
-        }
-        if (k + 1 < record.songCount) {
-            const TrackTimes& next = record.songTable[static_cast<std::size_t>(k) + 1].times;
-            if (frames(next.startMin, next.startSec, next.startFrame) !=
-                frames(t.startMin, t.startSec, t.startFrame) + length) {
-                return "song " + std::to_string(k + 2) +
-                       " does not start where the song before it ends";
-            }
+        if (frames(next.startMin, next.startSec, next.startFrame) !=
+            frames(t.startMin, t.startSec, t.startFrame) + length) {
+            return "song " + std::to_string(k + 2) +
+                   " does not start where the song before it ends";
         }
     }
     return "";
@@ -92,7 +92,121 @@ int32_t PartRecordAtTheEnd(const std::string& libraryPath) {
     return static_cast<int32_t>(size / kDiscRecordSize);
 }
 
+// The discs the data file's own header and free list named that the rebuild did not keep, read
+// from the copy the rebuild made of the file as it was. Records are 1..slotsUsed; the ones on the
+// free list were removed by the person. Those past the end of the copy are gone with their bytes;
+// one inside it that is not live and on no free list lost its disc to a damaged removed mark. When
+// the free list itself cannot be followed to its end, only the records past the end are named (a
+// broken list cannot tell a removed record from a lost one).
+std::vector<LibraryLostDisc> DiscsNotKept(const std::string& dataCopy,
+                                          const std::vector<int32_t>& live) {
+    std::ifstream in(dataCopy, std::ios::binary);
+    std::array<uint8_t, kDataHeaderSize> headerBytes{};
+    if (!in.read(reinterpret_cast<char*>(headerBytes.data()), headerBytes.size())) {
+        return {};
+    }
+    const DataHeader header = DecodeDataHeader(headerBytes.data());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dataCopy, error);
+    if (error || header.recordLength != static_cast<int32_t>(kDiscRecordSize) ||
+        header.slotsUsed < 0 || header.slotsUsed > kMostSlotsNamed) {
+        return {};
+    }
+    // A part-record at the end is kept (completed with zeros), so it counts as there.
+    const int32_t slotsThere =
+        static_cast<int32_t>((size + kDiscRecordSize - 1) / kDiscRecordSize) - 1;
+    auto readSlot = [&in](int32_t n, DiscRecordBytes& bytes) {
+        bytes.fill(0);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(n) * static_cast<std::streamoff>(kDiscRecordSize));
+        in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+        return in.gcount() > 0;
+    };
+    std::set<int32_t> removed;
+    bool listWhole = false;
+    DiscRecordBytes bytes{};
+    for (int32_t n = header.freeHead, steps = 0; steps <= header.freeCount; ++steps) {
+        if (n == -1) {
+            listWhole = steps == header.freeCount;
+            break;
+        }
+        if (n < 1 || n > header.slotsUsed || !removed.insert(n).second) {
+            break;
+        }
+        if (n > slotsThere || !readSlot(n, bytes)) {
+            break;  // its link is gone with the cut
+        }
+        n = static_cast<int32_t>(LoadInt32(bytes.data()));
+    }
+    std::vector<LibraryLostDisc> lost;
+    for (int32_t n = 1; n <= header.slotsUsed; ++n) {
+        if (removed.count(n) != 0 || std::binary_search(live.begin(), live.end(), n)) {
+            continue;
+        }
+        if (n > slotsThere) {
+            lost.push_back({n, "", "", "", "the data file ends before it"});
+            continue;
+        }
+        if (!listWhole || !readSlot(n, bytes)) {
+            continue;
+        }
+        const DiscRecord record = ParseDiscRecord(bytes);
+        lost.push_back({n,
+                        TrimBlanks(MakeDiscIdentity(TrackTableOf(record), record.songCount,
+                                                    kFirstIdentityFormula)),
+                        record.artist, record.title,
+                        "its removed mark is set, but no free list named it"});
+    }
+    return lost;
+}
+
+// A record with no texts and no tracks is no disc (zeros where a disc was, or a slot never
+// written): every such record would share the identities of a disc without tracks, and past four
+// of them none could be indexed. They are freed (the copy of the data file keeps their bytes) and
+// taken out of `live`. False when the store failed.
+bool FreeBlankRecords(RecordStore* store, std::vector<int32_t>& live, std::vector<int32_t>& freed) {
+    std::vector<int32_t> kept;
+    kept.reserve(live.size());
+    for (const int32_t n : live) {
+        DiscRecordBytes bytes{};
+        if (Calls::ReadRecord(store, n, bytes)) {
+            const DiscRecord record = ParseDiscRecord(bytes);
+            const bool blank = record.songCount == 0 && record.artist.empty() &&
+                               record.title.empty() && record.category.empty() &&
+                               record.purchaseNote.empty() && record.cost == 0.0 &&
+                               record.hasSavedProgram == 0;
+            if (blank) {
+                if (!Calls::RemoveRecord(store, n)) {
+                    return false;
+                }
+                freed.push_back(n);
+                continue;
+            }
+        }
+        kept.push_back(n);
+    }
+    live = std::move(kept);
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>& lost) {
+    std::vector<std::string> lines;
+    for (const LibraryLostDisc& disc : lost) {
+        std::string line = "record " + std::to_string(disc.recordNumber);
+        if (!disc.identity.empty()) {
+            line += " (" + disc.identity + ", " + ShownBytesOf(disc.artist) + " / " +
+                    ShownBytesOf(disc.title) + ")";
+        }
+        lines.push_back(line + " could not be kept: " + disc.why);
+    }
+    if (!lost.empty()) {
+        lines.push_back(std::to_string(lost.size()) + (lost.size() == 1 ? " disc" : " discs") +
+                        " lost; the copies of the files still hold what was read of them");
+    }
+    return lines;
+}
 
 bool LibraryCanRepair(int32_t errorCode) {
     switch (errorCode) {
@@ -129,6 +243,13 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
+    if (!FreeBlankRecords(store, live, report.freedBlank)) {
+        report.errorCode = Calls::LastError();
+        LibraryAdoptStore(nullptr);
+        StoreAbandon(store);
+        Calls::SetLastError(report.errorCode);
+        return report;
+    }
     const LibraryTextsRepair texts =
         RepairLibraryTexts(libraryPath, live, [store](int32_t n, DiscRecord& record) {
             DiscRecordBytes bytes{};
@@ -138,6 +259,16 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             record = ParseDiscRecord(bytes);
             return true;
         });
+    for (const std::string& copy : report.backups) {
+        if (copy.find(".DAT.BAK") != std::string::npos) {
+            // The blank records were freed on purpose and named as such.
+            std::vector<int32_t> accounted = live;
+            accounted.insert(accounted.end(), report.freedBlank.begin(), report.freedBlank.end());
+            std::sort(accounted.begin(), accounted.end());
+            report.lost = DiscsNotKept(copy, accounted);
+            break;
+        }
+    }
     report.backups.insert(report.backups.end(), texts.backups.begin(), texts.backups.end());
     report.textsDropped = texts.dropped;
     report.textsDamaged = texts.damaged;

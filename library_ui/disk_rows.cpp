@@ -156,5 +156,10 @@ void DiskRows::Walk(std::size_t wanted) {
     damage_ = walk.damaged ? walk.damage : "";
     if (walk.damaged) {
         rows_.clear();
+    } else if (!walk.leftOut.empty()) {
+        // The records are not rows; the window names them once, as it names damage.
+        for (const LeftOutRecord& record : walk.leftOut) {
+            damage_ += (damage_.empty() ? "" : "; ") + LeftOutText(record) + ", left out";
+        }
     }
 }

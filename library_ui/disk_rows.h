@@ -16,10 +16,12 @@ class DiskRows {
     // Record numbers in list order (row k is element k - 1), at least the first `needed` of them
     // when the list has them. `filter` is the filter category, or none to list every disc.
     // A walk that meets damage (library_disc_walk.h) gives no rows at all, rather than wrong
-    // ones, and Damage() says where it is.
+    // ones, and Damage() says where it is; a record that fails its check is left out of the rows
+    // and named there.
     const std::vector<int32_t>& Rows(int sortIndex, const std::optional<std::string>& filter,
                                      std::size_t needed);
-    // Where the last walk found the library damaged; empty when it found none.
+    // Where the last walk found the library damaged, or the records it left out; empty when it
+    // found neither.
     const std::string& Damage() const { return damage_; }
 
   private:

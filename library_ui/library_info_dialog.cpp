@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "resources/plavona_resources.h"
-#include "library/library.h"
-#include "library/library_text.h"
 #include "common_look/dialog_look.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/library_text.h"
+#include "resources/plavona_resources.h"
 #include "ui_dbinfo.h"
 
 namespace {
@@ -27,7 +28,9 @@ LibraryInfoDialog::LibraryInfoDialog(QWidget* parent) : QDialog(parent) {
     Ui::DBINFO ui;
     ui.setupUi(this);
     LibraryStatistics s;
-    ComputeLibraryStatistics(s);
+    std::vector<LeftOutRecord> leftOut;
+    ComputeLibraryStatistics(s, &leftOut);
+    ShowLeftOutRecords(leftOut);
     ui.discsValue->setText(QString::number(s.totalDiscs));
     ui.songsValue->setText(Fixed(s.totalSongs, 0));
     ui.costValue->setText(QStringLiteral("$") + Fixed(s.totalCost, 2));

@@ -116,7 +116,8 @@ std::vector<std::string> ReportStatisticsLines(const LibraryStatistics& s) {
     };
 }
 
-bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer) {
+bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer,
+                        std::vector<LeftOutRecord>* leftOut) {
     if (!LibraryIsOpen()) {
         return false;
     }
@@ -126,20 +127,30 @@ bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer) {
     const int sortKey = options.sortKey == kTitleIndex || options.sortKey == kCategoryIndex
                             ? options.sortKey
                             : kArtistIndex;
-    // A record that cannot be read is left out rather than ending the report: the rest of the
-    // library still prints.
+    // A record that cannot be read, or fails its check, is left out rather than ending the report:
+    // the rest of the library still prints.
+    std::vector<LeftOutRecord> notPrinted;
     LibraryWalkIndex(sortKey, [&](const std::string&, int32_t recordNumber) {
         DiscRecord record;
-        if (LibraryReadDisc(recordNumber, record)) {
-            for (const std::string& line : ReportDiscLines(record, options)) {
-                printer.PrintLine(line, options.header);
-            }
+        std::vector<std::string> faults;
+        if (!LibraryReadCheckedDisc(recordNumber, record, faults)) {
+            return true;
+        }
+        if (!faults.empty()) {
+            notPrinted.push_back({recordNumber, faults.front()});
+            return true;
+        }
+        for (const std::string& line : ReportDiscLines(record, options)) {
+            printer.PrintLine(line, options.header);
         }
         return true;
     });
+    if (leftOut != nullptr) {
+        *leftOut = notPrinted;
+    }
     if (options.optionBits & kPrintStatistics) {
         LibraryStatistics statistics;
-        ComputeLibraryStatistics(statistics);
+        ComputeLibraryStatistics(statistics);  // leaves out the same records
         for (const std::string& line : ReportStatisticsLines(statistics)) {
             printer.PrintLine(line, options.header);
         }

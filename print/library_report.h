@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "print/line_printer.h"
-#include "print/print_options.h"
 #include "library/disc_record.h"
 #include "library/library_statistics.h"
+#include "library/record_check.h"
+#include "print/line_printer.h"
+#include "print/print_options.h"
 
 inline constexpr const char* kLibraryReportName = "Plavona Compact Disk Library";
 
@@ -28,5 +29,8 @@ std::vector<std::string> ReportDiscLines(const DiscRecord& record, const PrintOp
 std::vector<std::string> ReportStatisticsLines(const LibraryStatistics& statistics);
 
 // Prints the open library to `printer` under the name kLibraryReportName. False when the library
-// is closed (nothing is begun) or the document could not be begun.
-bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer);
+// is closed (nothing is begun) or the document could not be begun. A record that fails its check
+// (record_check.h) is not printed, nor counted in the statistics, and is named in `leftOut` when
+// given.
+bool PrintLibraryReport(const PrintOptions& options, LinePrinter& printer,
+                        std::vector<LeftOutRecord>* leftOut = nullptr);

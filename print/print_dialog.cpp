@@ -5,11 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/windows1252.h"
 #include "print/library_report.h"
 #include "print/print_job.h"
-#include "library/library.h"
-#include "library/windows1252.h"
-#include "common_look/dialog_look.h"
 #include "ui_printdlg.h"
 
 PrintDialog::PrintDialog(const PrintOptions& options, QWidget* owner) : QDialog(owner) {
@@ -90,5 +91,7 @@ void RunPrintDialog(QWidget* owner) {
     }
     // The job's window and messages belong to the main window.
     PrintJob job(owner);
-    PrintLibraryReport(options, job);
+    std::vector<LeftOutRecord> leftOut;
+    PrintLibraryReport(options, job, &leftOut);
+    ShowLeftOutRecords(leftOut);
 }

@@ -66,7 +66,8 @@ std::string StoreErrorText(std::int16_t code) {
         case kStoreFreeListDamaged:
             return "a free list or an index page is damaged";
         case kStoreJournalDamaged:
-            return "the journal cannot be replayed";
+            return "the journal (.DIA) is not whole or not this library's: it is kept aside as "
+                   ".DIA.BAD and the library opens again after repair";
         case kStoreDamaged:
             return "the files are damaged: a header does not fit the file or the layout";
         case kStoreKeyNotFound:

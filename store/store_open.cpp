@@ -1,10 +1,12 @@
 // Opening a store: reading and checking its headers, and replaying a leftover journal.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "store/data_header.h"
 #include "store/header_checks.h"
 #include "store/index_header.h"
+
 #include "store/journal_format.h"
 #include "store/record_store.h"
 #include "store/record_store_internal.h"
@@ -128,6 +130,12 @@ bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal,
     store.dataFile = StoreFile(MakeStoreFileName(bases.data, kDataFileExtension));
     store.indexFile = StoreFile(MakeStoreFileName(bases.index, kIndexFileExtension));
     journal = StoreFile(MakeStoreFileName(bases.data, kJournalFileExtension));
+    // A journal kept aside stays a refusal until a repair has taken it in its copies.
+    std::error_code ignored;
+    if (std::filesystem::exists(RefusedJournalName(journal.Path()), ignored)) {
+        FailStore(kStoreJournalDamaged);
+        return false;
+    }
     if (!OpenJournal(journal, readOnly) && StoreFailed()) {
         return false;
     }
@@ -170,8 +178,20 @@ RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool al
     StoreSubsystem& subsystem = Subsystem();
     subsystem.openStores.push_back(store.get());
     if (journal.IsOpen()) {
-        const bool replayed =
-            journal.Size() == 1 || (!StoreFailed() && ReplayJournal(*store, journal));
+        const bool empty = journal.Size() == 1;
+        if (!empty && !StoreFailed() && !JournalRefusal(journal, store->dataFile).empty() &&
+            !StoreFailed()) {
+            // Kept whole beside the store for whoever looks into it; replayed it would write
+            // another file's images over this one.
+            Cache().Forget(*store);
+            subsystem.openStores.pop_back();
+            journal.Close();
+            std::error_code error;
+            std::filesystem::rename(journal.Path(), RefusedJournalName(journal.Path()), error);
+            FailStore(kStoreJournalDamaged);
+            return nullptr;
+        }
+        const bool replayed = empty || (!StoreFailed() && ReplayJournal(*store, journal));
         if (!replayed) {
             Cache().Forget(*store);
             subsystem.openStores.pop_back();

@@ -9,6 +9,7 @@
 #include "store/data_header.h"
 #include "store/errno_mapping.h"
 #include "store/index_header.h"
+#include "store/journal_format.h"
 #include "store/little_endian.h"
 #include "store/record_store.h"
 #include "store/store_file.h"
@@ -180,17 +181,24 @@ RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLengt
     if (!data.Open(true)) {
         return nullptr;
     }
-    const int copyNumber = FreeCopyNumber({data.Path(), index.Path(), journal.Path()});
+    const std::string refusedJournal = RefusedJournalName(journal.Path());
+    const int copyNumber =
+        FreeCopyNumber({data.Path(), index.Path(), journal.Path(), refusedJournal});
     if (!CopyBeside(data.Path(), copyNumber, backups) ||
         !CopyBeside(index.Path(), copyNumber, backups) ||
-        !CopyBeside(journal.Path(), copyNumber, backups)) {
+        !CopyBeside(journal.Path(), copyNumber, backups) ||
+        !CopyBeside(refusedJournal, copyNumber, backups)) {
         return nullptr;
     }
     if (!RebuildDataFile(data, recordLength, static_cast<int>(indexes.size()), liveRecords)) {
         return nullptr;
     }
-    // The journal belongs to the headers that were just replaced.
+    // The journal belongs to the headers that were just replaced; a refused one is in the copies.
     if (!journal.Remove() && StoreErrorCode() != kStoreFileNotFound) {
+        return nullptr;
+    }
+    ClearStoreStatus();
+    if (!StoreFile(refusedJournal).Remove() && StoreErrorCode() != kStoreFileNotFound) {
         return nullptr;
     }
     ClearStoreStatus();

@@ -4,10 +4,11 @@
 #include <QFile>
 #include <string>
 
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/library_export.h"
 #include "platform/cursors.h"
 #include "platform/message_box.h"
-#include "library/library.h"
-#include "library/library_export.h"
 #include "tools/file_dialog.h"
 
 void LibraryTextExport::ExportToText() {
@@ -20,10 +21,13 @@ void LibraryTextExport::ExportToText() {
     }
     std::string error;
     bool written = false;
+    std::vector<LeftOutRecord> leftOut;
     {
         WaitCursor wait;
-        written = ExportLibraryText(QFile::encodeName(files.path()).toStdString(), error);
+        written = ExportLibraryText(QFile::encodeName(files.path()).toStdString(), error, nullptr,
+                                    &leftOut);
     }
+    ShowLeftOutRecords(leftOut);
     if (!written) {
         MessageBox(owner_(),
                    QStringLiteral("Unable to export the library to text: %1")

@@ -1,5 +1,6 @@
 #include "cli/library/library_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -35,16 +36,18 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     const MinSec length = SumTrackLengths(record.songCount, record.songTable);
     const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
                                  ":" + TwoDigits(length.seconds);
-    std::string line = ShownText(record, kArtistField) + "\t" + ShownText(record, kTitleField) +
-                       "\t" + ShownText(record, kCategoryField) + "\t" +
-                       std::to_string(record.songCount) + "\t" + playTime + "\t" +
-                       ExportCostText(record.cost) + "\t" + TrimBlanks(identity);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';  // one line a disc, whatever a damaged text holds
+    // A tab in a text (the one control character a record may hold) would open a column; a line
+    // end, held by no sound record, would split the disc's line.
+    auto field = [&record](int which) {
+        std::string text = ShownText(record, which);
+        for (char& c : text) {
+            c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
         }
-    }
-    return line;
+        return text;
+    };
+    return field(kArtistField) + "\t" + field(kTitleField) + "\t" + field(kCategoryField) + "\t" +
+           std::to_string(record.songCount) + "\t" + playTime + "\t" + ExportCostText(record.cost) +
+           "\t" + TrimBlanks(identity);
 }
 
 // Says where the library is damaged; nothing of a damaged walk is shown as an answer.
@@ -59,6 +62,14 @@ int ReportFailedWalk(const LibraryDiscWalk& walk, std::ostream& err) {
     return kToolFailed;
 }
 
+// Names every record a reader left out; the answer then is not the whole library.
+int ReportLeftOut(const std::vector<LeftOutRecord>& leftOut, std::ostream& err) {
+    for (const std::string& line : LeftOutLines(leftOut)) {
+        err << "plavona-library: " << line << "\n";
+    }
+    return leftOut.empty() ? kToolOk : kToolFailed;
+}
+
 }  // namespace
 
 int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
@@ -66,10 +77,12 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     // of thousands of discs walk the index thousands of times.
     std::map<int32_t, std::string> identities;
     const LibraryDiscWalk identityWalk = WalkLibraryDiscs(
-        kIdentityIndex, [&identities](const std::string& key, int32_t n, const DiscRecord&) {
+        kIdentityIndex,
+        [&identities](const std::string& key, int32_t n, const DiscRecord&) {
             identities.emplace(n, key);
             return true;
-        });
+        },
+        WalkEntries::allIndexes);
     if (!identityWalk.complete) {
         return ReportFailedWalk(identityWalk, err);
     }
@@ -77,14 +90,27 @@ int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     const LibraryDiscWalk walk = WalkLibraryDiscs(
         IndexOf(order), [&](const std::string&, int32_t n, const DiscRecord& record) {
             const auto identity = identities.find(n);
-            lines += ListLine(record, identity != identities.end() ? identity->second : "") + "\n";
+            if (identity == identities.end()) {
+                return true;  // left out by the identity walk, and named from there
+            }
+            lines += ListLine(record, identity->second) + "\n";
             return true;
         });
     if (!walk.complete) {
         return ReportFailedWalk(walk, err);
     }
     out << lines;
-    return kToolOk;
+    // The identity walk meets every record and holds its entries in all four indexes; the sort
+    // walk adds only what it meets that the first did not (a record changed between them).
+    std::vector<LeftOutRecord> leftOut = identityWalk.leftOut;
+    for (const LeftOutRecord& record : walk.leftOut) {
+        if (std::none_of(leftOut.begin(), leftOut.end(), [&record](const LeftOutRecord& known) {
+                return known.recordNumber == record.recordNumber;
+            })) {
+            leftOut.push_back(record);
+        }
+    }
+    return ReportLeftOut(leftOut, err);
 }
 
 int CheckLibrary(std::ostream& out, std::ostream& err) {
@@ -109,12 +135,13 @@ int ExportLibrary(const std::string& file, bool replace, std::ostream& out, std:
     }
     std::string error;
     int32_t written = 0;
-    if (!ExportLibraryText(file, error, &written)) {
+    std::vector<LeftOutRecord> leftOut;
+    if (!ExportLibraryText(file, error, &written, &leftOut)) {
         err << "plavona-library: export failed: " << error << "\n";
         return kToolFailed;
     }
     out << "exported " << written << " discs to " << file << "\n";
-    return kToolOk;
+    return ReportLeftOut(leftOut, err);
 }
 
 int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out,
@@ -131,6 +158,14 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
     for (const ImportProblem& changed : summary.changedTexts) {
         err << file << ":" << changed.lineNumber << ": " << changed.reason << "\n";
     }
+    // Not a fault: both discs are kept, but the person should know that the text's disc did not
+    // change the one the identity named.
+    for (const int line : summary.windows1252Lines) {
+        out << file << ":" << line << ": read as Windows-1252, not being UTF-8\n";
+    }
+    for (const ImportProblem& beside : summary.addedBeside) {
+        out << file << ":" << beside.lineNumber << ": " << beside.reason << "\n";
+    }
     if (summary.stoppedBy != 0) {
         err << "plavona-library: import stopped";
         if (summary.stoppedAtLine > 0) {
@@ -140,10 +175,16 @@ int ImportLibrary(const std::string& file, ImportInput& input, std::ostream& out
             << summary.stoppedBy << "); " << summary.added + summary.updated
             << " discs were stored before it, the rest of the file was not imported\n";
     }
-    out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
-        << summary.problems.size();
+    out << "added " << summary.added << ", updated " << summary.updated;
+    if (summary.unchanged != 0) {
+        out << ", unchanged " << summary.unchanged;
+    }
+    out << ", skipped " << summary.problems.size();
     if (!summary.changedTexts.empty()) {
         out << ", texts changed " << summary.changedTexts.size();
+    }
+    if (!summary.windows1252Lines.empty()) {
+        out << ", lines read as Windows-1252 " << summary.windows1252Lines.size();
     }
     out << "\n";
     return summary.problems.empty() && summary.changedTexts.empty() && summary.stoppedBy == 0

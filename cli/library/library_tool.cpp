@@ -296,9 +296,20 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
             << (report.textsDamaged ? " and the damaged end of the texts file" : "")
             << "; those discs show their Latin forms\n";
     }
-    out << "repaired: " << report.recordCount << " discs\n";
+    for (const int32_t n : report.freedBlank) {
+        err << "plavona-library: record " << n
+            << " holds no texts and no tracks: it is no disc and was freed (the copy keeps it)\n";
+    }
+    for (const std::string& line : LibraryLostDiscLines(report.lost)) {
+        err << "plavona-library: " << line << "\n";
+    }
+    out << "repaired: " << report.recordCount << " discs";
+    if (!report.lost.empty()) {
+        out << ", " << report.lost.size() << " lost";
+    }
+    out << "\n";
     return report.unindexed.empty() && report.outOfRange.empty() && report.inconsistent.empty() &&
-                   report.recoveredInPart.empty()
+                   report.recoveredInPart.empty() && report.lost.empty()
                ? kToolOk
                : kToolFailed;
 }

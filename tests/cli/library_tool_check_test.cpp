@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "library_tool_fixture.h"
 #include "library/library_store_calls.h"
+#include "library_tool_fixture.h"
 
 namespace {
 
@@ -150,3 +150,28 @@ TEST_F(LibraryToolCheck, DamagedHeaderIsReportedAndNothingIsWritten) {
 }
 
 }  // namespace
+
+// As a new user meets it: a 40-disc library whose data file was cut after record 25.
+TEST_F(LibraryToolCheck, RepairOfACutDataFileNamesEachDiscItCouldNotKeepAndFails) {
+    std::vector<DiscRecord> discs;
+    for (int i = 1; i <= 40; ++i) {
+        discs.push_back(
+            Disc("Artist " + std::to_string(i), "Title " + std::to_string(i), "Pop", 2, i));
+    }
+    Fill(discs);
+    const fs::path data = library + ".DAT";
+    fs::resize_file(data, 26 * kDiscRecordSize);  // the header's slot and records 1..25
+
+    const ToolRun run = RunOnLibrary({"repair"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.ends_with("\nrepaired: 25 discs, 15 lost\n")) << run.out << run.err;
+    for (int n = 26; n <= 40; ++n) {
+        EXPECT_NE(run.err.find("record " + std::to_string(n) +
+                               " could not be kept: the data file ends before it\n"),
+                  std::string::npos)
+            << n << "\n"
+            << run.err;
+    }
+    EXPECT_NE(run.err.find("15 discs lost"), std::string::npos) << run.err;
+    EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0) << "what was kept is a sound library";
+}

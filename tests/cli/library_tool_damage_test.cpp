@@ -1,7 +1,10 @@
 // list and export never answer from a damaged library: they stop, say that the library is damaged
-// and that repair mends it, and exit 1; an export never claims more discs than it wrote.
+// and that repair mends it, and exit 1; or, where the damage is one record's (its entries are not
+// made from it), they answer with the other discs, name that record and exit 1. An export never
+// claims more discs than it wrote.
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "library_tool_fixture.h"
 
@@ -21,6 +24,16 @@ int ExportedCount(const std::string& out) {
         return -1;
     }
     return std::stoi(out.substr(prefix.size()));
+}
+
+// The records a command named as left out.
+int LeftOutNamed(const std::string& err) {
+    int named = 0;
+    for (std::size_t at = err.find("; left out\n"); at != std::string::npos;
+         at = err.find("; left out\n", at + 1)) {
+        ++named;
+    }
+    return named;
 }
 
 int DiscsInExport(const std::string& text) {
@@ -81,15 +94,24 @@ TEST_F(LibraryToolDamage, ListAndExportRefuseEachDamageOfTheIndexes) {
                 continue;
             }
             EXPECT_EQ(list.exitCode, 1) << sort;
+            EXPECT_NE(list.err.find("\"plavona-library repair\" mends it"), std::string::npos);
+            if (LeftOutNamed(list.err) > 0) {
+                EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'),
+                          2 - LeftOutNamed(list.err))
+                    << sort << list.err;
+                continue;
+            }
             EXPECT_EQ(list.out, "") << sort;
             EXPECT_NE(list.err.find("the library is damaged ("), std::string::npos) << list.err;
-            EXPECT_NE(list.err.find("\"plavona-library repair\" mends it"), std::string::npos);
         }
         const fs::path file = root / "lib" / "out.txt";
         const ToolRun exported = RunOnLibrary({"export", file.string()});
         if (exported.exitCode == 0) {
             EXPECT_EQ(ExportedCount(exported.out), DiscsInExport(ReadFile(file)));
             EXPECT_EQ(ExportedCount(exported.out), 2);
+        } else if (LeftOutNamed(exported.err) > 0) {
+            EXPECT_EQ(ExportedCount(exported.out), DiscsInExport(ReadFile(file)));
+            EXPECT_EQ(ExportedCount(exported.out), 2 - LeftOutNamed(exported.err));
         } else {
             EXPECT_EQ(exported.out, "");
             EXPECT_FALSE(fs::exists(file));
@@ -136,6 +158,14 @@ TEST_F(LibraryToolDamage, ZeroedBlocksOfTheIndexFileNeverGiveAWrongAnswer) {
         const ToolRun list = RunOnLibrary({"list"});
         if (list.exitCode == 0) {
             EXPECT_EQ(list.out, soundList);
+        } else if (LeftOutNamed(list.err) > 0) {
+            // Every line shown is a line of the sound list, and the missing ones are named.
+            std::istringstream lines(list.out);
+            int shown = 0;
+            for (std::string line; std::getline(lines, line); ++shown) {
+                EXPECT_NE(soundList.find(line + "\n"), std::string::npos) << line;
+            }
+            EXPECT_EQ(shown + LeftOutNamed(list.err), 200) << list.err;
         } else {
             EXPECT_EQ(list.out, "");
         }
@@ -145,6 +175,9 @@ TEST_F(LibraryToolDamage, ZeroedBlocksOfTheIndexFileNeverGiveAWrongAnswer) {
         if (exported.exitCode == 0) {
             EXPECT_EQ(ReadFile(file), soundExport);
             EXPECT_EQ(ExportedCount(exported.out), 200);
+        } else if (LeftOutNamed(exported.err) > 0) {
+            EXPECT_EQ(DiscsInExport(ReadFile(file)), ExportedCount(exported.out));
+            EXPECT_EQ(ExportedCount(exported.out) + LeftOutNamed(exported.err), 200);
         } else {
             EXPECT_FALSE(fs::exists(file));
         }

@@ -43,7 +43,7 @@ inline DiscRecord Disc(const std::string& artist, const std::string& title,
     record.title = title;
     record.category = category;
     record.purchaseNote = "Shop, " + std::to_string(seed);
-    record.cost = 9.99 + seed;
+    record.cost = 9.99 + seed % 900;  // a cost is shown in 6 characters: at most 999.99
     record.songCount = static_cast<uint8_t>(songs);
     int start = 150 + seed;
     for (int k = 0; k < songs; ++k) {

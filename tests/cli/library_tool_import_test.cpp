@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "library_tool_fixture.h"
+#include <algorithm>
+
 #include "library/library_export.h"
 #include "library/windows1252.h"
+#include "library_tool_fixture.h"
 
 namespace {
 
@@ -105,6 +107,32 @@ TEST_F(LibraryToolImport, AnOverLongLineIsNamedItsDiscSkippedAndMemoryStaysSmall
     EXPECT_LT(longMemory, smallMemory + 50 * 1024) << "the import held the line in memory";
 }
 
+// One Windows-1252 byte in a UTF-8 text: the other texts stay as written, and the line read as
+// Windows-1252 is named and counted.
+TEST_F(LibraryToolImport, OneWindows1252ByteGarblesNoOtherLineAndIsNamed) {
+    std::string text = ExportText(Disc("x", "Kino", "Rock", 3, 2));
+    text.replace(text.find("x,Kino"), 1, "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
+    std::string stray = ExportText(Disc("Caf", "Tacuba", "Pop", 2, 1));
+    stray.replace(stray.find("Caf,"), 3, "Caf\xE9");
+    const std::size_t strayLine =
+        1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+        static_cast<std::size_t>(
+            std::count(stray.begin(),
+                       stray.begin() + static_cast<std::ptrdiff_t>(stray.find("Caf\xE9")), '\n'));
+    const fs::path file = root / "mixed.txt";
+    WriteFile(file, text + stray);
+
+    const ToolRun run = RunOnLibrary({"import", file.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, file.string() + ":" + std::to_string(strayLine) +
+                           ": read as Windows-1252, not being UTF-8\n"
+                           "added 2, updated 0, skipped 0, lines read as Windows-1252 1\n");
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_NE(list.out.find("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\tKino\t"), std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("Caf\xC3\xA9\tTacuba\t"), std::string::npos) << list.out;
+}
+
 TEST_F(LibraryToolImport, TextsInAnyScriptAreStoredWholeAndUnreadableOnesAreNamed) {
     const DiscRecord plain = Disc("Plain", "Latin", "Pop", 2, 1);
     std::string cyrillic = ExportText(Disc("x", "Kino", "Rock", 3, 2));
@@ -147,7 +175,7 @@ TEST_F(LibraryToolImport, DiscsWithoutTracksAreToldApartByArtistAndTitle) {
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "added 4, updated 0, skipped 0\n");
     const ToolRun again = RunOnLibrary({"import", file.string()});
-    EXPECT_EQ(again.out, "added 0, updated 4, skipped 0\n");
+    EXPECT_EQ(again.out, "added 0, updated 0, unchanged 4, skipped 0\n");
     const ToolRun list = RunOnLibrary({"list"});
     for (const char* artist : {"Four\t", "One\t", "Three\t", "Two\t"}) {
         EXPECT_NE(list.out.find(artist), std::string::npos) << artist << " in\n" << list.out;

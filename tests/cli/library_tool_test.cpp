@@ -142,11 +142,76 @@ TEST_F(LibraryTool, ImportOfAnExportReproducesTheFile) {
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(RunOnLibrary({"check"}).exitCode, 0);
 
-    // Importing the same text again changes nothing but counts every disc as updated.
+    // Importing the same text again changes nothing and says so.
     const ToolRun again = RunOnLibrary({"import", first.string()});
-    EXPECT_EQ(again.out, "added 0, updated 5, skipped 0\n");
+    EXPECT_EQ(again.out, "added 0, updated 0, unchanged 5, skipped 0\n");
     ASSERT_EQ(RunOnLibrary({"export", "--force", second.string()}).exitCode, 0);
     EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+// Two libraries each holding one of two different discs with the same table of contents: merged,
+// both are listed, and the import names the one it filed under another identity.
+TEST_F(LibraryTool, MergingTwoExportsKeepsBothDiscsOfOneTableOfContents) {
+    const fs::path first = root / "first.txt", second = root / "second.txt";
+    Fill({Disc("Alpha", "First light", "Pop", 1, 7)});
+    ASSERT_EQ(RunOnLibrary({"export", first.string()}).exitCode, 0);
+    library = (root / "other").string();
+    Fill({Disc("Beta", "Second sight", "Rock", 1, 7)});
+    ASSERT_EQ(RunOnLibrary({"export", second.string()}).exitCode, 0);
+
+    library = (root / "merged").string();
+    ASSERT_EQ(RunOnLibrary({"import", first.string()}).out, "added 1, updated 0, skipped 0\n");
+    const ToolRun merged = RunOnLibrary({"import", second.string()});
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NE(
+        merged.out.find(second.string() + ":1: added as \"Beta / Second sight\" under identity "),
+        std::string::npos)
+        << merged.out;
+    EXPECT_NE(merged.out.find("holds \"Alpha / First light\""), std::string::npos) << merged.out;
+    EXPECT_NE(merged.out.find("added 1, updated 0, skipped 0\n"), std::string::npos) << merged.out;
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("Alpha"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Beta"), std::string::npos) << list.out;
+}
+
+// A stray journal beside the library (37 bytes whose header image claims 1,200 slots) is not
+// replayed: the import refuses, names it and keeps it aside; repair takes it into its copies and
+// the library, its discs untouched, opens again.
+TEST_F(LibraryTool, StrayJournalIsKeptAsideAndTheLibraryRefusedUntilRepair) {
+    Fill(SampleDiscs());
+    std::string stray(1, '\0');
+    const auto append32 = [&stray](std::int32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            stray += static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+        }
+    };
+    stray += std::string("\xE8\x03\x00\x00", 4);  // a header image of the data file
+    append32(-1);                                 // free head
+    append32(0);                                  // free count
+    append32(1200);                               // slots used
+    stray += std::string(14, '\0');
+    append32(-2);
+    stray += std::string("\xD0\x07", 2);  // end mark
+    ASSERT_EQ(stray.size(), 37u);
+    WriteFile(library + ".DIA", stray);
+
+    const fs::path empty = root / "empty.txt";
+    WriteFile(empty, "");
+    const ToolRun import = RunOnLibrary({"import", empty.string()});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_NE(import.err.find("kept aside as .DIA.BAD"), std::string::npos) << import.err;
+    EXPECT_FALSE(fs::exists(library + ".DIA"));
+    EXPECT_EQ(ReadFile(library + ".DIA.BAD"), stray);
+    EXPECT_EQ(RunOnLibrary({"list"}).exitCode, 1);
+
+    const ToolRun repair = RunOnLibrary({"repair"});
+    EXPECT_EQ(repair.exitCode, 0) << repair.err;
+    EXPECT_NE(repair.out.find(".DIA.BAD.BAK"), std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("repaired: 5 discs"), std::string::npos) << repair.out;
+    const ToolRun list = RunOnLibrary({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 5) << list.out;
 }
 
 TEST_F(LibraryTool, ImportUpdatesAKnownDiscAndKeepsItsSavedProgram) {
@@ -187,9 +252,9 @@ TEST_F(LibraryTool, MalformedDiscIsReportedWithItsLineAndTheRestIsImported) {
     library = (root / "copy").string();
     const ToolRun run = RunOnLibrary({"import", file.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(
-        run.err.find(file.string() + ":" + std::to_string(costLine) + ": the cost is not a number"),
-        std::string::npos)
+    EXPECT_NE(run.err.find(file.string() + ":" + std::to_string(costLine) +
+                           ": the cost is not a plain decimal number"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "added 1, updated 0, skipped 1\n");
 }

@@ -5,11 +5,12 @@
 #include <map>
 #include <vector>
 
-#include "library_fixture.h"
 #include "library/library_export.h"
 #include "library/library_import.h"
 #include "library/library_store_calls.h"
+#include "library/library_text.h"
 #include "library/record_texts.h"
+#include "library_fixture.h"
 
 namespace {
 
@@ -65,6 +66,77 @@ TEST_F(ImportIntoLibrary, SameTracksUnderAnotherIdentityFormulaUpdateTheStoredDi
     ASSERT_TRUE(LibraryReadDisc(n, read));
     EXPECT_EQ(read.category, "Renamed");
     EXPECT_EQ(LibraryRecordCount(), 2);
+}
+
+// Two discs may share a table of contents and so an identity: the text's disc is the stored one
+// changed only when it keeps the artist or the title; with both different it is another disc, added
+// under the next free identity and named.
+TEST_F(ImportIntoLibrary, SameIdentityWithArtistAndTitleBothDifferentIsAnotherDisc) {
+    struct Case {
+        const char* artist;
+        const char* title;
+        bool anotherDisc;
+    };
+    const Case cases[] = {
+        {"Other", "Another", true},
+        {"Stored", "Another", false},
+        {"Other", "Title", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.artist) + " / " + c.title);
+        ASSERT_TRUE(LibraryIsOpen());
+        DiscRecord stored = MakeDisc("Stored", "Title", 1, 4);
+        const int32_t n = MustAdd(stored);
+        const std::string identity = MakeDiscIdentity(TrackTableOf(stored), 1, 2);
+        ASSERT_EQ(LibraryFindIdentity(identity).recordNumber, n);
+        DiscRecord incoming = stored;
+        incoming.artist = c.artist;
+        incoming.title = c.title;
+        const std::filesystem::path file = folder.path() / "in.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << ExportDiscText(identity, incoming);
+
+        ImportSummary summary;
+        std::string error;
+        ASSERT_TRUE(ImportLibraryText(file, summary, error)) << error;
+        EXPECT_TRUE(summary.problems.empty());
+        DiscRecord read;
+        ASSERT_TRUE(LibraryReadDisc(n, read));
+        if (c.anotherDisc) {
+            EXPECT_EQ(summary.added, 1);
+            EXPECT_EQ(summary.updated, 0);
+            EXPECT_EQ(read, stored);
+            const std::string next = MakeDiscIdentity(TrackTableOf(stored), 1, 3);
+            const LibraryFindResult found = LibraryFindIdentity(next);
+            ASSERT_TRUE(found.found);
+            DiscRecord added;
+            ASSERT_TRUE(LibraryReadDisc(found.recordNumber, added));
+            EXPECT_EQ(added.artist, "Other");
+            EXPECT_EQ(added.title, "Another");
+            ASSERT_EQ(summary.addedBeside.size(), 1u);
+            EXPECT_EQ(summary.addedBeside[0].lineNumber, 1);
+            const std::string& note = summary.addedBeside[0].reason;
+            EXPECT_NE(note.find("\"Other / Another\" under identity " + TrimBlanks(next)),
+                      std::string::npos)
+                << note;
+            EXPECT_NE(note.find("\"Stored / Title\""), std::string::npos) << note;
+        } else {
+            EXPECT_EQ(summary.added, 0);
+            EXPECT_EQ(summary.updated, 1);
+            EXPECT_TRUE(summary.addedBeside.empty());
+            EXPECT_EQ(read.artist, c.artist);
+            EXPECT_EQ(read.title, c.title);
+        }
+        EXPECT_EQ(LibraryRecordCount(), c.anotherDisc ? 2 : 1);
+        // Each case starts from an empty library.
+        for (int32_t record = 1; record <= 2; ++record) {
+            DiscRecord gone;
+            if (LibraryReadDisc(record, gone) && gone.deletedMark == 0) {
+                ASSERT_TRUE(LibraryDeleteDisc(gone, record));
+            }
+        }
+        ASSERT_EQ(LibraryRecordCount(), 0);
+    }
 }
 
 TEST_F(ImportIntoLibrary, FullDiskStopsTheImportOnceAndWhatWasStoredIsCommitted) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "library/disc_keys.h"
+#include "library/import_input.h"
 #include "library/import_text_fidelity.h"
 #include "library/library_export.h"
 #include "library/library_import.h"
@@ -167,8 +172,8 @@ TEST(ParseExportText, ReadsEachCharacterSetAsWrittenAndNeverMisreadsMalformedUtf
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + Windows1252ToUtf8(DiscText1252("\x80")),
          Windows1252ToUtf8("\x80")},
         {"Windows-1252", DiscText1252("Caf\xE9 \x80\x9F"), Windows1252ToUtf8("Caf\xE9 \x80\x9F")},
-        {"Windows-1252 whose one line looks like UTF-8",
-         DiscText1252("\xC3\xA9") + DiscText1252("\xE9"), Windows1252ToUtf8("\xC3\xA9")},
+        {"a line valid as UTF-8 in a text that is not is UTF-8",
+         DiscText1252("\xC3\xA9") + DiscText1252("\xE9"), "\xC3\xA9"},
         {"an overlong slash: not UTF-8, so Windows-1252",
          DiscText1252("a\xC0\xAF"
                       "b"),
@@ -191,5 +196,59 @@ TEST(ParseExportText, ReadsEachCharacterSetAsWrittenAndNeverMisreadsMalformedUtf
         // Only a character that could not be read is stored otherwise, and named.
         EXPECT_EQ(parsed.discs[0].changedTexts.size(), c.artist == "a?b" ? 1u : 0u) << c.what;
         EXPECT_EQ(parsed.discs[0].record.title, "Live, at last") << c.what;
+    }
+}
+
+// Each line of a text that is not UTF-8 throughout is read as what it is, and the lines read as
+// Windows-1252 are named: one stray byte garbles no other line.
+TEST(ImportInput, DecidesTheCharacterSetPerLineWhenTheTextIsNotUtf8Throughout) {
+    const std::string kino = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";  // Kino in Cyrillic
+    const std::string cafe = Windows1252ToUtf8("Caf\xE9");
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;  // as read, in UTF-8
+        std::vector<int> windows1252Lines;
+    } cases[] = {
+        {"UTF-8 throughout", kino + "\n" + cafe + "\n", {kino, cafe}, {}},
+        {"ASCII throughout", "plain\r\ntext\n", {"plain", "text"}, {}},
+        {"one Windows-1252 byte among UTF-8 lines",
+         kino + "\nCaf\xE9\n" + kino + "\r\n",
+         {kino, cafe, kino},
+         {2}},
+        {"Windows-1252 throughout",
+         "Caf\xE9\nplain\n\x80\n",
+         {cafe, "plain", "\xE2\x82\xAC"},
+         {1, 3}},
+        {"a malformed sequence under a UTF-8 byte-order mark: not Windows-1252",
+         "\xEF\xBB\xBF" + kino + "\na\xC0\n",
+         {kino, "a?"},
+         {}},
+        {"UTF-16: never Windows-1252",
+         std::string("\xFF\xFE"
+                     "a\0\xE9\0\n\0",
+                     8),
+         {"a" + cafe.substr(3)},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<ImportInput> input = ImportInput::FromBytes(c.bytes);
+        std::vector<std::string> lines;
+        std::string line;
+        bool tooLong = false;
+        while (input->Next(line, tooLong) == ImportInput::Result::line) {
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines.size(), c.lines.size());
+        for (std::size_t k = 0; k < std::min(lines.size(), c.lines.size()); ++k) {
+            if (c.lines[k] == "a?") {
+                EXPECT_EQ(lines[k].substr(0, 1), "a") << k;
+                EXPECT_NE(lines[k], Windows1252ToUtf8("a\xC0")) << k;
+            } else {
+                EXPECT_EQ(lines[k], c.lines[k]) << k;
+            }
+        }
+        EXPECT_EQ(input->Windows1252Lines(), c.windows1252Lines);
     }
 }

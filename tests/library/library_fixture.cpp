@@ -66,7 +66,7 @@ DiscRecord MakeDisc(const std::string& artist, const std::string& title, int son
     record.title = title;
     record.category = "Pop";
     record.purchaseNote = "Shop";
-    record.cost = 10.0 + seed;
+    record.cost = 10.0 + seed % 900;  // a cost is shown in 6 characters: at most 999.99
     record.songCount = static_cast<uint8_t>(songs);
     int start = 150 + seed * 7;  // in frames
     for (int k = 0; k < songs; ++k) {

@@ -8,11 +8,12 @@
 #include <iterator>
 #include <set>
 
-#include "library_fixture.h"
 #include "library/disc_keys.h"
 #include "library/library.h"
 #include "library/library_check.h"
 #include "library/library_store_calls.h"
+#include "library/library_text.h"
+#include "library_fixture.h"
 #include "store/little_endian.h"
 #include "store/record_store.h"
 
@@ -367,6 +368,120 @@ TEST_F(LibraryLeftOpen, OpensAfterOneYesWithEveryDisc) {
     EXPECT_EQ(messages.asked[0].style, kMessageYesNo | kMessageIconQuestion | kMessageTaskModal);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Discs(), discs_);
+}
+
+// What the data file's header and free list named and the repair could not keep is named disc by
+// disc, counted, and said by the player's repair too.
+TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(Bytes& data)> apply;
+        std::vector<int32_t> lost;
+        std::string firstLine;
+    };
+    auto range = [](int32_t from, int32_t to) {
+        std::vector<int32_t> numbers;
+        for (int32_t n = from; n <= to; ++n) {
+            numbers.push_back(n);
+        }
+        return numbers;
+    };
+    const std::size_t record = kDiscRecordSize;
+    const Case cases[] = {
+        {"cut after record 25", [&](Bytes& d) { d.resize(26 * record); }, range(26, 40),
+         "record 26 could not be kept: the data file ends before it"},
+        {"cut inside record 26", [&](Bytes& d) { d.resize(26 * record + 100); }, range(27, 40),
+         "record 27 could not be kept: the data file ends before it"},
+        {"a bit of record 7's removed mark flipped",
+         [&](Bytes& d) { d[7 * record + 2] ^= 0x10; },
+         {7},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryShutdown();
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        ASSERT_TRUE(LibraryStartup());
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        {
+            LibraryCommitsHeld fast;
+            for (int i = 1; i <= 40; ++i) {
+                MustAdd(
+                    MakeDisc("Artist " + std::to_string(i), "Title " + std::to_string(i), 2, i));
+            }
+        }
+        ASSERT_TRUE(LibraryCommit());
+        const std::string identity7 = TrimBlanks(MakeDiscIdentity(
+            TrackTableOf(MakeDisc("Artist 7", "Title 7", 2, 7)), 2, kFirstIdentityFormula));
+        // Left open as a crash leaves it, so that the player offers the repair.
+        Bytes data = ReadBytes(libraryPath + ".DAT");
+        const Bytes index = ReadBytes(libraryPath + ".IXC");
+        LibraryClose();
+        data[20] = 1;
+        c.apply(data);
+        WriteBytes(libraryPath + ".DAT", data);
+        WriteBytes(libraryPath + ".IXC", index);
+        messages.shown.clear();
+        messages.asked.clear();
+        messages.answer = true;
+
+        EXPECT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::opened);
+        ASSERT_EQ(messages.shown.size(), 1U) << "the player's repair names what it lost";
+        const std::string& box = messages.shown[0].text;
+        EXPECT_NE(box.find(std::to_string(c.lost.size()) +
+                           (c.lost.size() == 1 ? " disc lost" : " discs lost")),
+                  std::string::npos)
+            << box;
+        if (!c.firstLine.empty()) {
+            EXPECT_NE(box.find(c.firstLine), std::string::npos) << box;
+        } else {
+            EXPECT_NE(
+                box.find("record 7 (" + identity7 + ", Artist 7 / Title 7) could not be kept"),
+                std::string::npos)
+                << box;
+        }
+        LibraryClose();
+
+        // The same files repaired again from the copy: the report names each disc.
+        fs::remove(libraryPath + ".DAT.BAK");
+        fs::remove(libraryPath + ".IXC.BAK");
+        WriteBytes(libraryPath + ".DAT", data);
+        WriteBytes(libraryPath + ".IXC", index);
+        const LibraryRepairReport report = LibraryRepair(libraryPath);
+        ASSERT_TRUE(report.repaired);
+        std::vector<int32_t> lost;
+        for (const LibraryLostDisc& disc : report.lost) {
+            lost.push_back(disc.recordNumber);
+        }
+        EXPECT_EQ(lost, c.lost);
+        EXPECT_EQ(report.recordCount + static_cast<int32_t>(lost.size()), 40);
+        LibraryClose();
+    }
+    expectSoundLibrary = false;
+}
+
+// Five blank records (no texts, no tracks) would share the four identities of a disc without
+// tracks, so that one could never be indexed: repair frees them, names them and keeps the rest.
+TEST_F(LibraryRepairing, BlankRecordsAreFreedAndNamedSoThatTheLibraryIsUsable) {
+    MustAdd(MakeDisc("Kept", "Disc", 2, 1));
+    for (int i = 0; i < 5; ++i) {
+        StoreInsertRecord(LibraryStore(), SerializeDiscRecord(DiscRecord{}));
+        ASSERT_TRUE(LastStoreStatus().ok);
+    }
+    MustAdd(MakeDisc("Also", "Kept", 3, 2));
+    LibraryClose();
+    const Bytes data = ReadBytes(libraryPath + ".DAT");
+
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired) << report.errorCode;
+    EXPECT_EQ(report.freedBlank, (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EXPECT_TRUE(report.unindexed.empty());
+    EXPECT_TRUE(report.lost.empty());
+    EXPECT_EQ(report.recordCount, 2);
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), data) << "the copy keeps the blank records";
+    const std::vector<std::string> faults = CheckOpenLibrary();
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 TEST_F(LibraryLeftOpen, NoLeavesItRefusedAndUntouched) {

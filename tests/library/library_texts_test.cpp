@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <fstream>
 #include <functional>
@@ -314,17 +315,30 @@ TEST_F(LibraryTexts, EveryCommittedDiscKeepsItsTextsOrTheChangesAtEveryWrite) {
             messages.answer = true;
             const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
             ASSERT_EQ(opened.outcome, LibraryOpenOutcome::opened) << opened.errorCode;
+            std::vector<std::string> tornRecords;
             for (int k = 0; k < 3; ++k) {
                 const DiscRecord read = Read(numbers[k]);
                 const std::string shown = ShownText(read, kArtistField);
                 // A record cut in the middle of its rewrite in place is neither: it shows its own
                 // bytes, never another state's texts.
+                const bool torn =
+                    read.artist != LatinForm(before[k]) && read.artist != LatinForm(after[k]);
                 const std::string expected = read.artist == LatinForm(before[k])  ? before[k]
                                              : read.artist == LatinForm(after[k]) ? after[k]
                                                                                   : read.artist;
                 EXPECT_EQ(shown, expected) << "disc " << k;
+                if (torn) {
+                    tornRecords.push_back("record " + std::to_string(numbers[k]) + ":");
+                }
             }
-            EXPECT_EQ(CheckOpenLibrary(), std::vector<std::string>{});
+            // Check names a torn record (its cut bytes fail the record's own rules), and nothing
+            // else.
+            for (const std::string& fault : CheckOpenLibrary()) {
+                EXPECT_TRUE(std::any_of(
+                    tornRecords.begin(), tornRecords.end(),
+                    [&](const std::string& record) { return fault.rfind(record, 0) == 0; }))
+                    << fault;
+            }
             LibraryClose();
         }
         EXPECT_TRUE(reachedTheEnd) << cut.how;

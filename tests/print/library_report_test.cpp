@@ -1,10 +1,12 @@
 // The report's text, line by line, for a small library in each order.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "library/record_texts.h"
 #include "print/library_report.h"
 #include "report_library.h"
-#include "library/record_texts.h"
 
 namespace {
 
@@ -156,6 +158,41 @@ TEST_F(LibraryReport, TheToFileChoiceAndAFailedBeginReachThePrinter) {
     EXPECT_EQ(kept.toFiles, std::vector<bool>{true});
     EXPECT_TRUE(kept.lines.empty());
     EXPECT_EQ(kept.ends, 0);
+}
+
+// A record that fails the check every reader makes is neither printed nor counted, and named.
+TEST_F(LibraryReport, ARecordThatFailsItsCheckIsLeftOutOfDiscsAndStatisticsAndNamed) {
+    const std::pair<const char*, std::function<void(DiscRecordBytes&)>> damages[] = {
+        {"purchase-note length 31", [](DiscRecordBytes& b) { b[82] = 31; }},
+        {"a song of no length",
+         [](DiscRecordBytes& b) {
+             DiscRecord record = ParseDiscRecord(b);
+             record.songTable[1].times = {};
+             b = SerializeDiscRecord(record);
+         }},
+    };
+    DiscRecordBytes sound{};
+    StoreReadRecord(LibraryStore(), 2, sound);  // Abba's Gold
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        DiscRecordBytes bytes = sound;
+        damage(bytes);
+        StoreWriteRecord(LibraryStore(), 2, bytes);
+        ASSERT_TRUE(LastStoreStatus().ok);
+        LinesKept kept;
+        PrintOptions options;
+        options.optionBits = kPrintSongs | kPrintStatistics;
+        std::vector<LeftOutRecord> leftOut;
+        ASSERT_TRUE(PrintLibraryReport(options, kept, &leftOut));
+        ASSERT_EQ(leftOut.size(), 1U);
+        EXPECT_EQ(leftOut[0].recordNumber, 2);
+        for (const std::string& line : kept.lines) {
+            EXPECT_EQ(line.find("Gold"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Waterloo"), std::string::npos) << line;
+        }
+        EXPECT_NE(std::find(kept.lines.begin(), kept.lines.end(), "Total Disks >   2"),
+                  kept.lines.end());
+    }
 }
 
 TEST_F(LibraryReport, AClosedLibraryBeginsNoDocument) {

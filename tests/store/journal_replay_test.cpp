@@ -1,7 +1,12 @@
-// A journal left beside a store is replayed at open and deleted.
+// A journal left beside a store is replayed at open and deleted when it is whole and this store's;
+// any other is kept aside and the store refused until a rebuild.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "store/index_page.h"
+#include "store/journal_format.h"
 #include "store/little_endian.h"
 #include "store_test_support.h"
 
@@ -64,6 +69,20 @@ class JournalReplay : public StoreTest {
         Append32(image, -2);  // no free-list repair
         return image;
     }
+    // The data file's size and identity, as a writer seals its journal with them.
+    std::pair<std::int64_t, std::uint64_t> DataFile() {
+        struct stat status {};
+        EXPECT_EQ(::stat(File("ONE.DAT").c_str(), &status), 0);
+        return {status.st_size, static_cast<std::uint64_t>(status.st_ino)};
+    }
+    std::vector<std::uint8_t> Sealed(std::vector<std::uint8_t> journal) {
+        const auto [size, identity] = DataFile();
+        SealJournal(journal, size, identity);
+        return journal;
+    }
+    void WriteSealed(const std::vector<std::uint8_t>& journal) {
+        WriteWholeFile(File("ONE.DIA"), Sealed(journal));
+    }
     std::vector<std::string> Keys() {
         RecordStore* store = StoreOpen(Name("ONE"));
         std::vector<std::string> keys;
@@ -97,30 +116,92 @@ TEST_F(JournalReplay, CompleteJournalRestoresPagesAndHeaders) {
     const std::vector<std::uint8_t> header = IndexHeaderImage(2);
     journal.insert(journal.end(), page.begin(), page.end());
     journal.insert(journal.end(), header.begin(), header.end());
-    Append16(journal, 2000);
-    WriteWholeFile(File("ONE.DIA"), journal);
+    WriteSealed(journal);
     EXPECT_EQ(Keys(), (std::vector<std::string>{NumberKey(10), NumberKey(20)}));
     EXPECT_FALSE(fs::exists(File("ONE.DIA")));
 }
 
-TEST_F(JournalReplay, ShortJournalIsReplayedUpToWhereItEnds) {
-    std::vector<std::uint8_t> journal = {0};
-    const std::vector<std::uint8_t> page = PageImage({10, 20, 30});
-    const std::vector<std::uint8_t> header = IndexHeaderImage(3);
-    journal.insert(journal.end(), page.begin(), page.end());
-    journal.insert(journal.end(), header.begin(), header.end());
-    Append16(journal, 7);  // a page image of 7 entries, cut short
-    Append16(journal, 1);
-    journal.insert(journal.end(), 20, 0xAB);
-    WriteWholeFile(File("ONE.DIA"), journal);
-    EXPECT_EQ(Keys(), (std::vector<std::string>{NumberKey(10), NumberKey(20), NumberKey(30)}));
-    EXPECT_FALSE(fs::exists(File("ONE.DIA")));
+// A journal that is not whole or not this store's is never replayed: it is kept aside as
+// NAME.DIA.BAD, the store is refused (with nothing written to it) until a rebuild has taken the
+// journal into its copies, and opens after.
+TEST_F(JournalReplay, JournalNotWholeOrForeignIsKeptAsideAndTheStoreRefusedUntilRebuilt) {
+    std::vector<std::uint8_t> whole = {0};
+    const std::vector<std::uint8_t> page = PageImage({10, 20});
+    whole.insert(whole.end(), page.begin(), page.end());
+    const std::vector<std::uint8_t> sealed = Sealed(whole);
+    const auto [dataSize, identity] = DataFile();
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> journal;
+    };
+    std::vector<Case> cases;
+    {
+        // A 37-byte stray file whose header image claims 1,200 slots.
+        std::vector<std::uint8_t> stray = {0};
+        std::vector<std::uint8_t> header = IndexHeaderImage(1200);
+        StoreInt32(&header[4 + 8], 1200);
+        stray.insert(stray.end(), header.begin(), header.end());
+        Append16(stray, 2000);
+        cases.push_back({"a stray file with no seal", stray});
+        EXPECT_EQ(stray.size(), 37u);
+    }
+    cases.push_back({"cut in its seal", {sealed.begin(), sealed.end() - 1}});
+    {
+        std::vector<std::uint8_t> flipped = sealed;
+        flipped[5] ^= 0x10;
+        cases.push_back({"one bit flipped", flipped});
+    }
+    {
+        std::vector<std::uint8_t> other = whole;
+        SealJournal(other, dataSize + 21, identity);
+        cases.push_back({"sealed for a data file of another size", other});
+    }
+    {
+        std::vector<std::uint8_t> other = whole;
+        SealJournal(other, dataSize, identity + 1);
+        cases.push_back({"sealed for another data file", other});
+    }
+    const std::vector<std::uint8_t> data = ReadWholeFile(File("ONE.DAT"));
+    const std::vector<std::uint8_t> index = ReadWholeFile(File("ONE.IXC"));
+    const std::vector<StoreIndexSpec> spec = {{8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(File("ONE.DIA"), c.journal);
+        EXPECT_EQ(StoreOpen(Name("ONE")), nullptr);
+        ExpectError(kStoreJournalDamaged, c.what);
+        EXPECT_FALSE(fs::exists(File("ONE.DIA")));
+        EXPECT_EQ(ReadWholeFile(File("ONE.DIA.BAD")), c.journal);
+        EXPECT_EQ(ReadWholeFile(File("ONE.DAT")), data);
+        EXPECT_EQ(ReadWholeFile(File("ONE.IXC")), index);
+        // Refused again, by readers too, while it is kept aside.
+        EXPECT_EQ(StoreOpen(Name("ONE")), nullptr);
+        ExpectError(kStoreJournalDamaged, c.what);
+        EXPECT_EQ(StoreOpenForReading(Name("ONE"), 21, spec), nullptr);
+        ExpectError(kStoreJournalDamaged, c.what);
+
+        std::vector<std::int32_t> live;
+        std::vector<std::string> backups;
+        RecordStore* rebuilt = StoreOpenForRebuild(Name("ONE"), 21, spec, live, backups);
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_EQ(live.size(), 5u);
+        EXPECT_FALSE(fs::exists(File("ONE.DIA.BAD")));
+        EXPECT_TRUE(std::any_of(backups.begin(), backups.end(), [](const std::string& path) {
+            return path.find("ONE.DIA.BAD") != std::string::npos;
+        }));
+        StoreAbandon(rebuilt);
+        // Back to the store as it was, for the next case.
+        WriteWholeFile(File("ONE.DAT"), data);
+        WriteWholeFile(File("ONE.IXC"), index);
+        RecordStore* store = StoreOpen(Name("ONE"));
+        ExpectOk("opens after the rebuild");
+        StoreClose(store);
+    }
 }
 
 TEST_F(JournalReplay, UnknownRecordTypeFailsTheOpen) {
     std::vector<std::uint8_t> journal = {0};
     Append16(journal, 1500);
-    WriteWholeFile(File("ONE.DIA"), journal);
+    WriteSealed(journal);
     EXPECT_EQ(StoreOpen(Name("ONE")), nullptr);
     ExpectError(kStoreJournalDamaged, "unknown type");
     EXPECT_TRUE(fs::exists(File("ONE.DIA")));
@@ -154,7 +235,7 @@ TEST_F(JournalReplay, ImagesNamingWhatTheStoreLacksFailTheOpen) {
         cases.push_back({"page size", j});
     }
     for (const Case& c : cases) {
-        WriteWholeFile(File("ONE.DIA"), c.journal);
+        WriteSealed(c.journal);
         EXPECT_EQ(StoreOpen(Name("ONE")), nullptr) << c.what;
         ExpectError(kStoreJournalDamaged, c.what);
     }

@@ -1,0 +1,73 @@
+#include "library/record_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "library/disc_record.h"
+
+namespace {
+
+// C0 controls and DEL: a terminal takes them as commands, and no field is typed with them. A tab
+// is the exception: pasted texts bring them, the keys fold them like blanks, and list shows them
+// as the blanks they stand for.
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+bool HoldsControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+// The export, the list and the report show a cost with two decimals in 6 characters; a cost that
+// needs more would be shown cut ("1234567" as "123456") and read back as another number.
+constexpr std::size_t kCostCharacters = 6;
+
+bool CostFits(double cost) {
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, cost, std::chars_format::fixed, 2);
+    return error == std::errc{} && static_cast<std::size_t>(end - buffer) <= kCostCharacters;
+}
+
+}  // namespace
+
+std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes) {
+    std::vector<std::string> faults = DiscRecordRangeFaults(bytes);
+    if (bytes.size() < kDiscRecordSize) {
+        return faults;
+    }
+    // Read only where the ranges hold: a cut text or song count would name the wrong bytes.
+    const DiscRecord record = ParseDiscRecord(bytes);
+    if (std::isfinite(record.cost) && !CostFits(record.cost)) {
+        faults.push_back("the cost does not fit its 6 characters with two decimals");
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"artist", &record.artist},
+        {"title", &record.title},
+        {"category", &record.category},
+        {"purchase note", &record.purchaseNote},
+    };
+    for (const auto& [name, text] : texts) {
+        if (HoldsControl(*text)) {
+            faults.push_back(std::string("the ") + name + " holds a control character");
+        }
+    }
+    for (int k = 0; k < record.songCount; ++k) {
+        const SongEntry& song = record.songTable[static_cast<std::size_t>(k)];
+        const std::string name = "song " + std::to_string(k + 1);
+        if (HoldsControl(song.songTitle)) {
+            faults.push_back(name + " title holds a control character");
+        }
+        const TrackTimes& t = song.times;
+        if (t.lengthMin == 0 && t.lengthSec == 0 && t.lengthFrame == 0) {
+            faults.push_back(name + " has no length");
+        }
+    }
+    return faults;
+}
+
+std::string LeftOutText(const LeftOutRecord& record) {
+    return "record " + std::to_string(record.recordNumber) + ": " + record.fault;
+}

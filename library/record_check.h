@@ -1,0 +1,24 @@
+#pragma once
+// The one rule every reader of the library holds a stored record to: check and repair, list and
+// export, the pick lists, the printed report, the statistics and the disks window. A record that
+// breaks it is not a disc as a person stored it, and no reader answers from it.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What is wrong with one stored record (kDiscRecordSize bytes), one line a fault: a field outside
+// its range (DiscRecordRangeFaults), a cost that does not fit the 6 characters it is shown in
+// (two decimals), a text holding a control character (C0 but the tab, or DEL), or a song of no
+// length. Empty for a sound record.
+std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes);
+
+// A record a reader left out, by number, with the first thing wrong with it.
+struct LeftOutRecord {
+    int32_t recordNumber = 0;
+    std::string fault;
+};
+
+// "record 7: the artist's length 40 is more than 30": what a person is told of a left-out record.
+std::string LeftOutText(const LeftOutRecord& record);
