@@ -2,7 +2,7 @@
 
 #include <QEventLoop>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "lookup/disc_lookup.h"
 
 ReleaseLookupNow LookUpReleaseNow(const DiscToc& toc, const LookupSettings& settings,

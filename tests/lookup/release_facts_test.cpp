@@ -2,7 +2,7 @@
 // and carried into the tags of a rip as Picard names them.
 #include <gtest/gtest.h>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
 #include "lookup/musicbrainz_reply.h"

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <sstream>
 
-#include "device/disc_ids.h"
+#include "disc/disc_ids.h"
 #include "device/virtual/drive_state_file.h"
 #include "lookup/cover_art_fetch.h"
 #include "lookup/local_http_server.h"
