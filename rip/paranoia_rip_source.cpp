@@ -62,10 +62,11 @@ struct ParanoiaRipSource::Handles {
 };
 
 std::unique_ptr<ParanoiaRipSource> ParanoiaRipSource::Open(const std::string& devicePath,
-                                                           int readOffset, std::string& error) {
+                                                           int readOffset, std::string& error,
+                                                           CdioDriver driver) {
     // The player's own reading of the table of contents and CD-Text (it installs libcdio's log
     // handler first).
-    std::unique_ptr<CdDrive> drive = OpenCdromDrive(devicePath);
+    std::unique_ptr<CdDrive> drive = OpenCdromDrive(devicePath, driver);
     if (drive->Status() != DriveStatus::Ready) {
         error = "the drive " + devicePath + " holds no disc, or is not ready";
         return nullptr;
@@ -80,10 +81,20 @@ std::unique_ptr<ParanoiaRipSource> ParanoiaRipSource::Open(const std::string& de
     source->readOffset_ = readOffset;
     source->handles_ = std::make_unique<Handles>();
     Handles& h = *source->handles_;
-    h.cdio = cdio_open(devicePath.c_str(), DRIVER_DEVICE);
+    h.cdio = cdio_open(devicePath.c_str(),
+                       driver == CdioDriver::BinCueImage ? DRIVER_BINCUE : DRIVER_DEVICE);
     if (h.cdio == nullptr) {
         error = "the drive " + devicePath + " cannot be opened";
         return nullptr;
+    }
+    // Drives tell pregaps only by reading the subchannel sector by sector, which many do badly,
+    // and libcdio then knows none; a track without one starts at its INDEX 01, and its gap stays,
+    // unmarked, at the end of the track before.
+    for (const TocTrack& track : source->toc_.tracks) {
+        const lsn_t pregap = cdio_get_track_pregap_lsn(h.cdio, static_cast<track_t>(track.number));
+        const DiscFrame start = pregap == CDIO_INVALID_LSN ? track.start : pregap + kLeadInFrames;
+        source->pregapStarts_.push_back(
+            start >= kLeadInFrames && start < track.start ? start : track.start);
     }
     cdio_hwinfo_t info{};
     if (cdio_get_hwinfo(h.cdio, &info)) {
@@ -112,13 +123,7 @@ std::unique_ptr<ParanoiaRipSource> ParanoiaRipSource::Open(const std::string& de
 ParanoiaRipSource::~ParanoiaRipSource() = default;
 
 std::vector<DiscFrame> ParanoiaRipSource::PregapStarts() const {
-    // Drives tell pregaps only by reading the subchannel sector by sector, which many do badly;
-    // the sheet then has no INDEX 00 and the gaps stay, unmarked, at the end of each file.
-    std::vector<DiscFrame> starts;
-    for (const TocTrack& track : toc_.tracks) {
-        starts.push_back(track.start);
-    }
-    return starts;
+    return pregapStarts_;
 }
 
 std::string ParanoiaRipSource::ReadMode() const {

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "device/cdrom/cdrom_port.h"
 #include "rip/rip_source.h"
 
 class ParanoiaRipSource : public RipSource {
   public:
-    // Null with `error` set when the drive cannot be opened or holds no disc.
+    // Null with `error` set when the drive cannot be opened or holds no disc. `driver` is the
+    // device except in tests, which open a BIN/CUE image as the drive.
     static std::unique_ptr<ParanoiaRipSource> Open(const std::string& devicePath, int readOffset,
-                                                   std::string& error);
+                                                   std::string& error,
+                                                   CdioDriver driver = CdioDriver::Device);
     ~ParanoiaRipSource() override;
 
     const DiscToc& Toc() const override { return toc_; }
@@ -30,6 +33,7 @@ class ParanoiaRipSource : public RipSource {
 
     std::unique_ptr<Handles> handles_;
     DiscToc toc_;
+    std::vector<DiscFrame> pregapStarts_;
     std::string name_;
     int readOffset_ = 0;
     int32_t nextLsn_ = -1;

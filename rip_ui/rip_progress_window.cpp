@@ -34,11 +34,15 @@ RipProgressWindow::RipProgressWindow(QWidget* parent, std::unique_ptr<RipSource>
     bar_->setAccessibleName(QStringLiteral("Progress"));
     bar_->setMinimumWidth(300);
     cancelButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    verdictText_ = new QLabel(this);
+    verdictText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    verdictText_->hide();
     auto* row = new QHBoxLayout;
     row->addWidget(trackText_, 1);
     row->addWidget(percentText_);
     column->addLayout(row);
     column->addWidget(bar_);
+    column->addWidget(verdictText_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton_);
@@ -102,7 +106,11 @@ void RipProgressWindow::Finish(RipResult result) {
         if (!result_->accurateRipNote.empty()) {
             text += result_->accurateRipNote + "\n";
         }
-        text += VerdictText(result_->verdicts);
+        const std::string verdicts = VerdictText(result_->verdicts);
+        text += verdicts;
+        // Left in the window as well, where the person watched the tracks go by.
+        verdictText_->setText(QString::fromStdString(verdicts).trimmed());
+        verdictText_->show();
     }
     MessageBox(this, QString::fromStdString(text), QStringLiteral("Save Disc as Files"),
                MB_OK | icon);

@@ -1,8 +1,9 @@
 #pragma once
 // The progress of a rip: which track is being saved, how far the disc is, a bar and "&Cancel".
 // The rip runs on a thread of its own, so the player keeps playing and answering; the window
-// hears of its progress through queued calls. At the end it tells the person what happened
-// (saved, cancelled, or why it failed) and closes. Closing it, or the player, cancels the rip
+// hears of its progress through queued calls. At the end it shows the AccurateRip verdict of
+// each track in the window, tells the person what happened (saved, cancelled, or why it failed)
+// and closes. Closing it, or the player, cancels the rip
 // and waits for it to stop between two reads.
 #include <QDialog>
 #include <atomic>
@@ -26,6 +27,8 @@ class RipProgressWindow : public QDialog {
 
     QLabel* TrackText() const { return trackText_; }
     QLabel* PercentText() const { return percentText_; }
+    // The verdict lines and "Accurate: N of M tracks"; hidden until a verified rip ends.
+    QLabel* VerdictLines() const { return verdictText_; }
     QProgressBar* Bar() const { return bar_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     bool Running() const { return !result_.has_value(); }
@@ -51,6 +54,7 @@ class RipProgressWindow : public QDialog {
     std::optional<RipResult> result_;
     QLabel* trackText_ = nullptr;
     QLabel* percentText_ = nullptr;
+    QLabel* verdictText_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

@@ -71,6 +71,6 @@ bool CdromDrive::Eject() {
     return port_->Eject();
 }
 
-std::unique_ptr<CdDrive> OpenCdromDrive(const std::string& devicePath) {
-    return std::make_unique<CdromDrive>(std::make_unique<LibcdioPort>(devicePath));
+std::unique_ptr<CdDrive> OpenCdromDrive(const std::string& devicePath, CdioDriver driver) {
+    return std::make_unique<CdromDrive>(std::make_unique<LibcdioPort>(devicePath, driver));
 }

@@ -29,4 +29,6 @@ class CdromDrive : public CdDrive {
 // The drive at `devicePath` (empty: the system's default drive, /dev/cdrom on most machines).
 // Never null: where no drive answers, Status() is NotReady, so the MCI layer reports the drive
 // not ready and opens it again at its next poll, as it would for a drive still spinning up.
-std::unique_ptr<CdDrive> OpenCdromDrive(const std::string& devicePath);
+// `driver` is the device except in tests, which open a BIN/CUE image as the drive.
+std::unique_ptr<CdDrive> OpenCdromDrive(const std::string& devicePath,
+                                        CdioDriver driver = CdioDriver::Device);

@@ -9,6 +9,12 @@
 
 #include "device/cd_drive.h"
 
+// What libcdio opens a path as: the device, or a BIN/CUE image opened as though it were a drive,
+// so that everything above the port (table of contents, pregaps, paranoia reads) runs in tests
+// without hardware. An image has no tray and is never ejected: libcdio's eject frees an image
+// handle twice.
+enum class CdioDriver { Device, BinCueImage };
+
 // A track as the drive's table of contents gives it: logical sector numbers, where sector 0 is
 // the end of the 150-frame lead-in.
 struct RawTocTrack {

@@ -33,8 +33,9 @@ struct CdioCloser {
 };
 using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
 
-CdioHandle OpenCdio(const std::string& path) {
-    return CdioHandle(cdio_open(path.c_str(), DRIVER_DEVICE));
+CdioHandle OpenCdio(const std::string& path, CdioDriver driver) {
+    return CdioHandle(
+        cdio_open(path.c_str(), driver == CdioDriver::BinCueImage ? DRIVER_BINCUE : DRIVER_DEVICE));
 }
 
 // A file descriptor for the kernel's cdrom ioctls; O_NONBLOCK opens even an empty drive.
@@ -64,7 +65,7 @@ std::string DefaultDevicePath() {
 
 class ParanoiaReader : public CdromAudioReader {
   public:
-    explicit ParanoiaReader(const std::string& path) : cdio_(OpenCdio(path)) {
+    ParanoiaReader(const std::string& path, CdioDriver driver) : cdio_(OpenCdio(path, driver)) {
         if (!cdio_) {
             return;
         }
@@ -132,12 +133,16 @@ std::string CdTextField(cdtext_t* text, cdtext_field_t field, track_t track) {
 
 }  // namespace
 
-LibcdioPort::LibcdioPort(std::string devicePath)
-    : devicePath_(devicePath.empty() ? DefaultDevicePath() : std::move(devicePath)) {
+LibcdioPort::LibcdioPort(std::string devicePath, CdioDriver driver)
+    : devicePath_(devicePath.empty() ? DefaultDevicePath() : std::move(devicePath)),
+      driver_(driver) {
     InstallCdioLogHandler();
 }
 
 DriveStatus LibcdioPort::TrayStatus() {
+    if (driver_ == CdioDriver::BinCueImage) {
+        return OpenCdio(devicePath_, driver_) ? DriveStatus::Ready : DriveStatus::NoDisc;
+    }
     DeviceFd fd(devicePath_);
     if (fd.get() < 0) {
         return DriveStatus::NotReady;
@@ -155,13 +160,16 @@ DriveStatus LibcdioPort::TrayStatus() {
 }
 
 bool LibcdioPort::KernelMediaChanged() {
+    if (driver_ == CdioDriver::BinCueImage) {
+        return false;
+    }
     DeviceFd fd(devicePath_);
     return fd.get() >= 0 && ioctl(fd.get(), CDROM_MEDIA_CHANGED, CDSL_CURRENT) > 0;
 }
 
 std::optional<RawToc> LibcdioPort::ReadToc() {
     // A fresh handle each time: libcdio keeps the first table it read for the handle's life.
-    CdioHandle cdio = OpenCdio(devicePath_);
+    CdioHandle cdio = OpenCdio(devicePath_, driver_);
     if (!cdio) {
         return std::nullopt;
     }
@@ -194,7 +202,7 @@ std::optional<RawToc> LibcdioPort::ReadToc() {
 
 CdText LibcdioPort::ReadCdText() {
     CdText result;
-    CdioHandle cdio = OpenCdio(devicePath_);
+    CdioHandle cdio = OpenCdio(devicePath_, driver_);
     if (!cdio) {
         return result;
     }
@@ -217,7 +225,7 @@ CdText LibcdioPort::ReadCdText() {
 }
 
 std::unique_ptr<CdromAudioReader> LibcdioPort::OpenAudioReader() {
-    auto reader = std::make_unique<ParanoiaReader>(devicePath_);
+    auto reader = std::make_unique<ParanoiaReader>(devicePath_, driver_);
     if (!reader->usable()) {
         return nullptr;
     }
@@ -226,5 +234,8 @@ std::unique_ptr<CdromAudioReader> LibcdioPort::OpenAudioReader() {
 
 bool LibcdioPort::Eject() {
     // Only ever on a device path: libcdio's eject on an image handle frees twice.
+    if (driver_ == CdioDriver::BinCueImage) {
+        return false;
+    }
     return cdio_eject_media_drive(devicePath_.c_str()) == DRIVER_OP_SUCCESS;
 }

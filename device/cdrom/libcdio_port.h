@@ -9,7 +9,7 @@
 
 class LibcdioPort : public CdromPort {
   public:
-    explicit LibcdioPort(std::string devicePath);
+    explicit LibcdioPort(std::string devicePath, CdioDriver driver = CdioDriver::Device);
 
     DriveStatus TrayStatus() override;
     bool KernelMediaChanged() override;
@@ -22,4 +22,5 @@ class LibcdioPort : public CdromPort {
 
   private:
     std::string devicePath_;
+    CdioDriver driver_;
 };

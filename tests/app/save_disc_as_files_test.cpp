@@ -1,6 +1,7 @@
 // The Disk menu's "Save Disc as &Files..." and "Open Disc &Image...", chosen and answered with the
 // keyboard and the mouse as a person would: the dialog, the progress window, the files written
-// with the texts the player shows, Cancel, and a written sheet put back in the virtual drive.
+// with the texts the player shows, Cancel, a disc the AccurateRip database knows judged in the
+// progress window, and a written sheet put back in the virtual drive.
 #include <FLAC/metadata.h>
 
 #include <QDialogButtonBox>
@@ -13,11 +14,16 @@
 #include <QTest>
 #include <optional>
 
+#include <QLabel>
+
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/virtual_drive.h"
+#include "disc/disc_ids.h"
+#include "lookup/local_http_server.h"
 #include "platform/core/ini_profile.h"
 #include "platform/menu_bar_view.h"
 #include "player_fixture.h"
+#include "rip/rip_fixture.h"
 #include "rip_ui/rip_progress_window.h"
 #include "rip_ui/save_disc_dialog.h"
 #include "support/modal_driver.h"
@@ -42,10 +48,10 @@ class SaveDiscAsFiles : public PlayerScenario {
     }
 
     // Opens the Disk popup and presses Enter on `command`, as the keyboard does.
-    void ChooseFromDiskMenu(int command) {
+    void ChooseFromDiskMenu(int command, const std::string& accurateRip = "") {
         // The rips of these tests never ask the real AccurateRip database (the test's Windows
-        // directory exists once the player has started).
-        WritePrivateProfileString("Rip", "AccurateRip", "", "PLAVONA.INI");
+        // directory exists once the player has started), only the test's own.
+        WritePrivateProfileString("Rip", "AccurateRip", accurateRip, "PLAVONA.INI");
         QMenu* menu = window().MenuBar()->PopupMenu(0);
         ASSERT_NE(menu, nullptr);
         menu->popup(QPoint(10, 10));
@@ -136,6 +142,75 @@ TEST_F(SaveDiscAsFiles, SavesTheDiscWithTheTextsThePlayerShowsWhileItPlays) {
     // The folder and level chosen are offered the next time.
     EXPECT_EQ(GetPrivateProfileString("Rip", "Folder", "", "PLAVONA.INI"), music_.string());
     EXPECT_EQ(GetPrivateProfileString("Rip", "Level", "", "PLAVONA.INI"), "3");
+}
+
+// The database's address for a disc: ADDRESS/accuraterip/X/Y/Z/dBAR-ID.bin, X, Y and Z the last
+// three hex digits of the id's first sum, last first.
+QString DbarTarget(const AccurateRipDiscIds& ids) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", ids.id1);
+    return QStringLiteral("/accuraterip/%1/%2/%3/dBAR-%4.bin")
+        .arg(QChar(digits[7]))
+        .arg(QChar(digits[6]))
+        .arg(QChar(digits[5]))
+        .arg(QString::fromStdString(ids.Text()));
+}
+
+TEST_F(SaveDiscAsFiles, ADiscTheDatabaseKnowsEndsAccurateInTheProgressWindow) {
+    StartWithFields("0:03.00");
+    Poll();
+    // A disc of real audio (the made images are silence, whose sums the database never holds).
+    rip_test::TempFolder images;
+    const fs::path cue = rip_test::WriteAudibleImage(images.path() / "disc");
+    ASSERT_TRUE(DriveStateFile(DefaultDriveStateFile()).Insert(cue));
+    Poll();
+    Poll();
+    ASSERT_EQ(state().tracksOnDisc, 3);
+    pane_->artist = "Known";
+    pane_->title = "Verified";
+
+    const std::optional<DiscIds> ids = ComputeDiscIds(DriveToc());
+    ASSERT_TRUE(ids);
+    const std::string audio = rip_test::AudibleImageBytes();
+    std::vector<rip_test::DbarEntry> entries;
+    for (int track = 1; track <= 3; ++track) {
+        entries.push_back({6, rip_test::ImageTrackSums(audio, track).first, 0});
+    }
+    const std::string dbar =
+        rip_test::DbarResponse(ids->accurateRip.id1, ids->accurateRip.id2,
+                               uint32_t(std::stoul(ids->accurateRip.freedb, nullptr, 16)), entries);
+    const QString target = DbarTarget(ids->accurateRip);
+    LocalHttpServer server([&](const HttpRequestSeen& request) {
+        return request.target == target
+                   ? CannedReply(200, QByteArray::fromStdString(dbar), "application/octet-stream")
+                   : CannedReply(404, "not here", "text/plain");
+    });
+
+    // The last word of the rip, read from the progress window while its closing message is up.
+    QString shownInWindow;
+    bool windowShowedIt = false;
+    boxes_.answer = [&](const RecordedMessageBox&) {
+        if (RipProgressWindow* rip = window().RipUnderWay()) {
+            shownInWindow = rip->VerdictLines()->text();
+            windowShowedIt = rip->VerdictLines()->isVisible();
+        }
+        return IDOK;
+    };
+    ModalDriver driver = AnswerSaveDialog(1);
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem, server.Root().toStdString());
+    ASSERT_TRUE(driver.acted());
+    ASSERT_NE(window().RipUnderWay(), nullptr);
+    WaitForTheRipToEnd();
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, target);
+    EXPECT_TRUE(windowShowedIt);
+    EXPECT_TRUE(shownInWindow.endsWith("Accurate: 3 of 3 tracks")) << shownInWindow.toStdString();
+    EXPECT_TRUE(shownInWindow.startsWith("Track 01: accurate (confidence 6)"))
+        << shownInWindow.toStdString();
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_TRUE(boxes_.shown.back().text.trimmed().endsWith("Accurate: 3 of 3 tracks"))
+        << boxes_.shown.back().text.toStdString();
 }
 
 TEST_F(SaveDiscAsFiles, CancelKeepsNoHalfWrittenFile) {

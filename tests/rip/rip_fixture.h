@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +89,22 @@ inline std::filesystem::path WriteImage(const std::filesystem::path& folder) {
                                           "  TRACK 03 AUDIO\n"
                                           "    INDEX 01 00:06:50\n";
     return folder / "disc.cue";
+}
+
+// The image with track 3 audible too (the start of the disc again), for a database that knows
+// every track: silence sums to 0, which the database never holds.
+inline std::string AudibleImageBytes() {
+    std::string bytes = ImageBytes();
+    const size_t track3 = size_t(kDiscFrames - kTrack3Frames) * kBytesPerFrame;
+    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() - track3),
+              bytes.begin() + std::ptrdiff_t(track3));
+    return bytes;
+}
+
+inline std::filesystem::path WriteAudibleImage(const std::filesystem::path& folder) {
+    const std::filesystem::path cue = WriteImage(folder);
+    std::ofstream(folder / "disc.bin", std::ios::binary | std::ios::trunc) << AudibleImageBytes();
+    return cue;
 }
 
 // AccurateRip over a track's bytes: positions from 1; each sample word times its position, the
