@@ -9,8 +9,8 @@
 #include <QImage>
 #include <sstream>
 
-#include "disc/disc_ids.h"
 #include "device/virtual/drive_state_file.h"
+#include "disc/disc_ids.h"
 #include "lookup/cover_art_fetch.h"
 #include "lookup/local_http_server.h"
 #include "lookup/release_fixture.h"
@@ -176,7 +176,8 @@ TEST_F(RipToolLookup, ALookupThatNeverAnswersLetsTheRipGoOnAndTheLogSaysSo) {
     const fs::path album = temp_.path() / "out" / "Image Artist" / "Image Title";
     EXPECT_TRUE(DecodeFlac(album / "02 Track 02.flac").ok);
     const std::string log = ReadText(album / "Image Title.log");
-    EXPECT_NE(log.find("The online lookup failed: no answer within 10 seconds"), std::string::npos)
+    EXPECT_NE(log.find("The online lookup failed: MusicBrainz: no answer within 10 seconds"),
+              std::string::npos)
         << log;
     EXPECT_NE(err_.str().find("no answer within 10 seconds"), std::string::npos) << err_.str();
 }
