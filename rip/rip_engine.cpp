@@ -179,11 +179,23 @@ bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
     }
     const RipFilePlan& file = result_.plan.files[index];
     const DiscToc& toc = source_.Toc();
+    // A kept track has its meter as a read one has, so that each file's ReplayGain is its own
+    // and the album's takes in every track. A kept file that fails its check is saved again, and
+    // its meter with it.
+    if (!loudness_.StartTrack()) {
+        return false;
+    }
+    const auto measure = [this](const uint8_t* pcm, size_t bytes) {
+        if (request_.replayGain) {
+            loudness_.Add(pcm, bytes);
+        }
+    };
     const std::optional<KeptFileSums> sums =
         VerifyKeptFile(final, uint64_t(file.count) * kSamplesPerFrame,
                        !toc.tracks.empty() && file.track == toc.tracks.front().number,
-                       !toc.tracks.empty() && file.track == toc.tracks.back().number);
+                       !toc.tracks.empty() && file.track == toc.tracks.back().number, measure);
     if (!sums) {
+        loudness_.DropLastTrack();
         fs::remove(final, ec);
         return false;
     }
@@ -260,9 +272,14 @@ RipResult Rip::Stop(RipOutcome outcome, const std::string& message) {
     // The log of what was saved, when the disk still takes it; the sheet only for a whole disc. A
     // stopped rip always leaves its log: the next rip of the disc continues it.
     if (count > 0 || outcome == RipOutcome::Cancelled) {
-        RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
-                          source_.ReadOffset(), LocalDate(),         message,
-                          {}, request_.notes};
+        RipLogFacts facts{request_.program,
+                          source_.DriveName(),
+                          source_.ReadMode(),
+                          source_.ReadOffset(),
+                          LocalDate(),
+                          message,
+                          {},
+                          request_.notes};
         fs::path ignored;
         WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts), ignored);
     }
@@ -406,7 +423,7 @@ RipResult Rip::Run() {
     Verify();
     RipLogFacts facts{request_.program,     source_.DriveName(), source_.ReadMode(),
                       source_.ReadOffset(), LocalDate(),         "All tracks saved.",
-                      VerificationText(), request_.notes};
+                      VerificationText(),   request_.notes};
     if (!WriteText(result_.plan.logName, RipLogText(result_.plan, result_.saved, facts),
                    result_.log)) {
         return Stop(RipOutcome::Failed,

@@ -89,8 +89,9 @@ void RemovePartFiles(const fs::path& folder) {
     }
 }
 
-std::optional<KeptFileSums> VerifyKeptFile(const fs::path& file, uint64_t samples, bool firstTrack,
-                                           bool lastTrack) {
+std::optional<KeptFileSums> VerifyKeptFile(
+    const fs::path& file, uint64_t samples, bool firstTrack, bool lastTrack,
+    const std::function<void(const uint8_t* pcm, size_t bytes)>& decoded) {
     std::string error;
     const std::optional<FlacLayout> layout = ReadFlacLayout(file, error);
     if (!layout || layout->samples != samples) {
@@ -112,6 +113,9 @@ std::optional<KeptFileSums> VerifyKeptFile(const fs::path& file, uint64_t sample
         }
         crc.Add(buffer.data(), bytes);
         sums.Add(buffer.data(), bytes);
+        if (decoded) {
+            decoded(buffer.data(), bytes);
+        }
         at += bytes;
     }
     return KeptFileSums{crc.Value(), sums.V1(), sums.V2()};

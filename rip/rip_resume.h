@@ -4,6 +4,7 @@
 // stop left is removed, and each finished file that still decodes whole is kept as it is.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct KeptFileSums {
 };
 
 // The sums of the finished file `file` when it decodes whole to `samples` stereo samples; nothing
-// when it is damaged, shorter or longer (then it is saved again).
-std::optional<KeptFileSums> VerifyKeptFile(const std::filesystem::path& file, uint64_t samples,
-                                           bool firstTrack, bool lastTrack);
+// when it is damaged, shorter or longer (then it is saved again). `decoded`, when given, sees the
+// audio as it is decoded (the loudness of a kept track is measured as a read track's is).
+std::optional<KeptFileSums> VerifyKeptFile(
+    const std::filesystem::path& file, uint64_t samples, bool firstTrack, bool lastTrack,
+    const std::function<void(const uint8_t* pcm, size_t bytes)>& decoded = nullptr);

@@ -62,6 +62,12 @@ double PeakOf(ebur128_state* state) {
 
 }  // namespace
 
+void AlbumLoudness::DropLastTrack() {
+    if (!meters_.empty()) {
+        meters_.pop_back();
+    }
+}
+
 TrackGain AlbumLoudness::Track(size_t index) const {
     TrackGain gain;
     if (index >= meters_.size()) {

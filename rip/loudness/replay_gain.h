@@ -30,6 +30,8 @@ class AlbumLoudness {
 
     // Starts the next track; false when the meter cannot be made (out of memory).
     bool StartTrack();
+    // Forgets the track started last (a kept file that failed its check and is read again).
+    void DropLastTrack();
     // Whole stereo samples, little-endian 16-bit, as a CD holds them.
     void Add(const uint8_t* pcm, size_t bytes);
 

@@ -57,15 +57,18 @@ TEST(RipResume, AStoppedRipSaysSoInItsLogAndTheNextRipContinuesIt) {
               (std::vector<std::string>{"00 Hidden Track.flac", "01 One.flac", "T.log"}));
     EXPECT_NE(ReadText(disc.Album() / "T.log").find("Saving the disc was stopped."),
               std::string::npos);
-    const auto written = fs::last_write_time(disc.Album() / "01 One.flac");
+    const auto keptSize = fs::file_size(disc.Album() / "01 One.flac");
+    const auto keptAudio = DecodeFlac(disc.Album() / "01 One.flac").bytes;
 
     const RipResult whole = disc.RipWhole();
     ASSERT_EQ(whole.outcome, RipOutcome::Saved) << whole.message;
     EXPECT_EQ(whole.plan.albumFolder, disc.Album()) << "no \"T (2)\" beside it";
     EXPECT_EQ(NamesIn(disc.temp.path() / "music" / "A"), (std::vector<std::string>{"T"}));
     EXPECT_EQ(NamesIn(disc.Album()), kWholeRip);
-    EXPECT_EQ(fs::last_write_time(disc.Album() / "01 One.flac"), written)
-        << "kept, not saved again";
+    // Kept, not encoded again: only its ReplayGain tags, which need the whole disc, are added in
+    // its padding, so its audio and its size are what the stopped rip wrote.
+    EXPECT_EQ(fs::file_size(disc.Album() / "01 One.flac"), keptSize) << "kept, not saved again";
+    EXPECT_EQ(DecodeFlac(disc.Album() / "01 One.flac").bytes, keptAudio) << "kept, not saved again";
     // The kept files' sums are in the log as a rip from scratch writes them.
     Disc fresh;
     const RipResult again = fresh.RipWhole();
@@ -74,6 +77,8 @@ TEST(RipResume, AStoppedRipSaysSoInItsLogAndTheNextRipContinuesIt) {
         EXPECT_EQ(whole.saved[i].crc32, again.saved[i].crc32) << i;
         EXPECT_EQ(whole.saved[i].accurateRipV1, again.saved[i].accurateRipV1) << i;
         EXPECT_EQ(whole.saved[i].accurateRipV2, again.saved[i].accurateRipV2) << i;
+        // Each kept track is measured as a read one is: its own ReplayGain, and the album's.
+        EXPECT_EQ(whole.saved[i].loudness, again.saved[i].loudness) << i;
     }
     EXPECT_EQ(ReadText(disc.Album() / "T.log").find("stopped"), std::string::npos);
 }
