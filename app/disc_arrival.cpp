@@ -4,9 +4,9 @@
 
 #include "app/player_captions.h"
 #include "app/player_window.h"
-#include "platform/cursors.h"
 #include "library/library.h"
 #include "library/utf8_text.h"
+#include "platform/cursors.h"
 #include "visuals/wait_window.h"
 
 void PlayerWindow::ReadDisc(bool stopped) {

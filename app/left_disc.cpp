@@ -2,11 +2,11 @@
 // it) takes nothing the person typed with it: the texts are kept and the save question that Eject
 // asks comes at the next quiet tick, naming the disc.
 #include "app/player_window.h"
+#include "library/library_text.h"
+#include "library/record_texts.h"
 #include "library_ui/record_text.h"
 #include "platform/cursors.h"
 #include "platform/message_box.h"
-#include "library/library_text.h"
-#include "library/record_texts.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "app/player_window.h"
+#include "library/library.h"
 #include "platform/cursors.h"
 #include "platform/menu_bar_view.h"
 #include "platform/menu_model.h"
 #include "platform/menu_resources.h"
-#include "library/library.h"
 
 namespace {
 

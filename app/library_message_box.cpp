@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/message_box.h"
 #include "library/windows1252.h"
+#include "platform/message_box.h"
 
 void LibraryMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
     MessageBox(nullptr, QString::fromStdString(Windows1252ToUtf8(text)),

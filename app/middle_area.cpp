@@ -4,9 +4,9 @@
 #include <QString>
 
 #include "app/player_window.h"
+#include "library/library.h"
 #include "platform/menu_model.h"
 #include "platform/message_box.h"
-#include "library/library.h"
 
 namespace {
 

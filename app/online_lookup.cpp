@@ -8,8 +8,8 @@
 
 #include "app/disc_text.h"
 #include "app/player_window.h"
-#include "library/windows1252.h"
 #include "library/record_texts.h"
+#include "library/windows1252.h"
 #include "lookup/ui/release_choice_dialog.h"
 #include "platform/core/utf8.h"
 #include "platform/message_box.h"

@@ -2,8 +2,8 @@
 // The player as the seek windows see it: its state, its drive and the disc's record.
 #include "app/player_device.h"
 #include "app/player_state.h"
-#include "playback/seek_host.h"
 #include "library/disc_record.h"
+#include "playback/seek_host.h"
 
 class PlayerSeekHost : public SeekHost {
   public:

@@ -12,6 +12,8 @@
 #include "app/player_disks_host.h"
 #include "app/player_panel.h"
 #include "app/player_seek_host.h"
+#include "library/library.h"
+#include "library/library_location.h"
 #include "library_ui/program_disks_window.h"
 #include "platform/core/ini_profile.h"
 #include "platform/cursors.h"
@@ -21,8 +23,6 @@
 #include "platform/win_help.h"
 #include "playback/program_fast_forward.h"
 #include "resources/resource_pictures.h"
-#include "library/library.h"
-#include "library/library_location.h"
 #include "visuals/splash_window.h"
 
 namespace {

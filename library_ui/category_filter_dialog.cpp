@@ -4,11 +4,11 @@
 #include <QPushButton>
 
 #include "common_look/dialog_look.h"
-#include "library_ui/pick_list.h"
-#include "library_ui/record_text.h"
 #include "library/disc_record.h"
 #include "library/library_text.h"
 #include "library/utf8_text.h"
+#include "library_ui/pick_list.h"
+#include "library_ui/record_text.h"
 #include "ui_catfiltr.h"
 
 // A caption without a close box: the dialog is left by OK, Cancel or Escape.

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <string>
 
-#include "library_ui/disk_edit_buffer.h"
 #include "library/disc_record.h"
+#include "library_ui/disk_edit_buffer.h"
 
 class DisksWindowHost;
 class PickList;

@@ -11,6 +11,10 @@
 #include <algorithm>
 
 #include "common_look/dialog_look.h"
+#include "library/disc_summaries.h"
+#include "library/library.h"
+#include "library/library_disc_walk.h"
+#include "library/record_texts.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disk_row_text.h"
 #include "library_ui/disks_window_accessible.h"
@@ -19,10 +23,6 @@
 #include "platform/cursors.h"
 #include "platform/message_box.h"
 #include "resources/resource_pictures.h"
-#include "library/disc_summaries.h"
-#include "library/library.h"
-#include "library/library_disc_walk.h"
-#include "library/record_texts.h"
 
 namespace {
 

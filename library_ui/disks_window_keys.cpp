@@ -4,13 +4,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "library/library.h"
 #include "library_ui/disk_edit_dialog.h"
 #include "library_ui/disks_window.h"
 #include "library_ui/disks_window_accessible.h"
 #include "library_ui/disks_window_host.h"
 #include "library_ui/record_text.h"
 #include "library_ui/yes_no_dialog.h"
-#include "library/library.h"
 
 namespace {
 

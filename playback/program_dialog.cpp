@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common_look/dialog_look.h"
-#include "platform/message_box.h"
 #include "library/utf8_text.h"
+#include "platform/message_box.h"
 #include "ui_progcd.h"
 
 namespace {

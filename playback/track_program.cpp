@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/decimal_digits.h"
-#include "platform/core/random_generator.h"
 #include "library/library_text.h"
 #include "library/record_texts.h"
 #include "library/track_sums.h"
 #include "library/utf8_text.h"
+#include "platform/core/decimal_digits.h"
+#include "platform/core/random_generator.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "disc/track_times.h"
-#include "playback/program_entries.h"
 #include "library/disc_record.h"
+#include "playback/program_entries.h"
 
 class RandomGenerator;
 

@@ -1,7 +1,7 @@
 #include "print/default_printer.h"
 
-#include "platform/core/ini_profile.h"
 #include "library/library_text.h"
+#include "platform/core/ini_profile.h"
 
 namespace {
 

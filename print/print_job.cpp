@@ -5,12 +5,12 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "library/utf8_text.h"
+#include "library/windows1252.h"
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
 #include "print/page_setup_dialog.h"
 #include "print/print_options.h"
-#include "library/utf8_text.h"
-#include "library/windows1252.h"
 
 namespace {
 

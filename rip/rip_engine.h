@@ -27,10 +27,10 @@ struct RipRequest {
     std::string program = "Plavona";
     std::optional<CoverArt> cover;  // the release's front cover, when one was found
     CoverArtUse coverUse = CoverArtUse::Both;
-    bool replayGain = true;  // measured while reading, tagged when the disc is done
+    bool replayGain = true;          // measured while reading, tagged when the disc is done
     std::vector<std::string> notes;  // for the log: where the texts came from, what was missing
     RipFileOpener open = CreatePosixOutputFile;
-    AccurateRipFetcher accurateRip;  // empty: the rip is not checked against the database
+    AccurateRipFetcher accurateRip;    // empty: the rip is not checked against the database
     int retries = kDefaultRipRetries;  // [Rip] Retries=
     // What the result and the log say when the cancel flag stops the rip.
     std::string stoppedMessage = "Saving the disc was cancelled.";

@@ -15,7 +15,7 @@ struct RipFileResult {
     uint32_t crc32 = 0, accurateRipV1 = 0, accurateRipV2 = 0;
     int retries = 0;
     std::vector<DiscFrame> disagreed;  // sectors whose reads never agreed
-    std::string loudness;  // "-6.52 dB, peak 0.981232"; empty when not measured
+    std::string loudness;              // "-6.52 dB, peak 0.981232"; empty when not measured
 };
 
 struct RipLogFacts {

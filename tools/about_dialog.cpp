@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common_look/dialog_look.h"
 #include "platform/core/memory_info.h"
 #include "resources/plavona_resources.h"
-#include "common_look/dialog_look.h"
 #include "ui_about.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
 #include "platform/message_box.h"
 #include "resources/plavona_resources.h"
-#include "common_look/dialog_look.h"
 #include "tools/file_dialog.h"
 #include "tools/tool_slots.h"
 #include "ui_addtool.h"

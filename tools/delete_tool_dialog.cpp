@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "resources/plavona_resources.h"
 #include "common_look/dialog_look.h"
+#include "resources/plavona_resources.h"
 #include "tools/tool_slots.h"
 #include "ui_deletetool.h"
 

@@ -9,9 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "common_look/dialog_look.h"
 #include "platform/message_box.h"
 #include "resources/plavona_resources.h"
-#include "common_look/dialog_look.h"
 #include "tools/file_listing.h"
 #include "ui_fileopen.h"
 #include "ui_filesave.h"

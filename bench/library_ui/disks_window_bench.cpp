@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "library_ui/disks_window.h"
-#include "library_ui/disks_window_host.h"
 #include "library/disc_summaries.h"
 #include "library/library.h"
+#include "library_ui/disks_window.h"
+#include "library_ui/disks_window_host.h"
 #include "support/bench_disc.h"
 
 namespace {

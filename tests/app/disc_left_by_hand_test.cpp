@@ -1,8 +1,8 @@
 // A disc that leaves without the player's Eject, by the tray's own button or by another disc put in
 // over it: what the person typed about it is kept and offered for saving at the next quiet tick,
 // with the question Eject asks, naming the disc.
-#include "player_fixture.h"
 #include "library/library.h"
+#include "player_fixture.h"
 
 namespace {
 

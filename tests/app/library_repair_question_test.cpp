@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player_fixture.h"
 #include "library/library.h"
+#include "player_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "library/library.h"
 #include "platform/menu_bar_view.h"
 #include "platform/menu_model.h"
 #include "player_fixture.h"
-#include "library/library.h"
 #include "visuals/program_displays.h"
 
 using Calls = std::vector<std::string>;

@@ -4,14 +4,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "library/library.h"
+#include "library/record_texts.h"
+#include "library/windows1252.h"
 #include "library_ui/disk_title_edit.h"
 #include "library_ui/disk_title_pane.h"
 #include "library_ui/song_list_window.h"
 #include "library_ui/song_title_edit.h"
 #include "player_fixture.h"
-#include "library/library.h"
-#include "library/record_texts.h"
-#include "library/windows1252.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The library tool with texts in every language: list and export print the originals, and an
 // import keeps them.
-#include "library_tool_fixture.h"
 #include "library/record_texts.h"
+#include "library_tool_fixture.h"
 
 namespace {
 

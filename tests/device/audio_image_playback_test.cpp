@@ -11,6 +11,8 @@
 
 #include "device/audio/audio_transport.h"
 #include "device/audio/wav_file_sink.h"
+#include "device/audio_test_disc.h"
+#include "device/audio_wav_reader.h"
 #include "device/cd_audio.h"
 #include "device/cd_audio_device.h"
 #include "device/virtual/drive_state_file.h"
@@ -18,8 +20,6 @@
 #include "device/virtual/virtual_drive.h"
 #include "disc/disc_time.h"
 #include "support/test_images.h"
-#include "device/audio_test_disc.h"
-#include "device/audio_wav_reader.h"
 
 using namespace audio_test;
 

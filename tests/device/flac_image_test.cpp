@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "device/image_files.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/image_audio_source.h"
-#include "device/image_files.h"
 
 namespace {
 

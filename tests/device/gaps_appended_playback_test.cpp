@@ -9,11 +9,11 @@
 
 #include "device/audio/audio_transport.h"
 #include "device/audio/wav_file_sink.h"
+#include "device/audio_test_disc.h"
+#include "device/audio_wav_reader.h"
 #include "device/virtual/drive_state_file.h"
 #include "device/virtual/virtual_drive.h"
 #include "image_files.h"
-#include "device/audio_test_disc.h"
-#include "device/audio_wav_reader.h"
 
 using namespace audio_test;
 

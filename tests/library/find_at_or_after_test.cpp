@@ -1,6 +1,6 @@
 // The key search that finds the first sort entry at or after a prefix, without a walk.
-#include "library_fixture.h"
 #include "library/disc_keys.h"
+#include "library_fixture.h"
 
 namespace {
 

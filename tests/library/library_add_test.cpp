@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "library_fixture.h"
-#include "store/file_fault_injection.h"
 #include "library/library_check.h"
 #include "library/library_store_calls.h"
+#include "library_fixture.h"
+#include "store/file_fault_injection.h"
 
 namespace {
 

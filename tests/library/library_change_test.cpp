@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "library_fixture.h"
 #include "library/library_check.h"
 #include "library/library_store_calls.h"
+#include "library_fixture.h"
 
 namespace {
 

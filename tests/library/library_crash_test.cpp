@@ -12,10 +12,10 @@
 #include <random>
 #include <sstream>
 
-#include "library_fixture.h"
 #include "library/disc_keys.h"
 #include "library/library.h"
 #include "library/library_check.h"
+#include "library_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "library_fixture.h"
 #include "library/library_check.h"
+#include "library_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/ini_profile.h"
 #include "library/library_location.h"
+#include "platform/core/ini_profile.h"
 #include "support/scoped_windows_directory.h"
 
 namespace {

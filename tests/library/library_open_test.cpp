@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "library_fixture.h"
 #include "library/library.h"
+#include "library_fixture.h"
 #include "store/record_store.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Texts in any language through the library: set, stored, read back after a reopen.
 #include <gtest/gtest.h>
 
-#include "library_fixture.h"
 #include "library/disc_keys.h"
 #include "library/library_text.h"
 #include "library/record_texts.h"
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
+#include "library_fixture.h"
 
 namespace {
 

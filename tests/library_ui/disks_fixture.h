@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "library_ui/disks_window.h"
-#include "library_ui/disks_window_host.h"
 #include "library/library.h"
 #include "library/record_texts.h"
+#include "library_ui/disks_window.h"
+#include "library_ui/disks_window_host.h"
 
 class DisksHost : public DisksWindowHost {
   public:

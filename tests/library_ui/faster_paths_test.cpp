@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "disks_fixture.h"
-#include "library_ui/disk_rows.h"
-#include "library_ui/pick_list.h"
 #include "library/disc_keys.h"
 #include "library/disc_summaries.h"
 #include "library/library.h"
 #include "library/library_export.h"
 #include "library/library_text.h"
+#include "library_ui/disk_rows.h"
+#include "library_ui/pick_list.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
 #include "lookup/lookup_fixtures.h"
+#include "lookup/player_lookup_fixture.h"
 #include "lookup/ui/release_choice_dialog.h"
 #include "platform/core/ini_profile.h"
 #include "platform/menu_bar_view.h"
@@ -29,8 +30,6 @@
 #include "rip_ui/save_disc_dialog.h"
 #include "support/editable_song_list.h"
 #include "support/editable_title_pane.h"
-#include "lookup/player_lookup_fixture.h"
-#include "lookup/ui/release_choice_dialog.h"
 #include "support/modal_driver.h"
 
 namespace {

@@ -8,7 +8,8 @@
 
 inline QByteArray TwoMediaRelease(const std::string& discId) {
     const QByteArray id = QByteArray::fromStdString(discId);
-    return R"json({"id":")json" + id + R"json(","sectors":770,"offset-count":3,"offsets":[190,420,650],
+    return R"json({"id":")json" + id +
+           R"json(","sectors":770,"offset-count":3,"offsets":[190,420,650],
 "releases":[{
  "id":"3a8b6c0e-58f4-4a6c-9e86-6f0d3b1c2a11","title":"Пісні та Songs: 歌の本","status":"Official",
  "quality":"normal","disambiguation":"","packaging":"Jewel Case",
@@ -28,7 +29,8 @@ inline QByteArray TwoMediaRelease(const std::string& discId) {
     {"id":"8c8b7bbc-9bcd-4f3d-8ced-7d8dfe6b4f08","position":2,"number":"2","title":"Not Here","length":200000,
      "recording":{"id":"9d9c8ccd-0cde-4a4e-9dfe-8e9e0f7c5a09","title":"Not Here","length":200000,"isrcs":[]}}]},
   {"position":2,"format":"CD","title":"Live","track-count":3,
-   "discs":[{"id":")json" + id + R"json(","sectors":770,"offset-count":3,"offsets":[190,420,650]}],
+   "discs":[{"id":")json" +
+           id + R"json(","sectors":770,"offset-count":3,"offsets":[190,420,650]}],
    "tracks":[
     {"id":"a1a0f0de-1def-4b5f-8e0f-9f0f1a8d6b10","position":1,"number":"1","title":"Обійми (Embrace)","length":3066,
      "artist-credit":[{"name":"Океан Ельзи","joinphrase":" feat. ","artist":{"id":"1c1a0a45-2a5c-4e6c-9b8c-0d1c8d9a7e01","name":"Океан Ельзи"}},

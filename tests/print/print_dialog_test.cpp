@@ -13,13 +13,13 @@
 #include <functional>
 #include <map>
 
+#include "library/library.h"
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
 #include "print/page_setup_dialog.h"
 #include "print/print_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
-#include "library/library.h"
 #include "support/modal_driver.h"
 #include "support/person_input.h"
 #include "support/template_checks.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "library/library.h"
 #include "platform/message_box.h"
 #include "print/abort_dialog.h"
 #include "print/library_report.h"
@@ -12,7 +13,6 @@
 #include "print/print_dialog.h"
 #include "print/print_job.h"
 #include "recording_printer.h"
-#include "library/library.h"
 #include "support/modal_driver.h"
 
 namespace {

@@ -30,8 +30,8 @@ Rip RipWith(UnreliableSectors unreliable, const fs::path& folder) {
     ScopedWindowsDirectory windir;
     WritePrivateProfileString("MCI", "CDAudio", "virtual", "SYSTEM.INI");
     WritePrivateProfileString("Rip", "Retries", "5", "PLAVONA.INI");
-    EXPECT_TRUE(
-        DriveStateFile(DefaultDriveStateFile()).Insert(WriteImage(folder / "image"), 0, unreliable));
+    EXPECT_TRUE(DriveStateFile(DefaultDriveStateFile())
+                    .Insert(WriteImage(folder / "image"), 0, unreliable));
     std::ostringstream out, err;
     std::atomic<bool> cancel{false};
     Rip rip;
