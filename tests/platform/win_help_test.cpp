@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -85,13 +86,14 @@ TEST_F(HelpWindow, TheDiskMenuTopicTellsOfEachOfItsItems) {
 
 TEST_F(HelpWindow, EscClosesTheHelpWindow) {
     ASSERT_TRUE(WinHelp(nullptr, "PLAVONA.HLP", HELP_CONTEXT, 11));
-    HelpViewer* viewer = OpenHelpViewer();
+    // The window is deleted when it closes, so it is watched through a guarded pointer.
+    QPointer<HelpViewer> viewer = OpenHelpViewer();
     ASSERT_NE(viewer, nullptr);
     viewer->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
     viewer->browser()->setFocus();
     KeyAsPerson(viewer, Qt::Key_Escape);
-    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(viewer.isNull() || !viewer->isVisible()) << "Esc closes the help window";
 }
 
 TEST_F(HelpWindow, HelpOnHelpAndFileNameInAnyCase) {
