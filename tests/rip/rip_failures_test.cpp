@@ -15,18 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Disc {
-    TempFolder temp;
-    DiscImage image = *LoadDiscImage(WriteImage(temp.path() / "image")).image;
-    RipRequest request;
-    Disc() {
-        request.folder = temp.path() / "music";
-        request.texts.artist = "A";
-        request.texts.title = "T";
-        request.texts.songs = {"One", "Two", "Three"};
-    }
-    fs::path Album() const { return temp.path() / "music" / "A" / "T"; }
-};
+using Disc = FixtureDisc;
 
 // Files that accept `budget` bytes in all, then fail as a full disk does.
 class FillingDisk {

@@ -26,6 +26,7 @@
 
 #include "device/cd_drive.h"
 #include "device/virtual/disc_image.h"
+#include "rip/rip_engine.h"
 
 namespace rip_test {
 
@@ -257,5 +258,20 @@ inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// The fixture's image in a folder of its own, with a request that saves it as "A" / "T" into its
+// music folder.
+struct FixtureDisc {
+    TempFolder temp;
+    DiscImage image = *LoadDiscImage(WriteImage(temp.path() / "image")).image;
+    RipRequest request;
+    FixtureDisc() {
+        request.folder = temp.path() / "music";
+        request.texts.artist = "A";
+        request.texts.title = "T";
+        request.texts.songs = {"One", "Two", "Three"};
+    }
+    std::filesystem::path Album() const { return temp.path() / "music" / "A" / "T"; }
+};
 
 }  // namespace rip_test

@@ -20,18 +20,8 @@ namespace {
 const std::vector<std::string> kWholeRip = {"00 Hidden Track.flac", "01 One.flac", "02 Two.flac",
                                             "03 Three.flac",        "T.cue",       "T.log"};
 
-struct Disc {
-    TempFolder temp;
-    DiscImage image = *LoadDiscImage(WriteImage(temp.path() / "image")).image;
-    RipRequest request;
-    Disc() {
-        request.folder = temp.path() / "music";
-        request.texts.artist = "A";
-        request.texts.title = "T";
-        request.texts.songs = {"One", "Two", "Three"};
-        request.stoppedMessage = "Saving the disc was stopped.";
-    }
-    fs::path Album() const { return temp.path() / "music" / "A" / "T"; }
+struct Disc : FixtureDisc {
+    Disc() { request.stoppedMessage = "Saving the disc was stopped."; }
     // Stopped as track 2 is under way: the hidden track and track 1 are finished.
     RipResult RipAndStopInTrack2() {
         ImageRipSource source(image);
