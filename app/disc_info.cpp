@@ -2,6 +2,7 @@
 // its texts were edited, written back by SaveDisc.
 #include "app/disc_text.h"
 #include "app/player_window.h"
+#include "library/disc_facts_release.h"
 #include "library/library.h"
 #include "library/record_texts.h"
 #include "library/utf8_text.h"
@@ -32,14 +33,11 @@ void PlayerWindow::LoadDiscRecord() {
         savedRecord_ = record_;
     }
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = ShownText(record_, SongField(k));
+        savedTitles_[k - 1] = WholeText(record_, SongField(k));
     }
     discKnown_ = known;
     if (known) {
-        pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
-                     FieldText(record_, kTitleField, kPaneFieldLength));
-        arrivedArtist_ = pane_.Artist();
-        arrivedTitle_ = pane_.Title();
+        ShowRecordTexts();
         return;
     }
     // A disc the library does not know shows what it says about itself. The record stays empty,
@@ -48,12 +46,22 @@ void PlayerWindow::LoadDiscRecord() {
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
         savedTitles_[k - 1] = text.songs[k - 1];
     }
-    pane_.Create(CutToCharacters(text.artist, kPaneFieldLength),
-                 CutToCharacters(text.title, kPaneFieldLength));
-    arrivedArtist_ = pane_.Artist();
-    arrivedTitle_ = pane_.Title();
+    ShowArrivedTexts(text.artist, text.title);
     // Looked up online too; the answer fills the fields later, unless the user typed first.
     LookUpDisc(false);
+}
+
+void PlayerWindow::ShowArrivedTexts(const std::string& artist, const std::string& title) {
+    wholeArtist_ = artist;
+    wholeTitle_ = title;
+    pane_.Create(CutToCharacters(artist, kPaneFieldLength),
+                 CutToCharacters(title, kPaneFieldLength));
+    arrivedArtist_ = pane_.Artist();
+    arrivedTitle_ = pane_.Title();
+}
+
+void PlayerWindow::ShowRecordTexts() {
+    ShowArrivedTexts(WholeText(record_, kArtistField), WholeText(record_, kTitleField));
 }
 
 void PlayerWindow::ClearDiscRecord() {
@@ -65,6 +73,8 @@ void PlayerWindow::ClearDiscRecord() {
     record_ = DiscRecord{};
     savedRecord_ = record_;
     savedTitles_ = {};
+    wholeArtist_.clear();
+    wholeTitle_.clear();
 }
 
 PlayerWindow::DiscInfoChange PlayerWindow::ChangedDiscInfo() const {
@@ -104,15 +114,24 @@ const char* PlayerWindow::SaveQuestion(DiscInfoChange change) {
 DiscRecord PlayerWindow::TypedRecord() const {
     // A text the record's one-byte characters cannot hold is stored as its Latin form, and
     // the original beside it (record_texts.h).
+    // A field that still shows the start of the text it was filled with keeps that text whole.
     DiscRecord record = record_;
-    SetRecordText(record, kArtistField, pane_.Artist());
-    SetRecordText(record, kTitleField, pane_.Title());
+    SetRecordText(record, kArtistField,
+                  WholeUnlessEdited(wholeArtist_, pane_.Artist(), kPaneFieldLength));
+    SetRecordText(record, kTitleField,
+                  WholeUnlessEdited(wholeTitle_, pane_.Title(), kPaneFieldLength));
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
-        SetRecordText(record, SongField(k), songs_.SongTitle(k));
+        SetRecordText(
+            record, SongField(k),
+            WholeUnlessEdited(savedTitles_[k - 1], songs_.SongTitle(k), kSongFieldLength));
         record.songTable[k - 1].times = state_.trackTable[k];
     }
     record.songCount = static_cast<uint8_t>(tracks);
+    // The release the person chose is kept with the disc in the same commit as its texts.
+    if (chosenReleaseDisc_ == discSerial_) {
+        record.facts = DiscFactsOfRelease(chosenRelease_, record.facts);
+    }
     return record;
 }
 
@@ -144,8 +163,10 @@ void PlayerWindow::SaveDisc() {
     if (StoreDisc(record_, savedRecord_, state_.trackTable)) {
         savedRecord_ = record_;
         for (int k = 1; k <= record_.songCount; ++k) {
-            savedTitles_[k - 1] = ShownText(record_, SongField(k));
+            savedTitles_[k - 1] = WholeText(record_, SongField(k));
         }
+        wholeArtist_ = WholeText(record_, kArtistField);
+        wholeTitle_ = WholeText(record_, kTitleField);
     }
 }
 
@@ -158,10 +179,9 @@ void PlayerWindow::ReloadEditedDisc(int32_t recordNumber) {
         savedRecord_ = record_;
     }
     // The pane made again holds the record's texts, or empty fields when it has none.
-    pane_.Create(FieldText(record_, kArtistField, kPaneFieldLength),
-                 FieldText(record_, kTitleField, kPaneFieldLength));
+    ShowRecordTexts();
     for (int k = 1; k <= std::min<int>(state_.tracksOnDisc, kMaxTracks); ++k) {
-        savedTitles_[k - 1] = ShownText(record_, SongField(k));
+        savedTitles_[k - 1] = WholeText(record_, SongField(k));
     }
     CreateSongList();
 }

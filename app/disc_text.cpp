@@ -14,3 +14,8 @@ DiscTextFields DiscTextFieldsOf(const CdText& text) {
     }
     return fields;
 }
+
+std::string WholeUnlessEdited(const std::string& whole, const std::string& shown,
+                              std::size_t fieldLength) {
+    return shown == CutToCharacters(whole, fieldLength) ? whole : shown;
+}

@@ -185,19 +185,12 @@ void PlayerWindow::FillFromLookup(const FoundRelease& release) {
     for (int k = 1; k <= kMaxTracks; ++k) {
         savedTitles_[k - 1] = k <= tracks ? fields.songs[k - 1] : std::string();
     }
-    pane_.Create(CutToCharacters(fields.artist, kPaneFieldLength),
-                 CutToCharacters(fields.title, kPaneFieldLength));
-    arrivedArtist_ = pane_.Artist();
-    arrivedTitle_ = pane_.Title();
+    ShowArrivedTexts(fields.artist, fields.title);
     // A category the user gave the disc stays; an empty one takes the first genre found.
     if (record_.category.empty() && !release.category.isEmpty()) {
         SetRecordText(record_, kCategoryField, release.category.toStdString());
     }
     CreateSongList();
-    if (chosenRelease_.releaseId != release.facts.releaseId || chosenReleaseDisc_ != discSerial_) {
-        chosenCover_.reset();
-        chosenCoverFile_.clear();
-    }
     chosenRelease_ = release.facts;
     chosenReleaseDisc_ = discSerial_;
     LogLine(QStringLiteral("filled from %1: %2 / %3")

@@ -237,11 +237,18 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // The chosen release's front cover for a rip of the disc, fetched once; `notes` say why none
     // came.
     std::optional<CoverArt> CoverForRip(std::vector<std::string>& notes);
+    // The release the person chose for the disc in the drive: in this session, else the one saved
+    // with the disc; Empty() when there is none.
+    ReleaseFacts ReleaseOfDisc() const;
     bool FieldsAsArrived() const;
     bool FieldsEmpty() const;
     static const char* SaveQuestion(DiscInfoChange change);
     // The disc in the drive's record with what the person typed in the pane and the song list.
     DiscRecord TypedRecord() const;
+    // Makes the title pane with `artist` and `title` (cut to its fields) as the disc's arrival
+    // texts; ShowRecordTexts with the record's.
+    void ShowArrivedTexts(const std::string& artist, const std::string& title);
+    void ShowRecordTexts();
     // Adds `record` under the identity of `table`, or changes the disc found there (from
     // `saved`); the disks window shows it. True when stored; a failure was shown.
     bool StoreDisc(const DiscRecord& record, const DiscRecord& saved, const TrackTable& table);
@@ -292,8 +299,10 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     DiscRecord record_;
     DiscRecord savedRecord_;
     SongTitles savedTitles_{};
-    // The pane's fields as the disc's arrival (or the last online lookup) filled them.
+    // The pane's fields as the disc's arrival (or the last online lookup) filled them, and the
+    // texts they were filled from, which may be longer than the fields.
     std::string arrivedArtist_, arrivedTitle_;
+    std::string wholeArtist_, wholeTitle_;
     // Counts the discs that came and went, so that an answer about one is never applied to another.
     int discSerial_ = 0;
     // The release the person chose for the disc of `chosenReleaseDisc_` (a disc serial), for
@@ -304,6 +313,8 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // desktop's media controls (release_cover.cpp).
     std::optional<CoverArt> chosenCover_;
     std::string chosenCoverFile_;
+    int coverDisc_ = -1;        // the disc serial the cover was fetched for
+    std::string coverRelease_;  // and its release
     bool fetchingCover_ = false;
     // An automatic lookup that failed was told in a message: later ones go to stderr only.
     bool lookupFailureTold_ = false;

@@ -1,6 +1,6 @@
-// The front cover of the release the person chose for the disc: fetched when the disc is first
-// saved as files, embedded and written with the rip, and shown by the desktop's media controls
-// while the disc is in the drive.
+// The front cover of the release the person chose for the disc (now or when it was saved): fetched
+// when the disc is first saved as files, embedded and written with the rip, and shown by the
+// desktop's media controls while the disc is in the drive.
 #include <QDir>
 #include <QStandardPaths>
 
@@ -9,17 +9,19 @@
 #include "platform/core/atomic_file.h"
 
 std::optional<CoverArt> PlayerWindow::CoverForRip(std::vector<std::string>& notes) {
-    if (chosenReleaseDisc_ != discSerial_ || chosenRelease_.releaseId.empty()) {
+    const ReleaseFacts release = ReleaseOfDisc();
+    if (release.releaseId.empty()) {
         return std::nullopt;
     }
-    if (chosenCover_) {
+    if (chosenCover_ && coverDisc_ == discSerial_ && coverRelease_ == release.releaseId) {
         return chosenCover_;
     }
+    chosenCover_.reset();
+    chosenCoverFile_.clear();
     const int disc = discSerial_;
     fetchingCover_ = true;
     QtLookupClock clock;
-    const CoverFetched fetched =
-        FetchCoverNow(ReadCoverArtServer(), chosenRelease_.releaseId, clock);
+    const CoverFetched fetched = FetchCoverNow(ReadCoverArtServer(), release.releaseId, clock);
     fetchingCover_ = false;
     if (!fetched.cover) {
         notes.push_back(fetched.note);  // for the rip's log; the rip goes on without
@@ -29,13 +31,15 @@ std::optional<CoverArt> PlayerWindow::CoverForRip(std::vector<std::string>& note
         return std::nullopt;  // the disc left while its cover came
     }
     chosenCover_ = fetched.cover;
+    coverDisc_ = disc;
+    coverRelease_ = release.releaseId;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
         folder = QDir::tempPath();
     }
     // Named by the release id, which holds only hex digits and dashes.
     const std::string file = QDir(folder).filePath(QStringLiteral("plavona-cover-")).toStdString() +
-                             chosenRelease_.releaseId + "." +
+                             release.releaseId + "." +
                              (chosenCover_->kind == CoverImageKind::Png ? "png" : "jpg");
     if (ReplaceFileAtomically(file, chosenCover_->bytes)) {
         chosenCoverFile_ = file;
@@ -44,5 +48,7 @@ std::optional<CoverArt> PlayerWindow::CoverForRip(std::vector<std::string>& note
 }
 
 std::string PlayerWindow::CoverFile() const {
-    return chosenReleaseDisc_ == discSerial_ && chosenCover_ ? chosenCoverFile_ : std::string();
+    return coverDisc_ == discSerial_ && chosenCover_ && coverRelease_ == ReleaseOfDisc().releaseId
+               ? chosenCoverFile_
+               : std::string();
 }

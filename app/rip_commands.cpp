@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "accuraterip/accuraterip_fetch.h"
+#include "app/disc_text.h"
 #include "app/player_window.h"
 #include "device/cd_audio_driver.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/drive_state_file.h"
+#include "library/disc_facts_release.h"
 #include "library/record_texts.h"
 #include "library/utf8_text.h"
 #include "library_ui/song_list.h"
@@ -27,12 +29,6 @@ namespace {
 const QString kSaveCaption = QStringLiteral("Save Disc as Files");
 const QString kOpenCaption = QStringLiteral("Open Disc Image");
 
-// The library's full text where the field shows it unchanged (the field may be shorter than the
-// record's), else the field as the user left it.
-std::string Unedited(const std::string& stored, const std::string& shown, size_t fieldLength) {
-    return shown == CutToCharacters(stored, fieldLength) ? stored : shown;
-}
-
 // A field filled from the chosen release shows its text cut to the field's width; the tags take it
 // whole while the field still begins as it.
 void WholeWhereCut(std::string& text, const std::string& whole, size_t fieldLength) {
@@ -50,25 +46,33 @@ bool VirtualDriveInUse() {
 
 }  // namespace
 
+ReleaseFacts PlayerWindow::ReleaseOfDisc() const {
+    if (chosenReleaseDisc_ == discSerial_) {
+        return chosenRelease_;
+    }
+    return ReleaseFactsOfDisc(record_.facts);
+}
+
 RipTexts PlayerWindow::RipTextsOfDisc() const {
     // The texts as people wrote them (the originals the library keeps beside its Latin forms);
     // tags and file names are UTF-8.
     RipTexts texts;
-    texts.artist = Unedited(ShownText(record_, kArtistField), pane_.Artist(), kPaneFieldLength);
-    texts.title = Unedited(ShownText(record_, kTitleField), pane_.Title(), kPaneFieldLength);
-    texts.genre = ShownText(record_, kCategoryField);
+    texts.artist = WholeUnlessEdited(wholeArtist_, pane_.Artist(), kPaneFieldLength);
+    texts.title = WholeUnlessEdited(wholeTitle_, pane_.Title(), kPaneFieldLength);
+    texts.genre = WholeText(record_, kCategoryField);
     const int tracks = std::clamp<int>(state_.tracksOnDisc, 0, kMaxTracks);
     for (int k = 1; k <= tracks; ++k) {
         texts.songs.push_back(
-            Unedited(ShownText(record_, SongField(k)), songs_.SongTitle(k), kSongFieldLength));
+            WholeUnlessEdited(savedTitles_[k - 1], songs_.SongTitle(k), kSongFieldLength));
     }
-    if (chosenReleaseDisc_ == discSerial_) {
-        WholeWhereCut(texts.artist, chosenRelease_.artist, kPaneFieldLength);
-        WholeWhereCut(texts.title, chosenRelease_.title, kPaneFieldLength);
-        for (size_t k = 0; k < texts.songs.size() && k < chosenRelease_.tracks.size(); ++k) {
-            WholeWhereCut(texts.songs[k], chosenRelease_.tracks[k].title, kSongFieldLength);
+    const ReleaseFacts release = ReleaseOfDisc();
+    if (!release.Empty()) {
+        WholeWhereCut(texts.artist, release.artist, kPaneFieldLength);
+        WholeWhereCut(texts.title, release.title, kPaneFieldLength);
+        for (size_t k = 0; k < texts.songs.size() && k < release.tracks.size(); ++k) {
+            WholeWhereCut(texts.songs[k], release.tracks[k].title, kSongFieldLength);
         }
-        AddReleaseFacts(chosenRelease_, texts);
+        AddReleaseFacts(release, texts);
     }
     return texts;
 }

@@ -32,6 +32,7 @@ enum Tag : uint8_t {
     kIsrcTag,
     kRipSheetTag,
     kRipVerdictTag,
+    kWholeTextTag,
 };
 
 using Chunk = std::array<uint8_t, kDiscFactsChunkSize>;
@@ -232,6 +233,17 @@ DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record
         }
     }
     entry.facts = record.facts;
+    // A whole text whose field was changed since is not kept.
+    std::vector<std::string>& whole = entry.facts.wholeTexts;
+    whole.resize(std::min<std::size_t>(whole.size(), kRecordTextFields));
+    for (std::size_t field = 0; field < whole.size(); ++field) {
+        if (!whole[field].empty() && !CurrentWholeText(record, static_cast<int>(field))) {
+            whole[field].clear();
+        }
+    }
+    while (!whole.empty() && whole.back().empty()) {
+        whole.pop_back();
+    }
     // The check sums the whole record: only an entry that will be written needs it.
     if (!entry.Empty()) {
         entry.recordCheck = RecordCheck(record);
@@ -269,6 +281,8 @@ std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
     PutTrackItems(out, kTrackIdTag, f.trackIds);
     PutTrackItems(out, kRecordingIdTag, f.recordingIds);
     PutTrackItems(out, kIsrcTag, f.isrcs);
+    // Numbered from 1 as tracks are, so that field 0 (the artist) is never a zero byte.
+    PutTrackItems(out, kWholeTextTag, f.wholeTexts);
     return out;
 }
 
@@ -289,7 +303,8 @@ bool DecodeDiscFacts(const std::string& payload, DiscFactsEntry& entry) {
         }
         std::string bytes = payload.substr(at, length);
         at += length;
-        const bool trackItem = tag == kTrackIdTag || tag == kRecordingIdTag || tag == kIsrcTag;
+        const bool trackItem =
+            tag == kTrackIdTag || tag == kRecordingIdTag || tag == kIsrcTag || tag == kWholeTextTag;
         if ((tag == kOriginalTag || trackItem) && bytes.empty()) {
             return false;
         }
@@ -331,13 +346,16 @@ bool DecodeDiscFacts(const std::string& payload, DiscFactsEntry& entry) {
                 break;
             case kTrackIdTag:
             case kRecordingIdTag:
-            case kIsrcTag: {
-                if (first == 0 || first > 99) {
+            case kIsrcTag:
+            case kWholeTextTag: {
+                const int most = tag == kWholeTextTag ? kRecordTextFields : 99;
+                if (first == 0 || first > most) {
                     return false;
                 }
                 auto& values = tag == kTrackIdTag       ? f.trackIds
                                : tag == kRecordingIdTag ? f.recordingIds
-                                                        : f.isrcs;
+                               : tag == kIsrcTag        ? f.isrcs
+                                                        : f.wholeTexts;
                 SetTrackItem(values, first, bytes.substr(1));
                 break;
             }

@@ -37,6 +37,7 @@
 //     6  label                7  catalogue number    8  barcode
 //     9  track id            10  recording id       11  ISRC  (each: track 1..99 (1), the text)
 //    12  rip sheet           13  rip verdict
+//    14  whole text: field + 1 (1..54) (1), then the text longer than the field (UTF-8)
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -69,6 +69,7 @@ constexpr Named kNames[] = {
     {"isrc", nullptr, &DiscFacts::isrcs},
     {"ripSheet", &DiscFacts::ripSheet, nullptr},
     {"ripVerdict", &DiscFacts::ripVerdict, nullptr},
+    {"text", nullptr, &DiscFacts::wholeTexts},  // text.N: field N - 1, the artist text.1
 };
 
 constexpr std::size_t kMostTracks = 99;

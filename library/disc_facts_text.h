@@ -2,7 +2,8 @@
 // A disc's facts (disc_facts.h) as a line of the library's export text. The line stands in a block
 // of its own just before the disc's block: "@facts", then for each fact a tab and "name=value"
 // (release, releaseGroup, artist, date, label, catalogue, barcode, track.N, recording.N, isrc.N,
-// ripSheet, ripVerdict; N the track, 1..99). In a value "%" is written "%25", a tab "%09", CR
+// ripSheet, ripVerdict; N the track, 1..99; text.N, the whole text of field N - 1 (1..54), the
+// artist text.1). In a value "%" is written "%25", a tab "%09", CR
 // "%0D" and LF "%0A". A reader that does not know the form takes the block for a malformed disc
 // and passes over it, and the disc after it reads as before; names it does not know are passed
 // over by this reader.

@@ -76,12 +76,41 @@ std::string ShownText(const DiscRecord& record, int field) {
     return Windows1252ToUtf8(RecordFieldBytes(record, field));
 }
 
+const std::string* CurrentWholeText(const DiscRecord& record, int field) {
+    const std::vector<std::string>& whole = record.facts.wholeTexts;
+    if (!ValidField(field) || static_cast<std::size_t>(field) >= whole.size() ||
+        whole[field].empty()) {
+        return nullptr;
+    }
+    const std::string& text = whole[field];
+    const std::size_t width = RecordFieldWidth(field);
+    if (CharacterCount(text) <= width || CutToCharacters(text, width) != ShownText(record, field)) {
+        return nullptr;
+    }
+    return &text;
+}
+
+std::string WholeText(const DiscRecord& record, int field) {
+    if (const std::string* whole = CurrentWholeText(record, field)) {
+        return *whole;
+    }
+    return ShownText(record, field);
+}
+
 void SetRecordText(DiscRecord& record, int field, std::string_view utf8) {
     if (!ValidField(field)) {
         return;
     }
     const std::size_t width = RecordFieldWidth(field);
-    const std::string text = CutToCharacters(AsUtf8(utf8), width);
+    const std::string whole = AsUtf8(utf8);
+    const std::string text = CutToCharacters(whole, width);
+    if (text.size() != whole.size()) {
+        std::vector<std::string>& kept = record.facts.wholeTexts;
+        if (kept.size() <= static_cast<std::size_t>(field)) {
+            kept.resize(static_cast<std::size_t>(field) + 1);
+        }
+        kept[field] = CutToCharacters(whole, kLongestWholeText);
+    }
     std::string oneByte = OneByteForm(text, width);
     auto& texts = record.originals.texts;
     std::erase_if(texts, [field](const OriginalText& original) { return original.field == field; });

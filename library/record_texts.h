@@ -21,8 +21,19 @@ std::string& RecordFieldBytes(DiscRecord& record, int field);
 std::string ShownText(const DiscRecord& record, int field);
 
 // Sets field `field` to `utf8` (taken as Windows-1252 when it is not well-formed UTF-8), cut to
-// the field's width in characters.
+// the field's width in characters. A longer text is kept whole beside it (DiscFacts::wholeTexts),
+// up to kLongestWholeText characters.
 void SetRecordText(DiscRecord& record, int field, std::string_view utf8);
+
+// Texts come from lookups, CD-Text and sheets, all of them bounded; this bounds what a disc keeps.
+inline constexpr std::size_t kLongestWholeText = 255;
+
+// The whole text of `field` while the field still shows its beginning, else null.
+const std::string* CurrentWholeText(const DiscRecord& record, int field);
+
+// The text as it was given, longer than the field where it was: the whole text that still counts,
+// else ShownText.
+std::string WholeText(const DiscRecord& record, int field);
 
 // The one place where texts read from outside become the record's: every text field of `record`
 // holds UTF-8 (as an import reads it) and is set as SetRecordText sets it.

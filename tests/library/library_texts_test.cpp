@@ -12,12 +12,14 @@
 #include <span>
 
 #include "library/disc_facts_store.h"
+#include "library/disc_facts_text.h"
 #include "library/latin_form.h"
 #include "library/library_check.h"
 #include "library/library_disc_facts.h"
 #include "library/library_texts.h"
 #include "library/record_texts.h"
 #include "library/text_companion.h"
+#include "library/utf8_text.h"
 #include "library_fixture.h"
 #include "store/file_fault_injection.h"
 
@@ -183,6 +185,47 @@ TEST_F(LibraryTexts, AnEntryLongerThanAChunkIsKeptWhole) {
     EXPECT_EQ(ShownText(read, SongField(12)), ShownText(disc, SongField(12)));
     EXPECT_EQ(read.facts.ripSheet, disc.facts.ripSheet);
     EXPECT_TRUE(CheckOpenLibrary().empty());
+}
+
+// A text longer than its field (a looked-up artist, a sheet's song) gives the field its first
+// characters and is kept whole with the disc, through the store, the export line and a change of
+// another field; a field changed since shows its own text and no longer keeps the old one.
+TEST_F(LibraryTexts, ATextLongerThanItsFieldIsKeptWholeWhileTheFieldShowsItsStart) {
+    const std::string artist = "Ana Mora & Los Vientos del Sur y la Orquesta de Lima";
+    const std::string song = "Песня о друге из кинофильма Вертикаль, записанная вживую в Москве";
+    DiscRecord disc = MakeDisc("", "Title", 2, 1);
+    SetRecordText(disc, kArtistField, artist);
+    SetRecordText(disc, SongField(2), song);
+    SetRecordText(disc, kTitleField, "Exactly thirty characters long");
+    const int32_t n = MustAdd(disc);
+    Reopen();
+    DiscRecord read = Read(n);
+    EXPECT_EQ(read.artist, "Ana Mora & Los Vientos del Sur");
+    EXPECT_EQ(WholeText(read, kArtistField), artist);
+    EXPECT_EQ(ShownText(read, SongField(2)), CutToCharacters(song, 50));
+    EXPECT_EQ(WholeText(read, SongField(2)), song);
+    EXPECT_EQ(WholeText(read, kTitleField), "Exactly thirty characters long");
+    EXPECT_EQ(WholeText(read, SongField(1)), ShownText(read, SongField(1)));
+    EXPECT_TRUE(CheckOpenLibrary().empty());
+
+    DiscFacts parsed;
+    ASSERT_TRUE(ParseDiscFactsLine(DiscFactsLine(read.facts), parsed));
+    EXPECT_EQ(parsed, read.facts) << DiscFactsLine(read.facts);
+
+    // The artist typed anew: the song stays whole, the old artist is not kept.
+    DiscRecord changed = read;
+    SetRecordText(changed, kArtistField, "Ana Mora");
+    ASSERT_TRUE(LibraryUpdateDisc(changed, read, n).stored);
+    Reopen();
+    read = Read(n);
+    EXPECT_EQ(WholeText(read, kArtistField), "Ana Mora");
+    EXPECT_EQ(WholeText(read, SongField(2)), song);
+    ASSERT_EQ(OnDisk().size(), 1u);
+    const std::vector<std::string> kept = OnDisk()[0].facts.wholeTexts;
+    EXPECT_TRUE(kept.empty() || kept[kArtistField].empty());
+    // A field set as bytes by code that knows nothing of whole texts shows its bytes.
+    RecordFieldBytes(read, SongField(2)) = "Other";
+    EXPECT_EQ(WholeText(read, SongField(2)), "Other");
 }
 
 TEST_F(LibraryTexts, ALibraryWithoutTheStoreOpensWithItsLatinForms) {

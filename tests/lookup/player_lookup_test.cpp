@@ -17,6 +17,7 @@
 #include "app/mpris/mpris_snapshot.h"
 #include "app/player_window.h"
 #include "device/cd_audio.h"
+#include "library/record_texts.h"
 #include "lookup/disc_lookup.h"
 #include "lookup/local_http_server.h"
 #include "lookup/lookup_fixtures.h"
@@ -72,7 +73,9 @@ TEST_F(PlayerLookup, AnUnknownDiscIsFilledWhilePlayingAndSavedOnlyWhenAsked) {
 
     window_->RunCommand(kSaveDiskInfoItem);
     EXPECT_EQ(window_->State().libraryRecordCount, 1);
-    EXPECT_EQ(window_->Record().artist, kShownArtist);
+    // The record's field holds 30 characters, one more than the pane shows; the rest is kept.
+    EXPECT_EQ(window_->Record().artist, kShownArtist + "r");
+    EXPECT_EQ(WholeText(window_->Record(), kArtistField), "Ella Fitzgerald & Louis Armstrong");
     EXPECT_EQ(window_->Record().category, "vocal jazz");
     EXPECT_EQ(window_->Record().songTable[1].songTitle, "Song 2");
 
