@@ -233,6 +233,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     const auto indexes = LibraryIndexSpecs();
     const int32_t partRecord = PartRecordAtTheEnd(libraryPath);
+    const std::optional<uint64_t> factsMark = LibraryFactsMark(libraryPath);
     std::vector<int32_t> live;
     RecordStore* store = StoreOpenForRebuild(libraryPath, static_cast<int32_t>(kDiscRecordSize),
                                              indexes, live, report.backups);
@@ -250,15 +251,17 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         Calls::SetLastError(report.errorCode);
         return report;
     }
-    const LibraryTextsRepair texts =
-        RepairLibraryTexts(libraryPath, live, [store](int32_t n, DiscRecord& record) {
+    const LibraryTextsRepair texts = RepairLibraryTexts(
+        libraryPath, live,
+        [store](int32_t n, DiscRecord& record) {
             DiscRecordBytes bytes{};
             if (!Calls::ReadRecord(store, n, bytes)) {
                 return false;
             }
             record = ParseDiscRecord(bytes);
             return true;
-        });
+        },
+        factsMark);
     for (const std::string& copy : report.backups) {
         if (copy.find(".DAT.BAK") != std::string::npos) {
             // The blank records were freed on purpose and named as such.

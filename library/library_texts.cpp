@@ -7,6 +7,7 @@
 #include <set>
 
 #include "library/disc_facts_store.h"
+#include "library/facts_store_mark.h"
 #include "library/latin_form.h"
 #include "library/record_texts.h"
 #include "library/text_companion.h"
@@ -45,6 +46,54 @@ void Written(int write) {
 
 std::string LegacyPath(const std::string& libraryPath) {
     return MakeStoreFileName(SplitStoreName(libraryPath).data, kTextCompanionExtension);
+}
+
+std::string MainDataFile(const std::string& libraryPath) {
+    return MakeStoreFileName(SplitStoreName(libraryPath).data, kDataFileExtension);
+}
+
+std::string FactsDataFile(const std::string& libraryPath) {
+    return DiscFactsStoreName(libraryPath) + "." + std::string(kDataFileExtension);
+}
+
+// A library whose data file carries a mark had a facts store: the store must be there, with the
+// same mark. False, naming the store's file, when it is missing or another library's.
+bool StoreIsTheLibrarys(int32_t& code, std::string& problem) {
+    std::optional<uint64_t> ours;
+    std::optional<uint64_t> theirs;
+    if (!ReadFactsMark(MainDataFile(texts.libraryPath), ours) || !ours) {
+        return true;  // never had a store, or from before the mark; the store's own open says more
+    }
+    const std::string file = FactsDataFile(texts.libraryPath);
+    if (!DiscFactsStoreExists(texts.libraryPath)) {
+        code = kLibraryTextsDamaged;
+        problem = file + " is missing";
+        return false;
+    }
+    if (!ReadFactsMark(file, theirs) || theirs != ours) {
+        code = kLibraryTextsDamaged;
+        problem = file + " is not this library's";
+        return false;
+    }
+    return true;
+}
+
+// Gives the library and its store one mark: the store's first, so that a crash between the two
+// leaves a store that the next open for writing takes as the library's. `fresh` gives a new id
+// (after a repair, so that a store once another library's no longer passes as that one's).
+bool MarkStore(bool fresh) {
+    const std::string main = MainDataFile(texts.libraryPath);
+    const std::string facts = FactsDataFile(texts.libraryPath);
+    std::optional<uint64_t> ours;
+    std::optional<uint64_t> theirs;
+    if (!ReadFactsMark(main, ours) || !ReadFactsMark(facts, theirs)) {
+        return false;
+    }
+    const uint64_t id = fresh    ? NewFactsMarkId()
+                        : ours   ? *ours
+                        : theirs ? *theirs
+                                 : NewFactsMarkId();
+    return (theirs == id || WriteFactsMark(facts, id)) && (ours == id || WriteFactsMark(main, id));
 }
 
 std::span<const uint8_t> BytesOf(const std::string& bytes) {
@@ -119,6 +168,15 @@ bool ReadLegacy(const FileContents& contents, std::vector<TextCompanionEntry>& e
     return true;
 }
 
+bool MarkStoreOr(int32_t& code, std::string& problem) {
+    if (MarkStore(false)) {
+        return true;
+    }
+    code = kStoreIoError;
+    problem = FactsDataFile(texts.libraryPath) + " cannot be marked as this library's";
+    return false;
+}
+
 bool OpenStoreForWriting(int32_t& code, std::string& problem) {
     const std::string& path = texts.libraryPath;
     const FileContents legacy = ReadWholeFile(LegacyPath(path));
@@ -138,14 +196,14 @@ bool OpenStoreForWriting(int32_t& code, std::string& problem) {
             problem = LegacyPath(path) + " cannot be carried over";
             return false;
         }
-        return true;
+        return MarkStoreOr(code, problem);
     }
     if (!DiscFactsStoreExists(path)) {
         return true;  // made by the first change that has facts to keep
     }
     texts.store = OpenDiscFactsStore(path, false);
     if (texts.store != nullptr) {
-        return true;
+        return MarkStoreOr(code, problem);  // a store from before the mark gets it now
     }
     code = LastStoreStatus().errorCode;
     if (code == kStoreFileNotFound || code == kStoreAccessRefused || code == kStoreNoPermission) {
@@ -163,7 +221,7 @@ bool OpenStoreForWriting(int32_t& code, std::string& problem) {
         problem = DiscFactsStoreName(path) + " cannot be rebuilt";
         return false;
     }
-    return true;
+    return MarkStoreOr(code, problem);  // the rebuild cleared the store's mark
 }
 
 bool OpenStoreForReading(int32_t& code, std::string& problem) {
@@ -230,7 +288,8 @@ bool OpenLibraryTexts(const std::string& libraryPath, bool forReading, int32_t& 
     texts.libraryPath = libraryPath;
     texts.forReading = forReading;
     const bool opened =
-        forReading ? OpenStoreForReading(code, problem) : OpenStoreForWriting(code, problem);
+        StoreIsTheLibrarys(code, problem) &&
+        (forReading ? OpenStoreForReading(code, problem) : OpenStoreForWriting(code, problem));
     if (!opened) {
         CloseLibraryTexts();
         return false;
@@ -303,6 +362,10 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         if (!CreateDiscFactsStore(texts.libraryPath) ||
             (texts.store = OpenDiscFactsStore(texts.libraryPath, false)) == nullptr) {
             code = LastStoreStatus().errorCode;
+            return false;
+        }
+        if (!MarkStore(false)) {
+            code = kStoreIoError;
             return false;
         }
     }
@@ -448,7 +511,9 @@ std::vector<std::string> CheckLibraryTexts(
     return faults;
 }
 
-LibraryTextsRepair RepairLibraryTexts(
+namespace {
+
+LibraryTextsRepair RepairEntries(
     const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
     const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord) {
     LibraryTextsRepair report;
@@ -521,5 +586,39 @@ LibraryTextsRepair RepairLibraryTexts(
             texts.store = OpenDiscFactsStore(libraryPath, false);
         }
     }
+    return report;
+}
+
+}  // namespace
+
+std::optional<uint64_t> LibraryFactsMark(const std::string& libraryPath) {
+    std::optional<uint64_t> mark;
+    ReadFactsMark(MainDataFile(libraryPath), mark);
+    return mark;
+}
+
+LibraryTextsRepair RepairLibraryTexts(
+    const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
+    const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord,
+    std::optional<uint64_t> libraryMark) {
+    const bool existed = DiscFactsStoreExists(libraryPath);
+    std::optional<uint64_t> storeMark;
+    if (existed) {
+        ReadFactsMark(FactsDataFile(libraryPath), storeMark);
+    }
+    LibraryTextsRepair report = RepairEntries(libraryPath, liveRecords, readRecord);
+    if (!DiscFactsStoreExists(libraryPath)) {
+        WriteFactsMark(MainDataFile(libraryPath), std::nullopt);
+        // Its entries cannot be counted: the repair says the texts were lost.
+        report.damaged = report.damaged || (libraryMark && !existed);
+        return report;
+    }
+    // The rebuilds cleared both marks. A store that was another library's gets a new one, so that
+    // it no longer passes as that library's.
+    const std::optional<uint64_t> kept = libraryMark ? libraryMark : storeMark;
+    const uint64_t id =
+        kept && (!libraryMark || !storeMark || storeMark == libraryMark) ? *kept : NewFactsMarkId();
+    WriteFactsMark(FactsDataFile(libraryPath), id);
+    WriteFactsMark(MainDataFile(libraryPath), id);
     return report;
 }

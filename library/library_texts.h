@@ -10,6 +10,7 @@
 // the store when it is first opened for writing; opened for reading, the file is read as it is.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,4 +79,9 @@ struct LibraryTextsRepair {
 // their records (`readRecord` reads one, false when it cannot), copying the old files beside them.
 LibraryTextsRepair RepairLibraryTexts(
     const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
-    const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord);
+    const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord,
+    std::optional<uint64_t> libraryMark);
+
+// The mark of the library at `libraryPath` that says it has had a facts store (facts_store_mark.h):
+// read before a repair rebuilds its data file, which clears it, and given to RepairLibraryTexts.
+std::optional<uint64_t> LibraryFactsMark(const std::string& libraryPath);

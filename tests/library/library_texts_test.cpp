@@ -13,6 +13,7 @@
 
 #include "library/disc_facts_store.h"
 #include "library/disc_facts_text.h"
+#include "library/facts_store_mark.h"
 #include "library/latin_form.h"
 #include "library/library_check.h"
 #include "library/library_disc_facts.h"
@@ -228,16 +229,76 @@ TEST_F(LibraryTexts, ATextLongerThanItsFieldIsKeptWholeWhileTheFieldShowsItsStar
     EXPECT_EQ(WholeText(read, SongField(2)), "Other");
 }
 
+// A library from before libraries marked their store, whose store is gone: nothing says it had
+// one, so it opens as it always did.
 TEST_F(LibraryTexts, ALibraryWithoutTheStoreOpensWithItsLatinForms) {
     const int32_t n = MustAdd(DiscBy("東京", 1));
     LibraryClose();
     fs::remove(FactsData());
     fs::remove(DiscFactsStoreName(libraryPath) + ".IXC");
+    ASSERT_TRUE(WriteFactsMark(libraryPath + ".DAT", std::nullopt));
     ASSERT_TRUE(LibraryOpen(libraryPath));
     ASSERT_TRUE(LibraryIsOpen());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ShownText(Read(n), kArtistField), "Dong Jing");
     EXPECT_TRUE(CheckOpenLibrary().empty());
+}
+
+// A library that has had a store finds it deleted, or another library's in its place: the open
+// names the file and asks for a repair (never the discs silently in their Latin forms); the repair
+// keeps what fits, counts the rest, and the library opens quietly after it.
+TEST_F(LibraryTexts, AMissingOrAnotherLibrarysStoreIsNamedAndRepaired) {
+    struct Case {
+        const char* name;
+        bool swapped;
+        const char* named;
+    };
+    const Case cases[] = {{"deleted", false, "_FACTS.DAT is missing"},
+                          {"swapped", true, "_FACTS.DAT is not this library's"}};
+    int library = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryClose();
+        libraryPath = (folder.path() / ("MARKED" + std::to_string(++library))).string();
+        const std::string other = (folder.path() / ("OTHER" + std::to_string(library))).string();
+        ASSERT_EQ(LibraryOpenOrCreate(other).outcome, LibraryOpenOutcome::created);
+        MustAdd(DiscBy("Αθήνα", 1));
+        LibraryClose();
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        const int32_t n = MustAdd(DiscBy("Кино", 1));
+        LibraryClose();
+        for (const char* extension : {".DAT", ".IXC"}) {
+            const std::string mine = DiscFactsStoreName(libraryPath) + extension;
+            fs::remove(mine);
+            if (c.swapped) {
+                fs::copy_file(DiscFactsStoreName(other) + extension, mine);
+            }
+        }
+
+        messages.asked.clear();
+        messages.answer = false;
+        EXPECT_NE(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::opened);
+        EXPECT_FALSE(LibraryIsOpen());
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_NE(messages.asked[0].text.find(DiscFactsStoreName(libraryPath)), std::string::npos)
+            << messages.asked[0].text;
+        EXPECT_NE(messages.asked[0].text.find(c.named), std::string::npos)
+            << messages.asked[0].text;
+
+        const LibraryRepairReport report = LibraryRepair(libraryPath);
+        ASSERT_TRUE(report.repaired);
+        if (c.swapped) {
+            EXPECT_EQ(report.textsDropped, 1) << "the other library's disc";
+        } else {
+            EXPECT_TRUE(report.textsDamaged);
+        }
+        LibraryClose();
+        messages.asked.clear();
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::opened);
+        EXPECT_TRUE(messages.asked.empty());
+        EXPECT_EQ(ShownText(Read(n), kArtistField), "Kino");
+        EXPECT_TRUE(CheckOpenLibrary().empty());
+    }
 }
 
 TEST_F(LibraryTexts, AnOldWholeFileCompanionIsCarriedOverAtTheFirstOpenForWriting) {
@@ -247,9 +308,11 @@ TEST_F(LibraryTexts, AnOldWholeFileCompanionIsCarriedOverAtTheFirstOpenForWritin
     const std::vector<TextCompanionEntry> old = {MakeTextCompanionEntry(kino, Read(kino)),
                                                  MakeTextCompanionEntry(tokyo, Read(tokyo))};
     LibraryClose();
-    // The library as the whole-file companion left it: no store, the file beside the records.
+    // The library as the whole-file companion left it: no store, the file beside the records, and
+    // nothing in the data file that says it had a store.
     fs::remove(FactsData());
     fs::remove(DiscFactsStoreName(libraryPath) + ".IXC");
+    ASSERT_TRUE(WriteFactsMark(libraryPath + ".DAT", std::nullopt));
     std::ofstream(OldCompanionFile(), std::ios::binary) << SerializeTextCompanion(old);
 
     // Read as it is by a reader, which writes nothing.
