@@ -5,8 +5,10 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
@@ -22,6 +24,31 @@ class Transliterators {
 
     std::string Form(std::string_view utf8) {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto found = made_.find(utf8); found != made_.end()) {
+            return found->second;
+        }
+        std::string out = FormOf(utf8);
+        if (made_.size() >= kTextsKept) {
+            made_.clear();
+        }
+        made_.emplace(std::string(utf8), out);
+        return out;
+    }
+
+  private:
+    // A collection's texts repeat (an artist's name on each of their discs, a category, "Intro"),
+    // and a text's form is the same each time: the forms last made are kept, up to a bound that
+    // keeps the memory small.
+    static constexpr std::size_t kTextsKept = 16384;
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    std::string FormOf(std::string_view utf8) {
         UErrorCode status = U_ZERO_ERROR;
         icu::UnicodeString text = icu::UnicodeString::fromUTF8(
             icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
@@ -50,7 +77,6 @@ class Transliterators {
         return out;
     }
 
-  private:
     static std::unique_ptr<icu::Transliterator> Make(const char* id) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Transliterator> made(
@@ -151,6 +177,7 @@ class Transliterators {
     }
 
     std::mutex mutex_;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> made_;
     bool spaceOwed_ = false;  // a name or a sign was written: a blank before the next word
     std::unique_ptr<icu::Transliterator> toLatin_;
     std::unique_ptr<icu::Transliterator> toAscii_;

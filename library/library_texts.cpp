@@ -382,7 +382,8 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         return true;
     }
     Change change;
-    change.recordCheck = RecordCheck(record);
+    // The entry's check already sums the record (3361 bytes, once a disc is enough).
+    change.recordCheck = entry.Empty() ? RecordCheck(record) : entry.recordCheck;
     if (!entry.Empty()) {
         entry.generation = generations.empty() ? 1 : generations.back() + 1;
         change.generation = entry.generation;

@@ -17,19 +17,28 @@ constexpr std::size_t kEntryHeadSize = 9;
 // A character takes at most four bytes of UTF-8; the longest field holds 50.
 constexpr std::size_t kLongestText = 4 * kSongTitleWidth;
 
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+// Table k gives the CRC of a byte followed by k zero bytes, so that eight bytes are taken at a
+// time (slicing by eight): every record read from the facts store and written with it is summed.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+const CrcTables& CrcTable() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) {
                 c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             }
-            t[n] = c;
+            t[0][n] = c;
+        }
+        for (uint32_t n = 0; n < 256; ++n) {
+            for (std::size_t k = 1; k < t.size(); ++k) {
+                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+            }
         }
         return t;
     }();
-    return table;
+    return tables;
 }
 
 void PutUint32(std::string& out, uint32_t value) {
@@ -55,9 +64,19 @@ std::string At(std::size_t offset) {
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
+    const CrcTables& t = CrcTable();
     uint32_t crc = 0xFFFFFFFFu;
-    for (const uint8_t b : bytes) {
-        crc = CrcTable()[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    const uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        const uint32_t low = crc ^ Load32(p);
+        const uint32_t high = Load32(p + 4);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
+              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; left > 0; --left, ++p) {
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     }
     return crc ^ 0xFFFFFFFFu;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "library/record_texts.h"
 #include "library/text_companion.h"
@@ -90,6 +92,36 @@ TEST(TextCompanion, ContentsThatPassTheCheckSumAreStillChecked) {
     for (const std::string& file : cases) {
         std::string problem;
         EXPECT_FALSE(ParseTextCompanion(Bytes(file), problem).has_value()) << problem;
+    }
+}
+
+// The check sum that every entry of the companion and of the facts store is written with: the
+// standard CRC-32, at every length and alignment, byte for byte the same as one byte at a time.
+TEST(TextCompanion, CheckSumIsTheStandardCrc32AtEveryLength) {
+    const std::string nine = "123456789";
+    EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(nine.data()), nine.size())),
+              0xCBF43926u);
+    std::vector<uint8_t> bytes(3400);
+    uint32_t seed = 12345;
+    for (uint8_t& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    const auto oneByteAtATime = [](std::span<const uint8_t> span) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const uint8_t b : span) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) {
+                crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    for (const std::size_t start : {0u, 1u, 3u, 4u}) {
+        for (const std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 3357u}) {
+            const std::span<const uint8_t> part(bytes.data() + start, length);
+            EXPECT_EQ(Crc32(part), oneByteAtATime(part)) << start << "+" << length;
+        }
     }
 }
 
