@@ -114,6 +114,15 @@ class Transliterators {
     }
 
     void Append(UChar32 c, std::string& out) {
+        // What a transliteration writes is nearly all ASCII: its own byte, with no conversion.
+        if (c < 0x80) {
+            if (spaceOwed_ && c != ' ') {
+                out += ' ';
+            }
+            spaceOwed_ = false;
+            out += static_cast<char>(c);
+            return;
+        }
         if (HasWindows1252Byte(static_cast<char32_t>(c))) {
             const std::string byte = Utf8ToWindows1252(ToUtf8(icu::UnicodeString(c)));
             if (spaceOwed_ && byte != " ") {
