@@ -3,6 +3,8 @@
 // and its DiscFacts), one entry a disc, in a record store of its own beside the library's (a
 // library NAME keeps it as NAME_FACTS.DAT and NAME_FACTS.IXC). A change writes only the entries it
 // changes, so that a commit costs what the change costs, whatever the number of discs with facts.
+// Slot 0 of NAME_FACTS.DAT and of NAME.DAT carry the same mark (facts_store_mark.h), by which a
+// library knows that it has a store and which one is its own.
 //
 // An entry belongs to the library record of its number while that record's bytes are the ones it
 // was written with (its record check): a record rewritten, removed or reused by another disc never
