@@ -44,9 +44,9 @@ class ReleaseKeptWithDisc : public ::testing::Test {
               return CannedReply{404, kNotFound};
           }) {}
 
-    void Start() {
+    void Start(const QString& online = QStringLiteral("1")) {
         drive_ = std::make_unique<VirtualDriveForTests>("0:20.00,0:20.00,0:10.00");
-        settings_ = ParseLookupSettings(QStringLiteral("1"), server_.Root(), server_.Root(),
+        settings_ = ParseLookupSettings(online, server_.Root(), server_.Root(),
                                         QStringLiteral("musicbrainz"));
         PlayerParts parts;
         parts.lookup = std::make_unique<DiscLookup>([this] { return settings_; }, clock_,
@@ -186,6 +186,32 @@ TEST_F(ReleaseKeptWithDisc, SavedWithTheDiscAndTaggingItsRipInALaterSession) {
         EXPECT_FALSE(server_.Requests()[k].target.startsWith(u"/ws/2/"))
             << server_.Requests()[k].target.toStdString();
     }
+}
+
+// The disc's own sheet (its CD-Text) with texts longer than their fields: saved, each is kept whole
+// and its field holds its first characters.
+TEST_F(ReleaseKeptWithDisc, ASheetsLongTextsAreKeptWholeWhenTheDiscIsSaved) {
+    const std::string performer = "Ana Mora & Los Vientos del Sur con la Orquesta de Lima";
+    const std::string song = "Песня о друге из кинофильма Вертикаль, записанная вживую в Москве";
+    Start(QStringLiteral("0"));
+    drive_->Eject();
+    Poll();
+    drive_->Insert(drive_->MakeImageWithText("TEXT.cue", "0:20.00,0:20.00,0:10.00", performer,
+                                             "Viento", {song, "Dos", "Tres"}));
+    Poll();
+    ASSERT_EQ(ShownArtist().toStdString(), CutToCharacters(performer, 29));
+
+    Choose(kSaveDiskInfoItem);
+    const int32_t record = RecordOfDisc();
+    ASSERT_GT(record, 0);
+    DiscRecord saved;
+    ASSERT_TRUE(LibraryReadDisc(record, saved));
+    EXPECT_EQ(saved.artist, "Ana Mora & Los Vientos del Sur");
+    EXPECT_EQ(WholeText(saved, kArtistField), performer);
+    EXPECT_EQ(ShownText(saved, SongField(1)), CutToCharacters(song, 50));
+    EXPECT_EQ(WholeText(saved, SongField(1)), song);
+    EXPECT_EQ(WholeText(saved, kTitleField), "Viento");
+    EXPECT_TRUE(saved.facts.releaseId.empty()) << "no lookup, no release";
 }
 
 }  // namespace
