@@ -3,6 +3,7 @@
 
 #include "cli/library/library_commands.h"
 #include "cli/library/library_tool.h"
+#include "rip_scan/library_rip_locations.h"
 #include "rip_scan/library_scan.h"
 #include "rip_scan/rip_places.h"
 #include "store/store_error_text.h"
@@ -21,8 +22,9 @@ int ScanRips(const std::vector<std::string>& folders, std::ostream& out, std::os
         err << problem.path.string() << ": " << problem.reason << "\n";
     }
     err << "plavona-library: found " << found.places.size() << " rips\n";
+    LibraryRipLocations locations;
     const ScanReport report =
-        ScanRipsIntoLibrary(found.places, nullptr, [&err](size_t done, size_t total) {
+        ScanRipsIntoLibrary(found.places, &locations, [&err](size_t done, size_t total) {
             if (done % kProgressStep == 0 || done == total) {
                 err << "plavona-library: read " << done << " of " << total << " rips\n";
             }
