@@ -35,6 +35,10 @@ constexpr const char* kUsage =
     "  scan DIR...                           add the discs of the rips below each DIR (CUE\n"
     "                                        sheets, folders of FLAC files); texts a disc has\n"
     "                                        are kept, empty ones filled\n"
+    "  rips                                  one line a disc that has a rip: artist, title,\n"
+    "                                        the rip's sheet or folder and its verdict\n"
+    "                                        (accurate, not accurate, not in the database,\n"
+    "                                        not verified), tab-separated\n"
     "  --help                                show this help; --version shows the version\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
     "PLAVONA.INI in the Windows directory. Only import and scan create a library where none is.\n"
@@ -115,7 +119,8 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
         return std::nullopt;
     }
     const std::size_t operands = rest.size() - 1 - (sorted ? 1 : 0);
-    if (command.name == "list" || command.name == "check" || command.name == "repair") {
+    if (command.name == "list" || command.name == "check" || command.name == "repair" ||
+        command.name == "rips") {
         if (operands != 0) {
             problem = command.name + " takes no file";
             return std::nullopt;
@@ -146,6 +151,9 @@ int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostr
     if (command.name == "check") {
         return CheckLibrary(out, err);
     }
+    if (command.name == "rips") {
+        return ListRips(out, err);
+    }
     if (command.name == "export") {
         return ExportLibrary(command.file, command.force, out, err);
     }
@@ -167,7 +175,7 @@ std::string PermissionProblem(const std::string& path) {
         }
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
             return file + (errno == EROFS ? " is on a read-only file system"
-                                          : " is read-only; list, check and export can "
+                                          : " is read-only; list, check, export and rips can "
                                             "still read the library");
         }
     }
@@ -245,8 +253,8 @@ bool OpenForTool(const Command& command, const std::string& path, CollectedMessa
         ExplainOpenFailure(command, path, opened.errorCode, err);
         return false;
     }
-    // list, check and export only read: a library whose files or folder cannot be written serves
-    // them as well as any.
+    // list, check, export and rips only read: a library whose files or folder cannot be written
+    // serves them as well as any.
     if (LibraryOpenForReading(path)) {
         messages.texts.clear();
         return true;
