@@ -56,7 +56,7 @@ AccurateRipFetchResult Fetch(const QString& address, const AccurateRipDiscIds& i
                               : "The AccurateRip database did not answer in time."};
     }
     if (answer->status == 404) {
-        return {false, {}, "The AccurateRip database does not know this disc."};
+        return {false, {}, kAccurateRipUnknownDisc};
     }
     if (answer->status != 200) {
         const std::string why = answer->status == 0

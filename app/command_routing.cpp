@@ -50,6 +50,7 @@ unsigned long MenuItemHelpContext(int command) {
         case kPrintItem:
         case kFilterByCategoryItem:
         case kExportToTextItem:
+        case kPlayFromFilesItem:
             return 15;
         default:
             break;
@@ -209,6 +210,9 @@ bool PlayerWindow::RunCommand(int id) {
         case kExportToTextItem:
             windows_.textExport->ExportToText();
             break;
+        case kPlayFromFilesItem:
+            PlayFromFilesCommand();
+            return true;
 
         case kCloseDatabaseItem:
             CloseLibrary();

@@ -135,6 +135,8 @@ void PlayerWindow::ShowDisksWindow(bool show, bool makeRoom) {
         menu_.CheckItem(kDiskLibraryItem, true);
         SetLibraryPopup(MenuItemState::Enabled);
     }
+    // The window made afresh has its first row current.
+    ShowPlayFromFilesState();
     if (disks_.Showing()) {
         disks_.Focus();
     }

@@ -82,6 +82,7 @@ void PlayerWindow::Poll() {
         OnStopped();
     }
     DiscArrival();
+    PlayRipWhenArrived();
 }
 
 void PlayerWindow::OnStopped() {

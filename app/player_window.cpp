@@ -53,7 +53,8 @@ PlayerParts WithDefaults(PlayerParts parts, PlayerState& state, PlayerWindow& wi
     }
     if (!parts.windows.disks) {
         parts.windows.disks =
-            std::make_unique<ProgramDisksWindow>(std::make_unique<PlayerDisksHost>(state, window));
+            std::make_unique<ProgramDisksWindow>(std::make_unique<PlayerDisksHost>(
+                state, window, [&window] { window.ShowPlayFromFilesState(); }));
     }
     parts.windows = WithProgramWindows(std::move(parts.windows), window);
     return parts;

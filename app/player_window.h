@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/window_timers.h"
 #include "playback/program_dialog.h"
 #include "playback/track_program.h"
+#include "rip/rip_engine.h"
 #include "rip/rip_plan.h"
 #include "visuals/displays.h"
 
@@ -94,6 +96,12 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     void OpenDiscImageCommand();
     // "Open Disc &Image..." can be chosen only where images play: with the virtual drive.
     void ShowDriveKindInMenu();
+    // Library > "Play from Fi&les" (play_from_files.cpp): the rip of the disks window's current
+    // disc put in the virtual drive, as Open Disc Image puts a sheet there, and played as Play
+    // plays it once it has arrived. Enabled while that disc has a rip and the virtual drive is in
+    // use.
+    void PlayFromFilesCommand();
+    void ShowPlayFromFilesState();
     // The texts a rip tags its files with: the library's, or the fields as the player shows
     // them where the disc is not in the library or the user has edited them.
     RipTexts RipTextsOfDisc() const;
@@ -333,6 +341,17 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // the same work again there.
     bool polling_ = false;
     QPointer<RipProgressWindow> rip_;
+    // Play from Files put a rip in the drive: Play once a disc has been read after the
+    // `playRipAfterRead_`th (discReadCount_), that is once the rip has arrived.
+    bool playRipPending_ = false;
+    int playRipAfterRead_ = 0;
+    // Puts `sheet` in the virtual drive as Open Disc Image does; false (told in a box with
+    // `caption`) when it cannot be.
+    bool PutSheetInDrive(const std::filesystem::path& sheet, const QString& caption);
+    void PlayRipWhenArrived();
+    // Save Disc as Files done: the library's disc of `table` (the disc ripped) keeps where its
+    // sheet is and the database's verdict.
+    void KeepRipInLibrary(const RipResult& result, const TrackTable& table, int tracks);
     std::vector<LeftDisc> leftDiscs_;
     bool askingAboutLeftDiscs_ = false;
 };

@@ -41,4 +41,7 @@ class DiskList {
     virtual bool ChooseCategoryFilter() = 0;
     // "&Information..." (923): the library information dialog, modal.
     virtual void ShowLibraryInformation() = 0;
+    // Where the rip of the disc on the current row is (its sheet, or its folder of per-track
+    // files); empty when that disc has none, or when no row is current.
+    virtual std::string CurrentRip() = 0;
 };

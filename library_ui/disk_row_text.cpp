@@ -60,7 +60,9 @@ std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int
     std::vector<std::string> cells;
     for (const std::string& column : DisksColumnNames(sortOrder)) {
         if (column == "Disk") {
-            cells.push_back(std::to_string(row));
+            // The mark the row paints for a disc with a rip, in words a screen reader says.
+            cells.push_back(std::to_string(row) +
+                            (record.facts.ripSheet.empty() ? "" : kRipMarkText));
         } else if (column == "Artist") {
             cells.push_back(TrimBlanks(ShownText(record, kArtistField)));
         } else if (column == "Title") {

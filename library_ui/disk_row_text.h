@@ -22,4 +22,6 @@ const std::string& DisksHeaderText(int sortOrder);
 const std::vector<std::string>& DisksColumnNames(int sortOrder);
 // What row `row` shows of `record` under those columns, each cell without the blanks that only
 // align it ("7", "Artist", ..., "$9.99"); the texts in UTF-8 as people wrote them, in any script.
+// A disc with a rip on disk (its facts name one) has kRipMarkText after its number.
 std::vector<std::string> DiskRowCells(int32_t row, const DiscRecord& record, int sortOrder);
+inline constexpr const char* kRipMarkText = ", ripped";

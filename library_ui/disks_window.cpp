@@ -55,6 +55,8 @@ constexpr int kSongsX = 688;
 constexpr int kLengthX = 746;
 constexpr int kNoteX = 803;
 constexpr int kCostX = 950;
+// The mark of a disc with a rip: left of the row number, inside the number's box (x 5..60).
+constexpr int kRipMarkX = 9;
 
 Columns ColumnsFor(int sortOrder) {
     switch (sortOrder) {
@@ -191,6 +193,15 @@ std::vector<std::string> DisksWindow::RowCells(int32_t row) {
     return DiskRowCells(row, record, host_.SortOrder());
 }
 
+std::string DisksWindow::CurrentRip() {
+    DiscRecord record;
+    const int32_t recordNumber = RecordOfRow(currentRow_);
+    if (recordNumber == 0 || !LibraryReadDisc(recordNumber, record)) {
+        return {};
+    }
+    return record.facts.ripSheet;
+}
+
 // Row k is on line k - P of the client area (the header's line 0 at the top).
 QRect DisksWindow::RowRect(int32_t row) const {
     const QRect client = ClientRect();
@@ -223,6 +234,7 @@ void DisksWindow::Recount() {
     currentRow_ = std::clamp(currentRow_, rowCount_ > 0 ? 1 : 0, rowCount_);
     update();
     DisksWindowListChanged(this);
+    host_.CurrentRowChanged();
 }
 
 std::optional<std::string> DisksWindow::FilterCategory() const {
@@ -354,6 +366,14 @@ void DisksWindow::PaintRowTexts(QPainter& painter) {
         TextAt(painter, kLengthX, y, DiscLengthText(record));
         TextAt(painter, kNoteX, y, ShownText(record, kPurchaseNoteField));
         TextAt(painter, kCostX, y, CostColumnText(record.cost));
+        if (!record.facts.ripSheet.empty()) {
+            // A disc with a rip on disk: a small disc left of its number, in the number's box.
+            painter.save();
+            painter.setPen(kNavy);
+            painter.setBrush(kNavy);
+            painter.drawEllipse(QRect(kRipMarkX, kRowHeight * k + 10, 6, 6));
+            painter.restore();
+        }
         if (k == currentRow_ && FocusCueShown()) {
             // The focus rectangle of the period: dotted, on the gray between this row's frames
             // and the next one's.

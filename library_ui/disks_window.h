@@ -94,6 +94,8 @@ class DisksWindow : public QWidget {
     int32_t RecordOfRow(int32_t row);
     // The row's texts under DisksColumnNames; empty when the disc cannot be read.
     std::vector<std::string> RowCells(int32_t row);
+    // Where the rip of the current row's disc is; empty when it has none.
+    std::string CurrentRip();
     // Where row `row` is in the window's client coordinates, empty when it is out of view.
     QRect RowRect(int32_t row) const;
     // The box of column `column` (0 the disc's number) on that row, empty when out of view.

@@ -17,4 +17,6 @@ class DisksWindowHost : public WindowHost {
     virtual void SetReloadPending() = 0;
     // A disc was deleted: one disc fewer, and the disks window is rebuilt or closed.
     virtual void DiscDeleted() = 0;
+    // Another row became the current one: what the player offers for it may change.
+    virtual void CurrentRowChanged() {}
 };

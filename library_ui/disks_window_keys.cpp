@@ -48,6 +48,7 @@ void DisksWindow::MakeCurrent(int32_t row, bool scrollIntoView) {
         update();
     }
     AnnounceCurrentRow();
+    host_.CurrentRowChanged();
 }
 
 void DisksWindow::AnnounceCurrentRow() {

@@ -17,4 +17,5 @@ class NoDisksWindow : public DiskList {
     void CancelEditDialog() override {}
     bool ChooseCategoryFilter() override { return false; }
     void ShowLibraryInformation() override {}
+    std::string CurrentRip() override { return {}; }
 };

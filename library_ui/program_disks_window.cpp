@@ -103,3 +103,7 @@ void ProgramDisksWindow::ShowLibraryInformation() {
     LibraryInfoDialog dialog(host_->Area()->window());
     dialog.exec();
 }
+
+std::string ProgramDisksWindow::CurrentRip() {
+    return window_ ? window_->CurrentRip() : std::string();
+}

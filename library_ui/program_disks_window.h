@@ -29,6 +29,7 @@ class ProgramDisksWindow : public DiskList {
     void CancelEditDialog() override;
     bool ChooseCategoryFilter() override;
     void ShowLibraryInformation() override;
+    std::string CurrentRip() override;
 
     DisksWindow* Window() const { return window_.data(); }
     const CategoryFilterState& Filter() const { return filter_; }

@@ -52,5 +52,7 @@ enum MenuCommand : int {
     // Saving a disc as files, and a disc image put in the virtual drive.
     kSaveDiscAsFilesItem = 970,
     kOpenDiscImageItem = 971,
+    // The rip of the disks window's current disc put in the virtual drive and played.
+    kPlayFromFilesItem = 972,
     kExitItem = 24340,
 };

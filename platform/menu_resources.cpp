@@ -113,6 +113,7 @@ std::unique_ptr<MenuModel> LibraryMenu() {
                                   Cmd(kInformationItem, "&Information..."),
                                   Cmd(kPrintItem, "&Print..."),
                                   Cmd(kExportToTextItem, "E&xport to Text"),
+                                  Cmd(kPlayFromFilesItem, "Play from Fi&les", Grayed),
                               },
                               Grayed),
                         HelpPopup(),

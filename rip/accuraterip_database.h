@@ -36,6 +36,10 @@ struct AccurateRipFetchResult {
     std::string bytes;
     std::string reason;
 };
+// The reason a fetch gives when the database answered that it does not know the disc, unlike a
+// database that could not be asked.
+inline constexpr const char* kAccurateRipUnknownDisc =
+    "The AccurateRip database does not know this disc.";
 // Fetches a disc's file, bounded in time and size; runs on the rip's thread and may wait, until
 // `cancel` is set.
 using AccurateRipFetcher = std::function<AccurateRipFetchResult(const AccurateRipDiscIds&,

@@ -101,10 +101,17 @@ ScanReport ScanRipsIntoLibrary(const std::vector<RipPlace>& places, RipLocations
             const int32_t code = LibraryLastErrorCode();
             if (stored) {
                 (scanned.as == ScannedAs::Added ? report.added : report.known) += 1;
-                if (locations != nullptr) {
-                    locations->KeepRipLocation(scanned.identityKey, place.path);
+                // A rip's place may change while the disc does not (a rip moved since the last
+                // scan), so with locations every disc counts towards the batch.
+                const bool changed =
+                    scanned.as == ScannedAs::Added || scanned.filled || locations != nullptr;
+                if (locations != nullptr &&
+                    !locations->KeepRipLocation(scanned.identityKey, place.path)) {
+                    report.unread.push_back(
+                        {place.path, Refusal("the disc was stored but where its rip is could not "
+                                             "be kept",
+                                             LibraryLastErrorCode())});
                 }
-                const bool changed = scanned.as == ScannedAs::Added || scanned.filled;
                 report.discs.push_back(std::move(scanned));
                 if (changed && ++sinceCommit == kScanCommitBatch) {
                     sinceCommit = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "library/library.h"
+#include "rip_scan/library_rip_locations.h"
 #include "rip_scan/library_scan.h"
 #include "rip_scan/rip_places.h"
 
@@ -134,7 +135,9 @@ void BM_ScanIntoNewLibrary(benchmark::State& state) {
         LibraryOpenOrCreate((libraries.Path() / ("LIB" + std::to_string(round++))).string());
         state.ResumeTiming();
         const RipPlaces found = FindRipPlaces({rips});
-        const ScanReport report = ScanRipsIntoLibrary(found.places, nullptr, nullptr);
+        // Each disc's rip kept with it, as plavona-library scan keeps it.
+        LibraryRipLocations locations;
+        const ScanReport report = ScanRipsIntoLibrary(found.places, &locations, nullptr);
         if (report.added != discs || !report.unread.empty()) {
             state.SkipWithError(("added " + std::to_string(report.added) + ", not read " +
                                  std::to_string(report.unread.size()))

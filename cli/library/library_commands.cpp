@@ -36,21 +36,21 @@ std::string ListLine(const DiscRecord& record, const std::string& identity) {
     const MinSec length = SumTrackLengths(record.songCount, record.songTable);
     const std::string playTime = (length.minutes < 10 ? "0" : "") + std::to_string(length.minutes) +
                                  ":" + TwoDigits(length.seconds);
-    // A tab in a text (the one control character a record may hold) would open a column; a line
-    // end, held by no sound record, would split the disc's line.
-    auto field = [&record](int which) {
-        std::string text = ShownText(record, which);
-        for (char& c : text) {
-            c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-        }
-        return text;
-    };
+    auto field = [&record](int which) { return OneColumn(ShownText(record, which)); };
     return field(kArtistField) + "\t" + field(kTitleField) + "\t" + field(kCategoryField) + "\t" +
            std::to_string(record.songCount) + "\t" + playTime + "\t" + ExportCostText(record.cost) +
            "\t" + TrimBlanks(identity);
 }
 
-// Says where the library is damaged; nothing of a damaged walk is shown as an answer.
+}  // namespace
+
+std::string OneColumn(std::string text) {
+    for (char& c : text) {
+        c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return text;
+}
+
 int ReportFailedWalk(const LibraryDiscWalk& walk, std::ostream& err) {
     if (walk.damaged) {
         err << "plavona-library: the library is damaged (" << walk.damage << "); "
@@ -62,15 +62,12 @@ int ReportFailedWalk(const LibraryDiscWalk& walk, std::ostream& err) {
     return kToolFailed;
 }
 
-// Names every record a reader left out; the answer then is not the whole library.
 int ReportLeftOut(const std::vector<LeftOutRecord>& leftOut, std::ostream& err) {
     for (const std::string& line : LeftOutLines(leftOut)) {
         err << "plavona-library: " << line << "\n";
     }
     return leftOut.empty() ? kToolOk : kToolFailed;
 }
-
-}  // namespace
 
 int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     // The identity key of every record, read in one walk: looking each one up would make a list

@@ -32,9 +32,15 @@ constexpr const char* kUsage =
     "                                        (UTF-8, or Windows-1252; - reads standard input)\n"
     "  repair                                rebuild the indexes from the records (copies of\n"
     "                                        the files are kept as PATH.DAT.BAK, PATH.IXC.BAK)\n"
-    "  scan DIR...                           add the discs of the rips below each DIR (CUE\n"
+    "  scan [--verify] DIR...                add the discs of the rips below each DIR (CUE\n"
     "                                        sheets, folders of FLAC files); texts a disc has\n"
-    "                                        are kept, empty ones filled\n"
+    "                                        are kept, empty ones filled; --verify also checks\n"
+    "                                        each rip against the AccurateRip database and\n"
+    "                                        keeps its verdict\n"
+    "  rips                                  one line a disc that has a rip: artist, title,\n"
+    "                                        the rip's sheet or folder and its verdict\n"
+    "                                        (accurate, not accurate, not in the database,\n"
+    "                                        not verified), tab-separated\n"
     "  --help                                show this help; --version shows the version\n"
     "PATH is the library without extension (PATH.DAT, PATH.IXC); by default DbDirectory of\n"
     "PLAVONA.INI in the Windows directory. Only import and scan create a library where none is.\n"
@@ -46,6 +52,7 @@ struct Command {
     std::vector<std::string> folders;  // of scan
     ListOrder order = ListOrder::artist;
     bool force = false;
+    bool verify = false;  // of scan
     bool help = false;
     std::optional<std::string> libraryPath;
 };
@@ -93,6 +100,8 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
             }
         } else if (argument == "--force") {
             command.force = true;
+        } else if (argument == "--verify") {
+            command.verify = true;
         } else if (argument == "-h" || argument == "--help") {
             command.help = true;
             return command;
@@ -114,8 +123,13 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
         problem = "--force belongs to export";
         return std::nullopt;
     }
+    if (command.verify && command.name != "scan") {
+        problem = "--verify belongs to scan";
+        return std::nullopt;
+    }
     const std::size_t operands = rest.size() - 1 - (sorted ? 1 : 0);
-    if (command.name == "list" || command.name == "check" || command.name == "repair") {
+    if (command.name == "list" || command.name == "check" || command.name == "repair" ||
+        command.name == "rips") {
         if (operands != 0) {
             problem = command.name + " takes no file";
             return std::nullopt;
@@ -139,18 +153,22 @@ std::optional<Command> Parse(const std::vector<std::string>& arguments, std::str
     return command;
 }
 
-int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostream& err) {
+int Run(const Command& command, ImportInput* input, const AccurateRipFetcherMaker& makeFetcher,
+        std::ostream& out, std::ostream& err) {
     if (command.name == "list") {
         return ListDiscs(command.order, out, err);
     }
     if (command.name == "check") {
         return CheckLibrary(out, err);
     }
+    if (command.name == "rips") {
+        return ListRips(out, err);
+    }
     if (command.name == "export") {
         return ExportLibrary(command.file, command.force, out, err);
     }
     if (command.name == "scan") {
-        return ScanRips(command.folders, out, err);
+        return ScanRips(command.folders, command.verify ? &makeFetcher : nullptr, out, err);
     }
     return ImportLibrary(command.file, *input, out, err);
 }
@@ -167,7 +185,7 @@ std::string PermissionProblem(const std::string& path) {
         }
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
             return file + (errno == EROFS ? " is on a read-only file system"
-                                          : " is read-only; list, check and export can "
+                                          : " is read-only; list, check, export and rips can "
                                             "still read the library");
         }
     }
@@ -245,8 +263,8 @@ bool OpenForTool(const Command& command, const std::string& path, CollectedMessa
         ExplainOpenFailure(command, path, opened.errorCode, err);
         return false;
     }
-    // list, check and export only read: a library whose files or folder cannot be written serves
-    // them as well as any.
+    // list, check, export and rips only read: a library whose files or folder cannot be written
+    // serves them as well as any.
     if (LibraryOpenForReading(path)) {
         messages.texts.clear();
         return true;
@@ -316,8 +334,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
 
 }  // namespace
 
-int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err) {
+int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   const AccurateRipFetcherMaker& makeFetcher) {
     std::string problem;
     const std::optional<Command> command = Parse(arguments, problem);
     if (!command) {
@@ -351,7 +369,7 @@ int RunLibraryTool(const std::vector<std::string>& arguments, std::ostream& out,
         if (command->name == "import" && input == nullptr) {
             err << "plavona-library: import failed: " << inputError << "; nothing was changed\n";
         } else if (OpenForTool(*command, path, messages, err)) {
-            status = Run(*command, input.get(), out, err);
+            status = Run(*command, input.get(), makeFetcher, out, err);
             messages.PrintTo(err);
             LibraryClose();
             if (LibraryLastErrorCode() != 0) {

@@ -1,5 +1,8 @@
 #include <iostream>
 
+#include <QCoreApplication>
+
+#include "accuraterip/accuraterip_fetch.h"
 #include "cli/library/library_tool.h"
 #include "cli/program_version.h"
 
@@ -9,5 +12,9 @@ int main(int argc, char** argv) {
         PrintVersion("plavona-library", std::cout);
         return 0;
     }
-    return RunLibraryTool(arguments, std::cout, std::cerr);
+    // scan --verify asks the AccurateRip database on Qt Network's event loop.
+    QCoreApplication application(argc, argv);
+    return RunLibraryTool(arguments, std::cout, std::cerr, [](const std::string& address) {
+        return MakeAccurateRipFetcher(address);
+    });
 }

@@ -37,8 +37,10 @@ class RecordingDisks : public DiskList {
         return filterChanged;
     }
     void ShowLibraryInformation() override { calls_.push_back("disks information"); }
+    std::string CurrentRip() override { return exists ? currentRip : std::string(); }
 
     bool exists = false;
+    std::string currentRip;
     bool showing = false;
     bool filterChanged = false;
 

@@ -7,7 +7,10 @@
 #include <QTest>
 #include <vector>
 
+#include "common_look/dialog_look.h"
 #include "disks_fixture.h"
+#include "library/library_disc_facts.h"
+#include "library_ui/disk_row_text.h"
 #include "library_ui/disks_window.h"
 #include "platform/accessible_events.h"
 #include "support/person_input.h"
@@ -107,6 +110,39 @@ TEST_F(DisksWindowAccessibleTest, TheWindowIsATableOfEveryListedDiscUnderTheHead
     EXPECT_EQ(table->columnDescription(1), "Title");
     EXPECT_EQ(Cell(table, 0, 1), "Title 1");
     EXPECT_EQ(Cell(table, 0, 2), "Artist 01");
+}
+
+// A disc with a rip on disk is marked on its row, and its Disk cell says so in words.
+TEST_F(DisksWindowAccessibleTest, ADiscWithARipSaysSoInItsDiskCell) {
+    Add({"Artist A", "Title A", "Rock", "", 9.99, 3, 60});
+    const int32_t ripped = Add({"Artist B", "Title B", "Rock", "", 9.99, 4, 70});
+    DiscFacts facts;
+    ASSERT_TRUE(LibraryDiscFacts(ripped, facts));
+    facts.ripSheet = "/music/Artist B/Title B/Title B.cue";
+    ASSERT_TRUE(LibraryKeepDiscFacts(ripped, facts));
+    auto window = MakeFocused(8);
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(window.get())->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Cell(table, 0, 0), "1");
+    EXPECT_EQ(Cell(table, 1, 0), QString("2") + kRipMarkText);
+    EXPECT_EQ(Cell(table, 1, 1), "Artist B");
+
+    // The painted mark: in the number's box of the ripped row, not of the other.
+    const QImage image = window->grab().toImage();
+    const QRect first = window->CellRect(1, 0), second = window->CellRect(2, 0);
+    ASSERT_FALSE(second.isEmpty());
+    const auto navyIn = [&image](const QRect& box) {
+        int navy = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x < box.left() + 14; ++x) {
+                navy += image.pixelColor(x, y) == dialog_look::kNavy ? 1 : 0;
+            }
+        }
+        return navy;
+    };
+    EXPECT_EQ(navyIn(first), 0);
+    EXPECT_GT(navyIn(second), 10);
 }
 
 TEST_F(DisksWindowAccessibleTest, TheFilterDecidesTheRows) {

@@ -105,6 +105,7 @@ TEST(MenuResources, LibraryMenuHasEveryItemWithItsTextAndState) {
         "  923 &Information...",
         "  924 &Print...",
         "  947 E&xport to Text",
+        "  972 Play from Fi&les grayed",
     };
     expected << kHelpPopup;
     EXPECT_EQ(Describe(*menu), expected);

@@ -7,8 +7,10 @@
 #include <map>
 
 #include "library/library.h"
+#include "library/library_disc_facts.h"
 #include "library/library_text.h"
 #include "library/record_texts.h"
+#include "rip_scan/library_rip_locations.h"
 #include "rip_scan/rip_locations.h"
 #include "support/rip_layouts.h"
 
@@ -126,6 +128,46 @@ TEST_F(LibraryScan, KeepsTypedTextsFillsOnlyEmptyOnesAndAddsNothingTheSecondTime
         filled += disc.filled ? 1 : 0;
     }
     EXPECT_EQ(filled, 1);
+}
+
+// Each disc's facts hold its rip; the same disc found twice keeps the first rip while it is on
+// disk; a rip moved since is followed to its new place, and the verdict of the old place dropped.
+TEST_F(LibraryScan, KeepsWhereEachDiscsRipIsAndFollowsARipThatMoved) {
+    LibraryRipLocations locations;
+    Scan(&locations);
+    const Layout& own = layouts[0];
+    ASSERT_EQ(layouts[1].name, "2-copy");
+    for (const Layout& layout : layouts) {
+        if (!layout.read) {
+            continue;
+        }
+        SCOPED_TRACE(layout.name);
+        DiscFacts facts;
+        ASSERT_TRUE(LibraryDiscFactsOfIdentity(layout.drive.identity, facts));
+        EXPECT_EQ(facts.ripSheet, Rip(layout.name == "2-copy" ? own : layout).string());
+        EXPECT_EQ(facts.ripVerdict, "");
+    }
+
+    const Layout& tags = layouts[3];
+    ASSERT_EQ(tags.name, "4-tags");
+    for (const Layout* layout : {&own, &tags}) {
+        DiscFacts facts;
+        ASSERT_TRUE(LibraryDiscFactsOfIdentity(layout->drive.identity, facts));
+        facts.ripVerdict = "accurate";
+        ASSERT_TRUE(LibraryKeepDiscFactsOfIdentity(layout->drive.identity, facts));
+    }
+    fs::rename(Rip(tags), temp.path() / "rips" / "4-moved");
+    const ScanReport again = Scan(&locations);
+    EXPECT_EQ(again.added, 0);
+
+    DiscFacts moved;
+    ASSERT_TRUE(LibraryDiscFactsOfIdentity(tags.drive.identity, moved));
+    EXPECT_EQ(moved.ripSheet, (temp.path() / "rips" / "4-moved").string());
+    EXPECT_EQ(moved.ripVerdict, "");
+    DiscFacts stayed;
+    ASSERT_TRUE(LibraryDiscFactsOfIdentity(own.drive.identity, stayed));
+    EXPECT_EQ(stayed.ripSheet, Rip(own).string());
+    EXPECT_EQ(stayed.ripVerdict, "accurate");
 }
 
 TEST_F(LibraryScan, TellsProgressOncePerRip) {
