@@ -11,6 +11,8 @@
 #include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
 #include "rip/loudness/replay_gain.h"
+#include "rip/opus_comments.h"
+#include "rip/opus_track_writer.h"
 #include "rip/rip_resume.h"
 #include "rip/rip_sheet.h"
 
@@ -103,7 +105,14 @@ Rip::Step Rip::SaveFile(size_t index) {
     const bool lastAudio = file.track > 0 && &file == &files.back();
     const CoverArt* cover =
         request_.cover && EmbedsCover(request_.coverUse) ? &*request_.cover : nullptr;
-    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags, cover);
+    std::unique_ptr<TrackWriter> writer;
+    if (request_.format == RipFormat::Opus) {
+        writer = std::make_unique<OpusTrackWriter>(std::move(output), request_.opusBitrate,
+                                                   file.tags, cover);
+    } else {
+        writer = std::make_unique<FlacTrackWriter>(std::move(output), request_.level, samples,
+                                                   file.tags, cover);
+    }
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -137,16 +146,16 @@ Rip::Step Rip::SaveFile(size_t index) {
         if (request_.replayGain) {
             loudness_.Add(buffer.data(), bytes);
         }
-        if (!writer.Add(buffer.data(), bytes)) {
-            error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+        if (!writer->Add(buffer.data(), bytes)) {
+            error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
             step = Step::Failed;
             break;
         }
         done += count;
         Report(index, done);
     }
-    if (step == Step::Done && !writer.Finish()) {
-        error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+    if (step == Step::Done && !writer->Finish()) {
+        error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
         step = Step::Failed;
     }
     std::error_code ec;
@@ -176,6 +185,9 @@ bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
     std::error_code ec;
     if (!fs::exists(final, ec)) {
         return false;
+    }
+    if (request_.format == RipFormat::Opus) {
+        return false;  // saved again over it: see rip_resume.h
     }
     const RipFilePlan& file = result_.plan.files[index];
     const DiscToc& toc = source_.Toc();
@@ -240,20 +252,23 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
     return true;
 }
 
-// The ReplayGain tags, added to each file once the whole disc has been measured.
+// The loudness tags, added to each file once the whole disc has been measured.
 bool Rip::TagLoudness() {
     const TrackGain album = loudness_.Album();
     for (size_t i = 0; i < result_.saved.size(); ++i) {
         RipFileResult& saved = result_.saved[i];
         const TrackGain track = loudness_.Track(i);
-        const LoudnessTags tags = ReplayGainTags(track, album);
+        const bool opus = request_.format == RipFormat::Opus;
+        const LoudnessTags tags = opus ? R128Tags(track, album) : ReplayGainTags(track, album);
         saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +
                          PeakText(track.peak);
         std::string error;
-        if (!AddFlacComments(result_.plan.albumFolder / saved.fileName,
-                             VorbisComments(tags.begin(), tags.end()), error)) {
-            error_ =
-                TrackWords(saved.track) + " cannot be given its ReplayGain tags: " + error + ".";
+        const fs::path path = result_.plan.albumFolder / saved.fileName;
+        const VorbisComments comments(tags.begin(), tags.end());
+        if (!(opus ? AddOpusComments(path, comments, error)
+                   : AddFlacComments(path, comments, error))) {
+            error_ = TrackWords(saved.track) + " cannot be given its " +
+                     (opus ? "R128 gain" : "ReplayGain") + " tags: " + error + ".";
             return false;
         }
     }
@@ -375,7 +390,8 @@ std::string Rip::VerificationText() const {
 
 RipResult Rip::Run() {
     const DiscToc& toc = source_.Toc();
-    result_.plan = PlanRip(toc, source_.PregapStarts(), request_.texts, request_.folder);
+    result_.plan =
+        PlanRip(toc, source_.PregapStarts(), request_.texts, request_.folder, request_.format);
     if (toc.tracks.empty()) {
         return Stop(RipOutcome::Failed, "The disc has no tracks to save.");
     }
