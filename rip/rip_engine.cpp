@@ -10,6 +10,7 @@
 #include "device/virtual/cue_sheet.h"
 #include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
+#include "rip/loudness/loudness_worker.h"
 #include "rip/loudness/replay_gain.h"
 #include "rip/opus_comments.h"
 #include "rip/opus_track_writer.h"
@@ -69,7 +70,7 @@ class Rip {
     DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
     int lastPercent_ = -1;
     std::string error_;
-    AlbumLoudness loudness_;  // one meter per file saved, in the order of result_.saved
+    LoudnessWorker loudness_;  // one meter per file saved, in the order of result_.saved
 };
 
 void Rip::Report(size_t index, DiscFrame done) {
@@ -122,10 +123,7 @@ Rip::Step Rip::SaveFile(size_t index) {
     saved.count = file.count;
     std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
     Step step = Step::Done;
-    if (!loudness_.StartTrack()) {
-        error_ = TrackWords(file.track) + " cannot be measured: out of memory.";
-        step = Step::Failed;
-    }
+    loudness_.StartTrack();
     for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
         if (cancel_.load(std::memory_order_relaxed)) {
             step = Step::Cancelled;
@@ -194,9 +192,7 @@ bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
     // A kept track has its meter as a read one has, so that each file's ReplayGain is its own
     // and the album's takes in every track. A kept file that fails its check is saved again, and
     // its meter with it.
-    if (!loudness_.StartTrack()) {
-        return false;
-    }
+    loudness_.StartTrack();
     const auto measure = [this](const uint8_t* pcm, size_t bytes) {
         if (request_.replayGain) {
             loudness_.Add(pcm, bytes);
@@ -254,10 +250,15 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
 
 // The loudness tags, added to each file once the whole disc has been measured.
 bool Rip::TagLoudness() {
-    const TrackGain album = loudness_.Album();
+    const AlbumLoudness* measured = loudness_.Measured();
+    if (measured == nullptr) {
+        error_ = "The disc's loudness cannot be measured: out of memory.";
+        return false;
+    }
+    const TrackGain album = measured->Album();
     for (size_t i = 0; i < result_.saved.size(); ++i) {
         RipFileResult& saved = result_.saved[i];
-        const TrackGain track = loudness_.Track(i);
+        const TrackGain track = measured->Track(i);
         const bool opus = request_.format == RipFormat::Opus;
         const LoudnessTags tags = opus ? R128Tags(track, album) : ReplayGainTags(track, album);
         saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +

@@ -1,8 +1,9 @@
 #pragma once
 // Saving a disc as files: reads the source track by track, encodes each to FLAC or Opus under a
 // temporary name (".NAME.part") and gives it its name only when it is whole, then writes the
-// sheet and the log. Runs on whatever thread calls it; progress goes to a callback and a flag
-// stops it between two reads. Every file finished before a stop or a failure is kept.
+// sheet and the log. Runs on whatever thread calls it (the loudness is measured beside it, on a
+// thread of its own); progress goes to a callback and a flag stops it between two reads. Every
+// file finished before a stop or a failure is kept.
 #include <atomic>
 #include <filesystem>
 #include <functional>
