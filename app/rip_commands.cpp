@@ -174,6 +174,11 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     RipRequest request;
     request.folder = settings.folder;
     request.level = settings.level;
+    request.format = settings.format;
+    request.opusBitrate = settings.opusBitrate;
+    if (!settings.note.empty()) {
+        request.notes.push_back(settings.note);
+    }
     request.texts = RipTextsOfDisc();
     request.coverUse = settings.coverArt;
     if (request.coverUse != CoverArtUse::None) {

@@ -5,33 +5,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "rip/cover_art.h"
 #include "rip/rip_output_file.h"
-
-using VorbisComments = std::vector<std::pair<std::string, std::string>>;  // field, UTF-8 value
+#include "rip/track_writer.h"
 
 constexpr int kFlacLevelMin = 0;
 constexpr int kFlacLevelMax = 8;
 
-class FlacTrackWriter {
+class FlacTrackWriter : public TrackWriter {
   public:
     // `samples`: the track's length in stereo samples, for the seek table and STREAMINFO.
     // `cover`, when given, goes in as the front-cover PICTURE block.
     FlacTrackWriter(std::unique_ptr<RipOutputFile> file, int level, uint64_t samples,
                     const VorbisComments& comments, const CoverArt* cover = nullptr);
-    ~FlacTrackWriter();
+    ~FlacTrackWriter() override;
     FlacTrackWriter(const FlacTrackWriter&) = delete;
     FlacTrackWriter& operator=(const FlacTrackWriter&) = delete;
 
-    // Whole stereo samples, little-endian 16-bit, as a CD holds them.
-    bool Add(const uint8_t* pcm, size_t bytes);
+    bool Add(const uint8_t* pcm, size_t bytes) override;
     // Writes the rest and STREAMINFO's MD5, and makes the file reach the disk.
-    bool Finish();
-    // Why the last call failed.
-    const std::string& Error() const { return error_; }
+    bool Finish() override;
+    const std::string& Error() const override { return error_; }
 
   private:
     friend struct FlacWriterCallbacks;

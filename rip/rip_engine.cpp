@@ -10,7 +10,10 @@
 #include "device/virtual/cue_sheet.h"
 #include "rip/flac_comments_update.h"
 #include "rip/flac_track_writer.h"
+#include "rip/loudness/loudness_worker.h"
 #include "rip/loudness/replay_gain.h"
+#include "rip/opus_comments.h"
+#include "rip/opus_track_writer.h"
 #include "rip/rip_resume.h"
 #include "rip/rip_sheet.h"
 
@@ -67,7 +70,7 @@ class Rip {
     DiscFrame total_ = 0, before_ = 0;  // frames of the disc, and of the files already saved
     int lastPercent_ = -1;
     std::string error_;
-    AlbumLoudness loudness_;  // one meter per file saved, in the order of result_.saved
+    LoudnessWorker loudness_;  // one meter per file saved, in the order of result_.saved
 };
 
 void Rip::Report(size_t index, DiscFrame done) {
@@ -103,7 +106,14 @@ Rip::Step Rip::SaveFile(size_t index) {
     const bool lastAudio = file.track > 0 && &file == &files.back();
     const CoverArt* cover =
         request_.cover && EmbedsCover(request_.coverUse) ? &*request_.cover : nullptr;
-    FlacTrackWriter writer(std::move(output), request_.level, samples, file.tags, cover);
+    std::unique_ptr<TrackWriter> writer;
+    if (request_.format == RipFormat::Opus) {
+        writer = std::make_unique<OpusTrackWriter>(std::move(output), request_.opusBitrate,
+                                                   file.tags, cover);
+    } else {
+        writer = std::make_unique<FlacTrackWriter>(std::move(output), request_.level, samples,
+                                                   file.tags, cover);
+    }
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -113,10 +123,7 @@ Rip::Step Rip::SaveFile(size_t index) {
     saved.count = file.count;
     std::vector<uint8_t> buffer(size_t(kFramesPerRead) * kBytesPerFrame);
     Step step = Step::Done;
-    if (!loudness_.StartTrack()) {
-        error_ = TrackWords(file.track) + " cannot be measured: out of memory.";
-        step = Step::Failed;
-    }
+    loudness_.StartTrack();
     for (DiscFrame done = 0; done < file.count && step == Step::Done;) {
         if (cancel_.load(std::memory_order_relaxed)) {
             step = Step::Cancelled;
@@ -137,16 +144,16 @@ Rip::Step Rip::SaveFile(size_t index) {
         if (request_.replayGain) {
             loudness_.Add(buffer.data(), bytes);
         }
-        if (!writer.Add(buffer.data(), bytes)) {
-            error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+        if (!writer->Add(buffer.data(), bytes)) {
+            error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
             step = Step::Failed;
             break;
         }
         done += count;
         Report(index, done);
     }
-    if (step == Step::Done && !writer.Finish()) {
-        error_ = TrackWords(file.track) + " cannot be saved: " + writer.Error() + ".";
+    if (step == Step::Done && !writer->Finish()) {
+        error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
         step = Step::Failed;
     }
     std::error_code ec;
@@ -177,14 +184,15 @@ bool Rip::KeepFinishedFile(size_t index, const fs::path& final) {
     if (!fs::exists(final, ec)) {
         return false;
     }
+    if (request_.format == RipFormat::Opus) {
+        return false;  // saved again over it: see rip_resume.h
+    }
     const RipFilePlan& file = result_.plan.files[index];
     const DiscToc& toc = source_.Toc();
     // A kept track has its meter as a read one has, so that each file's ReplayGain is its own
     // and the album's takes in every track. A kept file that fails its check is saved again, and
     // its meter with it.
-    if (!loudness_.StartTrack()) {
-        return false;
-    }
+    loudness_.StartTrack();
     const auto measure = [this](const uint8_t* pcm, size_t bytes) {
         if (request_.replayGain) {
             loudness_.Add(pcm, bytes);
@@ -240,20 +248,28 @@ bool Rip::WriteText(const std::string& name, const std::string& text, fs::path& 
     return true;
 }
 
-// The ReplayGain tags, added to each file once the whole disc has been measured.
+// The loudness tags, added to each file once the whole disc has been measured.
 bool Rip::TagLoudness() {
-    const TrackGain album = loudness_.Album();
+    const AlbumLoudness* measured = loudness_.Measured();
+    if (measured == nullptr) {
+        error_ = "The disc's loudness cannot be measured: out of memory.";
+        return false;
+    }
+    const TrackGain album = measured->Album();
     for (size_t i = 0; i < result_.saved.size(); ++i) {
         RipFileResult& saved = result_.saved[i];
-        const TrackGain track = loudness_.Track(i);
-        const LoudnessTags tags = ReplayGainTags(track, album);
+        const TrackGain track = measured->Track(i);
+        const bool opus = request_.format == RipFormat::Opus;
+        const LoudnessTags tags = opus ? R128Tags(track, album) : ReplayGainTags(track, album);
         saved.loudness = (track.loudness ? ReplayGainText(*track.loudness) : "silent") + ", peak " +
                          PeakText(track.peak);
         std::string error;
-        if (!AddFlacComments(result_.plan.albumFolder / saved.fileName,
-                             VorbisComments(tags.begin(), tags.end()), error)) {
-            error_ =
-                TrackWords(saved.track) + " cannot be given its ReplayGain tags: " + error + ".";
+        const fs::path path = result_.plan.albumFolder / saved.fileName;
+        const VorbisComments comments(tags.begin(), tags.end());
+        if (!(opus ? AddOpusComments(path, comments, error)
+                   : AddFlacComments(path, comments, error))) {
+            error_ = TrackWords(saved.track) + " cannot be given its " +
+                     (opus ? "R128 gain" : "ReplayGain") + " tags: " + error + ".";
             return false;
         }
     }
@@ -375,7 +391,8 @@ std::string Rip::VerificationText() const {
 
 RipResult Rip::Run() {
     const DiscToc& toc = source_.Toc();
-    result_.plan = PlanRip(toc, source_.PregapStarts(), request_.texts, request_.folder);
+    result_.plan =
+        PlanRip(toc, source_.PregapStarts(), request_.texts, request_.folder, request_.format);
     if (toc.tracks.empty()) {
         return Stop(RipOutcome::Failed, "The disc has no tracks to save.");
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Saving a disc as files: reads the source track by track, encodes each to FLAC under a
+// Saving a disc as files: reads the source track by track, encodes each to FLAC or Opus under a
 // temporary name (".NAME.part") and gives it its name only when it is whole, then writes the
-// sheet and the log. Runs on whatever thread calls it; progress goes to a callback and a flag
-// stops it between two reads. Every file finished before a stop or a failure is kept.
+// sheet and the log. Runs on whatever thread calls it (the loudness is measured beside it, on a
+// thread of its own); progress goes to a callback and a flag stops it between two reads. Every
+// file finished before a stop or a failure is kept.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -17,17 +18,22 @@
 #include "rip/rip_plan.h"
 #include "rip/rip_settings.h"
 #include "rip/rip_source.h"
+#include "rip/track_writer.h"
 
 constexpr int kDefaultFlacLevel = 5;
 
 struct RipRequest {
     std::filesystem::path folder;  // the artist folders go under it
     int level = kDefaultFlacLevel;
+    RipFormat format = RipFormat::Flac;
+    int opusBitrate = kDefaultOpusBitrate;  // kbit/s
     RipTexts texts;
     std::string program = "Plavona";
     std::optional<CoverArt> cover;  // the release's front cover, when one was found
     CoverArtUse coverUse = CoverArtUse::Both;
-    bool replayGain = true;          // measured while reading, tagged when the disc is done
+    // Measured while reading, tagged when the disc is done: ReplayGain in FLAC, the R128 gains in
+    // Opus.
+    bool replayGain = true;
     std::vector<std::string> notes;  // for the log: where the texts came from, what was missing
     RipFileOpener open = CreatePosixOutputFile;
     AccurateRipFetcher accurateRip;    // empty: the rip is not checked against the database

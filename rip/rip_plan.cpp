@@ -24,12 +24,12 @@ const std::string& Nth(const std::vector<std::string>& texts, int number) {
 // A folder under `parent` named after `text` that does not exist yet, or holds a rip of this
 // disc that was stopped before it was whole (rip_resume.h).
 fs::path FreshFolder(const fs::path& parent, const std::string& text, const char* fallback,
-                     const std::string& discId) {
+                     const std::string& discId, RipFormat format) {
     NameSet taken;
     for (;;) {
         const std::string name = taken.Claim(text, "", fallback);
         std::error_code ec;
-        if (!fs::exists(parent / name, ec) || IsUnfinishedRipOf(parent / name, discId)) {
+        if (!fs::exists(parent / name, ec) || IsUnfinishedRipOf(parent / name, discId, format)) {
             return parent / name;
         }
     }
@@ -50,13 +50,14 @@ std::string UntitledTrack(int number) {
 }
 
 RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
-                const RipTexts& texts, const fs::path& folder) {
+                const RipTexts& texts, const fs::path& folder, RipFormat format) {
     RipPlan plan;
     plan.artist = texts.artist.empty() ? kUnknownArtist : texts.artist;
     plan.title = texts.title.empty() ? kUnknownTitle : texts.title;
     const fs::path artistFolder = folder / SafeFileName(plan.artist, "", kUnknownArtist);
     plan.ids = ComputeDiscIds(toc).value_or(DiscIds{});
-    plan.albumFolder = FreshFolder(artistFolder, plan.title, kUnknownTitle, plan.ids.musicBrainz);
+    plan.albumFolder =
+        FreshFolder(artistFolder, plan.title, kUnknownTitle, plan.ids.musicBrainz, format);
     plan.pregapStarts = pregapStarts;
     plan.pregapStarts.resize(toc.tracks.size());
     for (size_t t = 0; t < toc.tracks.size(); ++t) {
@@ -100,8 +101,8 @@ RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
         file.artist = std::move(artist);
         file.first = first;
         file.count = count;
-        file.fileName =
-            names.Claim(TwoDigits(track) + " " + file.title, ".flac", UntitledTrack(track));
+        file.fileName = names.Claim(TwoDigits(track) + " " + file.title, RipFormatExtension(format),
+                                    UntitledTrack(track));
         file.tags = {
             {"ARTIST", file.artist}, {"TITLE", file.title}, {"TRACKNUMBER", std::to_string(track)}};
         file.tags.insert(file.tags.end(), common.begin(), common.end());

@@ -1,7 +1,7 @@
 #pragma once
 // What a rip writes, worked out before a frame is read: the album folder
-// (FOLDER/ARTIST/TITLE), one file per audio track ("NN SONG TITLE.flac") holding the track from
-// its start to the next track's start (so the next track's pregap is at its end), and
+// (FOLDER/ARTIST/TITLE), one file per audio track ("NN SONG TITLE.flac", or .opus) holding the
+// track from its start to the next track's start (so the next track's pregap is at its end), and
 // "00 Hidden Track.flac" for any audio before track 1's start; the sheet and the log.
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@
 #include "disc/disc_toc.h"
 #include "rip/flac_track_writer.h"
 #include "rip/rip_checksums.h"
+#include "rip/track_writer.h"
 
 // The texts of the disc, UTF-8; an empty one is unknown.
 struct RipTexts {
@@ -52,7 +53,8 @@ struct RipPlan {
 // a second rip never mixes its files with an earlier one's, unless it holds a rip of this disc
 // that was stopped part-way: that one is continued (rip_resume.h).
 RipPlan PlanRip(const DiscToc& toc, const std::vector<DiscFrame>& pregapStarts,
-                const RipTexts& texts, const std::filesystem::path& folder);
+                const RipTexts& texts, const std::filesystem::path& folder,
+                RipFormat format = RipFormat::Flac);
 
 // "Track 07" for a song without a title.
 std::string UntitledTrack(int number);

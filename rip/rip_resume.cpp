@@ -9,6 +9,7 @@
 
 #include "device/cd_drive.h"
 #include "device/virtual/flac_file.h"
+#include "rip/opus_comments.h"
 #include "rip/rip_checksums.h"
 
 namespace fs = std::filesystem;
@@ -19,8 +20,20 @@ bool IsPartFile(const std::string& name) {
     return name.size() > 6 && name.front() == '.' && name.ends_with(".part");
 }
 
-// The MUSICBRAINZ_DISCID tag of a FLAC file; empty when it has none or cannot be read.
-std::string TaggedDiscId(const fs::path& file) {
+// The MUSICBRAINZ_DISCID tag of a file; empty when it has none or cannot be read.
+std::string TaggedDiscId(const fs::path& file, RipFormat format) {
+    if (format == RipFormat::Opus) {
+        std::string error;
+        const std::optional<VorbisComments> comments = ReadOpusComments(file, error);
+        if (comments) {
+            for (const auto& [field, value] : *comments) {
+                if (field == "MUSICBRAINZ_DISCID") {
+                    return value;
+                }
+            }
+        }
+        return {};
+    }
     FLAC__StreamMetadata* tags = nullptr;
     if (!FLAC__metadata_get_tags(file.c_str(), &tags) || tags == nullptr) {
         return {};
@@ -54,7 +67,7 @@ bool LogNames(const fs::path& log, const std::string& discId) {
 
 }  // namespace
 
-bool IsUnfinishedRipOf(const fs::path& folder, const std::string& discId) {
+bool IsUnfinishedRipOf(const fs::path& folder, const std::string& discId, RipFormat format) {
     std::error_code ec;
     if (discId.empty() || !fs::is_directory(folder, ec)) {
         return false;
@@ -68,8 +81,9 @@ bool IsUnfinishedRipOf(const fs::path& folder, const std::string& discId) {
         if (IsPartFile(name)) {
             continue;
         }
-        if (extension == ".flac" ? TaggedDiscId(it->path()) != discId
-                                 : extension != ".log" || !LogNames(it->path(), discId)) {
+        if (extension == RipFormatExtension(format)
+                ? TaggedDiscId(it->path(), format) != discId
+                : extension != ".log" || !LogNames(it->path(), discId)) {
             return false;  // a sheet (a whole rip), another disc's file, or something not a rip's
         }
     }

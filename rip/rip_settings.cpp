@@ -83,6 +83,20 @@ RipSettings ReadRipSettings() {
         1, kMaxRipRetries);
     settings.coverArt = ParseCoverArtUse(GetPrivateProfileString(kSection, "CoverArt", "", kIni))
                             .value_or(CoverArtUse::Both);
+    const std::string format = GetPrivateProfileString(kSection, "Format", "", kIni);
+    if (!format.empty()) {
+        if (const std::optional<RipFormat> parsed = ParseRipFormat(format)) {
+            settings.format = *parsed;
+        } else {
+            settings.note = "[Rip] Format=" + format +
+                            " in PLAVONA.INI is not a format Plavona saves (flac or opus); the "
+                            "disc is saved as FLAC.";
+        }
+    }
+    settings.opusBitrate =
+        std::clamp(Number(GetPrivateProfileString(kSection, "OpusBitrate", "", kIni))
+                       .value_or(kDefaultOpusBitrate),
+                   kOpusBitrateMin, kOpusBitrateMax);
     return settings;
 }
 

@@ -2,7 +2,8 @@
 // The rip's settings, PLAVONA.INI [Rip]: Folder= (the user's XDG music folder when unset),
 // Level= (FLAC compression, 0..8, 5 by default) and ReadOffset= (the physical drive's read
 // offset in samples, 0 by default), AccurateRip= (the database's address), Retries= (20) and
-// CoverArt=both|embed|file|none (both by default).
+// CoverArt=both|embed|file|none (both by default), Format=flac|opus (flac by default) and
+// OpusBitrate= (kbit/s, 160 by default).
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,8 @@ constexpr int kMaxRipRetries = 1000;
 constexpr const char* kDefaultAccurateRipAddress = "http://www.accuraterip.com";
 
 #include "rip/cover_art.h"
+#include "rip/opus_track_writer.h"
+#include "rip/track_writer.h"
 
 struct RipSettings {
     std::filesystem::path folder;
@@ -23,6 +26,11 @@ struct RipSettings {
     std::string accurateRip = kDefaultAccurateRipAddress;  // empty: no verification
     int retries = kDefaultRipRetries;
     CoverArtUse coverArt = CoverArtUse::Both;
+    RipFormat format = RipFormat::Flac;
+    int opusBitrate = kDefaultOpusBitrate;
+    // What was wrong with the settings and what is done instead, for the person and the log;
+    // empty when all was well.
+    std::string note;
 };
 
 RipSettings ReadRipSettings();

@@ -16,13 +16,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plavona-rip [--folder DIR] [--level 0-8] [--offline]\n"
+    "usage: plavona-rip [--folder DIR] [--format flac|opus] [--level 0-8] [--offline]\n"
     "       plavona-rip --find-offset [--store]\n"
     "       plavona-rip verify SHEET.cue|FOLDER...\n"
-    "Saves the disc in the drive as FLAC files, with a CUE sheet and a log, under\n"
+    "Saves the disc in the drive as FLAC (or Opus) files, with a CUE sheet and a log, under\n"
     "DIR/ARTIST/TITLE/, and checks every track against the AccurateRip database.\n"
     "  --folder DIR   where the files go (default: Folder of [Rip] in PLAVONA.INI, else the\n"
     "                 music folder)\n"
+    "  --format flac|opus  FLAC, or Opus for portable players at OpusBitrate of [Rip]\n"
+    "                 (default: Format of [Rip], else flac)\n"
     "  --level 0-8    the FLAC compression level (default: Level of [Rip], else 5)\n"
     "  --offline      ask no online service (the release, its tags and its cover)\n"
     "  --find-offset  find the drive's read offset with a disc the database knows;\n"
@@ -132,6 +134,8 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     request.level = settings.level;
     request.program = RipProgramName();
     request.coverUse = settings.coverArt;
+    request.format = settings.format;
+    request.opusBitrate = settings.opusBitrate;
     bool offline = false;
     // Only a signal stops plavona-rip (stop_signals.h).
     request.stoppedMessage = "Saving the disc was stopped.";
@@ -141,6 +145,8 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         } else if (args[i] == "--level" && i + 1 < args.size() &&
                    ParseLevel(args[i + 1], request.level)) {
             ++i;
+        } else if (args[i] == "--format" && i + 1 < args.size() && ParseRipFormat(args[i + 1])) {
+            request.format = *ParseRipFormat(args[++i]);
         } else if (args[i] == "--offline") {
             offline = true;
         } else if (args[i] == "--help" || args[i] == "help") {
@@ -150,6 +156,12 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             err << kUsage;
             return 2;
         }
+    }
+    // A wrong Format= matters only when --format did not choose.
+    const bool formatGiven = std::find(args.begin(), args.end(), "--format") != args.end();
+    if (!settings.note.empty() && !formatGiven) {
+        err << "plavona-rip: " << settings.note << "\n";
+        request.notes.push_back(settings.note);
     }
     std::string error;
     std::unique_ptr<RipSource> source = OpenConfiguredRipSource(settings.readOffset, error);

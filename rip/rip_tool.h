@@ -1,18 +1,18 @@
 #pragma once
-// plavona-rip: saves the disc in the drive as FLAC files with a CUE sheet and a log, from the
-// command line.
-//   plavona-rip [--folder DIR] [--level N] [--offline]
+// plavona-rip: saves the disc in the drive as FLAC (or Opus) files with a CUE sheet and a log,
+// from the command line.
+//   plavona-rip [--folder DIR] [--format flac|opus] [--level N] [--offline]
 //   plavona-rip --find-offset [--store]   the drive's read offset, found with a disc the
 //                                         AccurateRip database knows ("Read offset: +N");
 //                                         --store keeps it as [Rip] ReadOffset=
 //   plavona-rip verify PATH...   (rip/rip_verify_tool.h)
 // The texts and tags are the release `lookup` finds (not asked with --offline), with the front
 // cover `cover` fetches as [Rip] CoverArt= says, then the disc's CD-Text ("Unknown Artist", ...
-// where neither has them); the folder and level default to PLAVONA.INI [Rip]. A progress line goes
-// to a terminal. Exit status: 0 saved, 1 failed or stopped by `cancel` (with the reason on `err`),
-// or a track read differently from what the AccurateRip database holds (the verdict lines follow
-// the files on `out`; a disc the database does not know is no failure), 2 wrong usage. A second
-// rip of a disc whose rip into the same folder was stopped continues it (rip_resume.h).
+// where neither has them); the folder, format and level default to PLAVONA.INI [Rip]. A progress
+// line goes to a terminal. Exit status: 0 saved, 1 failed or stopped by `cancel` (with the reason
+// on `err`), or a track read differently from what the AccurateRip database holds (the verdict
+// lines follow the files on `out`; a disc the database does not know is no failure), 2 wrong usage.
+// A second rip of a disc whose rip into the same folder was stopped continues it (rip_resume.h).
 #include <atomic>
 #include <functional>
 #include <iosfwd>

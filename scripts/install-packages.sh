@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libcdio-dev libcdio-paranoia-dev
     libasound2-dev alsa-utils fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji libicu-dev xvfb xauth xdotool imagemagick sox
     desktop-file-utils appstream groff-base dbus-daemon playerctl
-    libflac-dev flac libebur128-dev ffmpeg
+    libflac-dev flac libebur128-dev libopus-dev libopusenc-dev ffmpeg
     googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libclang-rt-14-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

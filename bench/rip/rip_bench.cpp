@@ -1,7 +1,7 @@
 // What saving a disc costs: a 60-minute disc image (twelve 5-minute tracks of tone mixtures with a
-// little noise, as music has) saved as FLAC files at level 5 from the virtual drive's reader, on
-// the calling thread (one core). Reported: the wall time of the whole rip, how many times faster
-// than the disc plays, and how much the process's peak memory grew during it.
+// little noise, as music has) saved as FLAC files at level 5 (or as Opus) from the virtual drive's
+// reader. Reported: the wall time of the whole rip, how many times faster than the disc plays, and
+// how much the process's peak memory grew during it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -108,7 +108,8 @@ CoverArt BenchCover() {
 
 enum class Extras { None, TagsCoverReplayGain };
 
-void RipSixtyMinuteDisc(benchmark::State& state, Extras extras) {
+void RipSixtyMinuteDisc(benchmark::State& state, Extras extras,
+                        RipFormat format = RipFormat::Flac) {
     const fs::path folder =
         fs::temp_directory_path() / ("plavona-rip-bench-" + std::to_string(getpid()));
     const fs::path cue = WriteImage(folder / "image");
@@ -127,6 +128,7 @@ void RipSixtyMinuteDisc(benchmark::State& state, Extras extras) {
         RipRequest request;
         request.folder = folder / "music";
         request.level = 5;
+        request.format = format;
         request.replayGain = extras != Extras::None;
         if (extras == Extras::TagsCoverReplayGain) {
             AddReleaseFacts(BenchRelease(), request.texts);
@@ -157,6 +159,12 @@ void BM_RipSixtyMinuteDiscTagsCoverReplayGain(benchmark::State& state) {
     RipSixtyMinuteDisc(state, Extras::TagsCoverReplayGain);
 }
 
+// The same as Opus at the default 160 kbit/s, for portable players: meant to stay within 2x of
+// the FLAC rip above.
+void BM_RipSixtyMinuteDiscOpusTagsCoverR128(benchmark::State& state) {
+    RipSixtyMinuteDisc(state, Extras::TagsCoverReplayGain, RipFormat::Opus);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RipSixtyMinuteDiscLevel5)
@@ -165,6 +173,11 @@ BENCHMARK(BM_RipSixtyMinuteDiscLevel5)
     ->Repetitions(3)
     ->UseRealTime();
 BENCHMARK(BM_RipSixtyMinuteDiscTagsCoverReplayGain)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_RipSixtyMinuteDiscOpusTagsCoverR128)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)

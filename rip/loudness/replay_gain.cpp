@@ -125,3 +125,19 @@ LoudnessTags ReplayGainTags(const TrackGain& track, const TrackGain& album) {
     tags.push_back({"REPLAYGAIN_ALBUM_PEAK", PeakText(album.peak)});
     return tags;
 }
+
+int R128Gain(double loudness) {
+    const double steps = std::round((kOpusReferenceLufs - loudness) * 256.0);
+    return static_cast<int>(std::clamp(steps, -32768.0, 32767.0));  // a Q7.8 value is 16 bits
+}
+
+LoudnessTags R128Tags(const TrackGain& track, const TrackGain& album) {
+    LoudnessTags tags;
+    if (track.loudness) {
+        tags.push_back({"R128_TRACK_GAIN", std::to_string(R128Gain(*track.loudness))});
+    }
+    if (album.loudness) {
+        tags.push_back({"R128_ALBUM_GAIN", std::to_string(R128Gain(*album.loudness))});
+    }
+    return tags;
+}

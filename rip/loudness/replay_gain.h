@@ -51,3 +51,10 @@ std::string PeakText(double peak);
 // REPLAYGAIN_TRACK_GAIN/PEAK and REPLAYGAIN_ALBUM_GAIN/PEAK; a gain is left out where there is
 // nothing to measure (a silent track).
 LoudnessTags ReplayGainTags(const TrackGain& track, const TrackGain& album);
+
+// Opus files carry their own gains instead (RFC 7845): R128_TRACK_GAIN and R128_ALBUM_GAIN, the
+// distance to -23 LUFS in steps of 1/256 dB (Q7.8) as a decimal integer, applied on top of the
+// header's output gain (0 in our files). Players ignore REPLAYGAIN_* in Opus, so there are none.
+constexpr double kOpusReferenceLufs = -23.0;
+int R128Gain(double loudness);
+LoudnessTags R128Tags(const TrackGain& track, const TrackGain& album);

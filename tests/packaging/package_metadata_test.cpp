@@ -109,10 +109,11 @@ TEST(PackageMetadata, TheCompletionsOfferCommandsOptionsAndFiles) {
         {"plavona-library export ", "<files >"},
         {"plavona-library import ", "<files >"},
         {"plavona-rip ",
-         "--folder --level --offline --find-offset --store verify --help --version"},
+         "--folder --format --level --offline --find-offset --store verify --help --version"},
         {"plavona-rip verify ", "<files cue>"},
         {"plavona-rip --folder ", "<files -d>"},
         {"plavona-rip --level ", "0 1 2 3 4 5 6 7 8"},
+        {"plavona-rip --format ", "flac opus"},
     };
     const char* script = R"(
         source "$0"

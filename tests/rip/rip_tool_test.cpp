@@ -57,6 +57,39 @@ TEST(RipTool, TakesFolderAndLevelFromTheSettings) {
         fs::exists(temp.path() / "from-ini" / "Image Artist" / "Image Title" / "Image Title.log"));
 }
 
+TEST(RipTool, SavesOpusAsTheOptionOrTheSettingSaysAndNamesAWrongSetting) {
+    Tool tool;
+    TempFolder temp;
+    tool.Insert(WriteImage(temp.path() / "image"));
+    const struct {
+        const char* setting;
+        std::vector<std::string> args;
+        const char* extension;
+        bool named;  // the wrong setting on standard error and in the log
+    } cases[] = {
+        {"", {"--format", "opus"}, ".opus", false},     {"opus", {}, ".opus", false},
+        {"opus", {"--format", "flac"}, ".flac", false}, {"wav", {}, ".flac", true},
+        {"wav", {"--format", "opus"}, ".opus", false},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.args.size()));
+        WritePrivateProfileString("Rip", "Format", c.setting, "PLAVONA.INI");
+        std::vector<std::string> args = c.args;
+        const fs::path out = temp.path() / ("out" + std::to_string(++run));
+        args.insert(args.end(), {"--folder", out.string()});
+        ASSERT_EQ(tool.Run(args), 0) << tool.err.str();
+        const fs::path album = out / "Image Artist" / "Image Title";
+        EXPECT_TRUE(fs::exists(album / (std::string("01 Track 01") + c.extension)))
+            << tool.out.str();
+        const bool onError = tool.err.str().find("Format=wav") != std::string::npos;
+        const bool inLog =
+            ReadText(album / "Image Title.log").find("Format=wav") != std::string::npos;
+        EXPECT_EQ(onError, c.named) << tool.err.str();
+        EXPECT_EQ(inLog, c.named);
+    }
+}
+
 TEST(RipTool, FailsWithAReasonAndANonZeroStatus) {
     Tool tool;
     TempFolder temp;
@@ -72,6 +105,8 @@ TEST(RipTool, FailsWithAReasonAndANonZeroStatus) {
         {"level out of range", {"--level", "9"}, true, 2, "usage: plavona-rip"},
         {"level not a number", {"--level", "five"}, true, 2, "usage: plavona-rip"},
         {"folder without a value", {"--folder"}, true, 2, "usage: plavona-rip"},
+        {"unknown format", {"--format", "mp3"}, true, 2, "usage: plavona-rip"},
+        {"format without a value", {"--format"}, true, 2, "usage: plavona-rip"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
