@@ -274,13 +274,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         ExplainOpenFailure(command, path, report.errorCode, err);
         return kToolFailed;
     }
-    for (const int32_t n : report.unindexed) {
-        err << "plavona-library: record " << n
-            << " is kept but could not be indexed: every identity its songs give is taken by an "
-               "earlier disc\n";
-    }
-    for (const auto& [n, fault] : report.outOfRange) {
-        err << "plavona-library: record " << n << " is kept as it is, but " << fault << "\n";
+    for (const auto& [n, fault] : report.mended) {
+        err << "plavona-library: record " << n << " was mended: " << fault << "\n";
     }
     for (const auto& [n, reason] : report.inconsistent) {
         err << "plavona-library: record " << n << " is kept as it is, but " << reason
@@ -308,8 +303,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         out << ", " << report.lost.size() << " lost";
     }
     out << "\n";
-    return report.unindexed.empty() && report.outOfRange.empty() && report.inconsistent.empty() &&
-                   report.recoveredInPart.empty() && report.lost.empty()
+    return report.mended.empty() && report.inconsistent.empty() && report.recoveredInPart.empty() &&
+                   report.lost.empty()
                ? kToolOk
                : kToolFailed;
 }
