@@ -15,6 +15,7 @@
 #include "library/library_text.h"
 #include "library/real48.h"
 #include "library_fixture.h"
+#include "store/file_fault_injection.h"
 #include "store/little_endian.h"
 #include "store/record_store.h"
 
@@ -618,6 +619,44 @@ TEST_F(LibraryRepairing, ThePlayerRefusesARecordCheckNamesAndOffersTheRepair) {
         EXPECT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::opened);
         EXPECT_EQ(messages.asked.size(), 1U) << "the mended library opens without a question";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills up at any write of a repair (its copies, the rebuilt files, the indexes) is
+// told as a full disk, never as another failure, and the repair made once room is found again
+// brings back every disc.
+TEST_F(LibraryRepairing, ADiskFullAtAnyWriteOfARepairIsToldAsAFullDisk) {
+    FillAndClose(30);
+    const std::int64_t before = FileFaultInjection::WriteCount();
+    ASSERT_TRUE(LibraryRepair(libraryPath).repaired);
+    const std::int64_t writes = FileFaultInjection::WriteCount() - before;
+    LibraryClose();
+    ASSERT_GT(writes, 4);
+    for (std::int64_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            fs::remove_all(entry.path());
+        }
+        WriteBytes(libraryPath + ".DAT", data_);
+        WriteBytes(libraryPath + ".IXC", index_);
+        {
+            ScopedFileFaults full;
+            FileFaultInjection::FailNthWrite(n, ENOSPC);
+            const LibraryRepairReport report = LibraryRepair(libraryPath);
+            if (!report.repaired) {
+                EXPECT_EQ(report.errorCode, kStoreDiskFull);
+            }
+            LibraryClose();
+        }
+        const LibraryRepairReport again = LibraryRepair(libraryPath);
+        ASSERT_TRUE(again.repaired) << again.errorCode;
+        EXPECT_EQ(Discs(), discs_);
+        LibraryClose();
+    }
+    expectSoundLibrary = false;  // closed
 }
 
 }  // namespace
