@@ -79,3 +79,7 @@ struct LibraryTextsRepair {
 LibraryTextsRepair RepairLibraryTexts(
     const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
     const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord);
+
+// The files beside the records that hold the library's texts and facts, whether or not they exist
+// yet: the old whole-file companion and the facts store's data, index and journal.
+std::vector<std::string> LibraryCompanionFiles(const std::string& libraryPath);

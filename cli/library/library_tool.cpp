@@ -155,16 +155,27 @@ int Run(const Command& command, ImportInput* input, std::ostream& out, std::ostr
     return ImportLibrary(command.file, *input, out, err);
 }
 
-// What the system refused, in a person's words: which file is read-only, or which folder.
-std::string PermissionProblem(const std::string& path) {
+// What the system refused, in a person's words: which file cannot be read (the records, the
+// indexes, or the texts and facts beside them), or for a command that writes, which file is
+// read-only, or which folder.
+std::string PermissionProblem(const std::string& path, bool writes) {
     const std::filesystem::path base(path);
     const std::filesystem::path folder =
         base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
-    for (const char* extension : {".DAT", ".IXC"}) {
-        const std::string file = path + extension;
+    std::vector<std::string> files = {path + ".DAT", path + ".IXC"};
+    for (const std::string& companion : LibraryCompanionFiles(path)) {
+        files.push_back(companion);
+    }
+    for (const std::string& file : files) {
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK) != 0) {
             return file + " cannot be read (permission denied)";
         }
+    }
+    if (!writes) {
+        return "permission denied";
+    }
+    for (const char* extension : {".DAT", ".IXC"}) {
+        const std::string file = path + extension;
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
             return file + (errno == EROFS ? " is on a read-only file system"
                                           : " is read-only; list, check and export can "
@@ -188,8 +199,10 @@ void ExplainOpenFailure(const Command& command, const std::string& path, int32_t
     }
     if (code == kStoreNoPermission) {
         err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
-            << " the library " << path << ": " << PermissionProblem(path) << " (store error "
-            << code << "). Nothing was changed.\n";
+            << " the library " << path << ": "
+            << PermissionProblem(path, command.name != "list" && command.name != "check" &&
+                                           command.name != "export")
+            << " (store error " << code << "). Nothing was changed.\n";
         return;
     }
     const std::string reason = code == kLibraryTextsDamaged
