@@ -201,8 +201,9 @@ RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLengt
     StoreFile data(MakeStoreFileName(bases.data, kDataFileExtension));
     StoreFile index(MakeStoreFileName(bases.index, kIndexFileExtension));
     StoreFile journal(MakeStoreFileName(bases.data, kJournalFileExtension));
-    // The lock keeps a program that has the store open from having its files rebuilt under it.
-    if (!data.Open(true)) {
+    // The lock keeps a program that has the store open from having its files rebuilt under it,
+    // and the lock on changes keeps readers from reading them half rebuilt.
+    if (!data.Open(true) || !data.LockChanges(true)) {
         return nullptr;
     }
     const std::string refusedJournal = RefusedJournalName(journal.Path());
