@@ -205,9 +205,18 @@ void ExplainOpenFailure(const Command& command, const std::string& path, int32_t
             << " (store error " << code << "). Nothing was changed.\n";
         return;
     }
-    const std::string reason = code == kLibraryTextsDamaged
-                                   ? "its file of original texts is damaged"
-                                   : StoreErrorText(static_cast<int16_t>(code));
+    // A journal left beside the records is what a reader cannot take in: it is named, so that
+    // the person knows which file stands in the way.
+    const std::string journal = MakeStoreFileName(SplitStoreName(path).data, kJournalFileExtension);
+    std::error_code noJournal;
+    const bool journalWaits =
+        code == kStoreNotClosedProperly && std::filesystem::exists(journal, noJournal);
+    const std::string reason =
+        code == kLibraryTextsDamaged ? "its file of original texts is damaged"
+        : journalWaits               ? "its journal " + journal +
+                             " holds a change that was not finished, which only an open for "
+                             "writing (Plavona, import) or a repair takes in"
+                       : StoreErrorText(static_cast<int16_t>(code));
     err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
         << " the library " << path << ": " << reason << " (store error " << code << ")\n";
     if (command.name == "check") {
