@@ -206,6 +206,14 @@ RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool al
         if (!replayed) {
             Cache().Forget(*store);
             subsystem.openStores.pop_back();
+            if (StoreErrorCode() == kStoreJournalDamaged) {
+                // Whole and sealed, yet it names what the store lacks: kept aside as any journal
+                // that may not be replayed, so that the next open is not left to try it again and
+                // a repair takes it into its copies.
+                journal.Close();
+                std::error_code error;
+                std::filesystem::rename(journal.Path(), RefusedJournalName(journal.Path()), error);
+            }
             return nullptr;
         }
         journal.Close();
