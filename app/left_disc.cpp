@@ -1,6 +1,6 @@
 // A disc that leaves without the player's Eject (the tray's own button, another disc put in over
-// it) takes nothing the person typed with it: the texts are kept and the save question that Eject
-// asks comes at the next quiet tick, naming the disc.
+// it, its image file cut) takes nothing the person typed with it: the texts are kept and the save
+// question that Eject asks comes at the next quiet tick, naming the disc.
 #include "app/player_window.h"
 #include "library/library_text.h"
 #include "library/record_texts.h"
@@ -24,7 +24,9 @@ QString DiscName(const DiscRecord& record) {
 }  // namespace
 
 void PlayerWindow::KeepLeftDisc() {
-    if (!state_.libraryOpen || !pane_.Exists()) {
+    // Nobody was there to save what the disc arrived with (its CD-Text, a lookup's answer): a disc
+    // that vanished (taken out by hand, its image file cut) takes only what was typed.
+    if (!state_.libraryOpen || !pane_.Exists() || FieldsAsArrived()) {
         return;
     }
     const DiscInfoChange change = ChangedDiscInfo();

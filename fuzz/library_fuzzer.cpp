@@ -243,28 +243,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     (void)LibraryLostDiscLines(report.lost);
-    // A repair keeps every record, and says which of them hold fields outside their ranges; check
-    // goes on naming those. Anything else it finds is a repair that left the library unsound.
-    if (report.unindexed.empty()) {
-        std::vector<std::string> reported;
-        for (const auto& [n, fault] : report.outOfRange) {
-            reported.push_back("record " + std::to_string(n) + ":");
-        }
-        // Control characters, a song of no length, a cost too wide: the same rule as check's.
-        for (const auto& [n, fault] : report.inconsistent) {
-            reported.push_back("record " + std::to_string(n) + ":");
-        }
-        for (const std::string& fault : CheckOpenLibrary()) {
-            const bool known =
-                std::any_of(reported.begin(), reported.end(),
-                            [&fault](const std::string& r) { return fault.starts_with(r); });
-            // A record's own bytes may also be damaged past what an index can show (a song count
-            // above 50).
-            if (!known && fault.find("song count") == std::string::npos) {
-                std::fprintf(stderr, "after repair: %s\n", fault.c_str());
-                std::abort();
-            }
-        }
+    // A repair mends or frees every record check would name, and frees what it cannot index:
+    // whatever check still finds is a repair that left the library unsound.
+    for (const std::string& fault : CheckOpenLibrary()) {
+        std::fprintf(stderr, "after repair: %s\n", fault.c_str());
+        std::abort();
     }
     UseOpenLibrary();
     LibraryClose();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "library/library_internal.h"
@@ -11,6 +12,7 @@
 #include "library/library_summaries_internal.h"
 #include "library/library_text.h"
 #include "library/library_texts.h"
+#include "library/record_check.h"
 #include "platform/core/memory_info.h"
 #include "store/store_file_names.h"
 
@@ -35,6 +37,9 @@ const std::string kCreateFailed = "Unable to create Plavona's audio CD database.
 const std::string kRepairQuestion = "The CD library was not closed properly. Repair it now?";
 // What the last open found wrong with the companion of texts and facts, naming its file.
 std::string textsProblem;
+// The first record the last open found breaking the readers' rule ("record 2: ..."); empty when
+// the data file was refused for another reason.
+std::string recordProblem;
 
 // The repair question, naming the file at fault when the fault is not a missing close.
 std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
@@ -54,7 +59,8 @@ std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
         case kStoreJournalDamaged:
             return "The CD library's journal " + name + ".DIA is damaged" + ask;
         default:
-            return "The CD library's data file " + name + ".DAT is damaged" + ask;
+            return "The CD library's data file " + name + ".DAT is damaged" +
+                   (recordProblem.empty() ? "" : " (" + recordProblem + ")") + ask;
     }
 }
 const std::string kStartupFailed =
@@ -254,9 +260,32 @@ bool LibraryCreate(const std::string& libraryPath) {
     return RecordStatus();
 }
 
+namespace {
+// OpenQuietly, refusing a library with a record that check would name: the player would otherwise
+// run on a library that no command calls sound, and the person would never be offered the repair
+// that mends it.
+bool OpenQuietlyWithSoundRecords(const std::string& libraryPath) {
+    recordProblem.clear();
+    const bool wasOpen = openLibrary != nullptr;
+    if (!OpenQuietly(libraryPath)) {
+        return false;
+    }
+    if (wasOpen || openLibrary == nullptr) {
+        return true;  // open already, or no files yet (the caller creates them)
+    }
+    if (const std::optional<LeftOutRecord> faulty = FirstFaultyRecord(libraryPath)) {
+        recordProblem = LeftOutText(*faulty);
+        LibraryClose();
+        Calls::SetLastError(kStoreDamaged);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
     LibraryOpenResult result;
-    if (!OpenQuietly(libraryPath)) {
+    if (!OpenQuietlyWithSoundRecords(libraryPath)) {
         int32_t code = Calls::LastError();
         if (LibraryCanRepair(code) && messages != nullptr &&
             messages->Ask(RepairQuestion(code, libraryPath), kLibraryMessageCaption,

@@ -115,21 +115,23 @@ struct LibraryRepairReport {
     bool repaired = false;
     int32_t errorCode = 0;             // the store's code when not repaired
     int32_t recordCount = 0;           // live records in the repaired library
-    std::vector<int32_t> unindexed;    // records kept but in no index: all four identities
-                                       // their songs give are taken by earlier records
+    std::vector<int32_t> unindexed;    // records that could not be indexed (all four identities
+                                       // their songs give are taken by earlier records): freed,
+                                       // and named in `lost`
     std::vector<std::string> backups;  // the copies made before anything was changed
-    // Records kept as they are although fields lie outside their ranges (DiscRecordRangeFaults):
-    // record number and what is wrong, one entry a fault.
-    std::vector<std::pair<int32_t, std::string>> outOfRange;
-    // Records kept as they are although they cannot be as a person stored them (a song of no
-    // length, songs that do not follow each other, control characters in a text); they were
-    // indexed after every sound record. Record number and what is wrong.
+    // Records that broke the readers' rule (record_check.h) and were mended in place
+    // (record_mend.h): record number and what was wrong, one entry a fault. A record no mend could
+    // set right was freed and is named in `lost`.
+    std::vector<std::pair<int32_t, std::string>> mended;
+    // Records kept as they are although their songs do not follow each other; they were indexed
+    // after every sound record. Record number and what is wrong.
     std::vector<std::pair<int32_t, std::string>> inconsistent;
     // A part-record at the end of a cut data file, completed with zeros and kept as a disc.
     std::vector<int32_t> recoveredInPart;
-    // Discs the files named that the repair could not keep: records past the end of a cut data
-    // file that its header counted, and records whose removed mark is set although no free list
-    // named them. Identity, artist and title where their bytes could still be read.
+    // Discs the files named that the repair could not keep: records that no mend could set right
+    // or that could not be indexed (freed), records past the end of a cut data file that its
+    // header counted, and records whose removed mark is set although no free list named them.
+    // Identity, artist and title where their bytes could still be read.
     std::vector<LibraryLostDisc> lost;
     // Records with no texts and no tracks, which are no disc: freed, their bytes kept in the copy.
     std::vector<int32_t> freedBlank;
@@ -142,9 +144,10 @@ struct LibraryRepairReport {
 // first, then the free list and the four indexes from the live records, identity keys recomputed
 // from the song tables: the sound and consistent records first, then the others, each group in
 // record-number order (so that earlier discs keep the lower identity formula, and a damaged record
-// never takes an intact disc's identity). No record is dropped. On success the library is open and
-// committed; nothing is shown. The original texts that still fit their records are kept, the
-// others dropped.
+// never takes an intact disc's identity). Records the readers would refuse are mended or freed
+// first, and records that cannot be indexed freed, so that check finds the result sound. On success
+// the library is open and committed; nothing is shown. The original texts that still fit their
+// records are kept, the others dropped.
 LibraryRepairReport LibraryRepair(const std::string& libraryPath);
 
 // Commits and closes the library; nothing is shown, LibraryLastErrorCode() tells how it went.

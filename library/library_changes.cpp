@@ -136,6 +136,12 @@ LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRec
     const DiscRecord& live = LiveForm(newRecord, cleared);
     RecordChangeNotice notice;
     notice.Of(recordNumber);
+    // The records' lock on changes before the texts' own: a reader of both takes them in that
+    // order, and neither side then waits for the other.
+    const struct RecordsFirst {
+        RecordsFirst() { StoreLockForChange(LibraryStore()); }
+        ~RecordsFirst() { StoreUnlockUnchanged(LibraryStore()); }
+    } recordsFirst;
     // The disc's texts and facts are on disk before its committed record is rewritten in place,
     // so that a crash or a full disk at any write leaves the record with the entry it was
     // written with.

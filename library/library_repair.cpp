@@ -12,6 +12,7 @@
 #include "library/library_text.h"
 #include "library/library_texts.h"
 #include "library/record_check.h"
+#include "library/record_mend.h"
 #include "library/windows1252.h"
 #include "store/data_header.h"
 #include "store/little_endian.h"
@@ -189,6 +190,53 @@ bool FreeBlankRecords(RecordStore* store, std::vector<int32_t>& live, std::vecto
     return true;
 }
 
+// A disc the repair frees, named as a person knows it, with why it could not be kept.
+LibraryLostDisc FreedDisc(int32_t n, const DiscRecordBytes& bytes, const std::string& why) {
+    const DiscRecord record = ParseDiscRecord(bytes);
+    return {
+        n,
+        TrimBlanks(MakeDiscIdentity(TrackTableOf(record), record.songCount, kFirstIdentityFormula)),
+        record.artist, record.title, why};
+}
+
+// Every record that breaks the readers' rule (record_check.h) is mended in place where a mend
+// invents nothing (record_mend.h), or else freed: a record check names would otherwise survive
+// every repair, and check fail for ever. The copy of the data file keeps the bytes as they were.
+// False when the store failed.
+bool MendOrFreeDamagedRecords(RecordStore* store, std::vector<int32_t>& live,
+                              LibraryRepairReport& report) {
+    std::vector<int32_t> kept;
+    kept.reserve(live.size());
+    for (const int32_t n : live) {
+        DiscRecordBytes bytes{};
+        if (!Calls::ReadRecord(store, n, bytes)) {
+            kept.push_back(n);  // the indexing meets the read error again and stops
+            continue;
+        }
+        const RecordMend mend = MendDiscRecord(bytes);
+        if (mend.mended.empty() && mend.unmended.empty()) {
+            kept.push_back(n);
+            continue;
+        }
+        if (!mend.unmended.empty()) {
+            if (!Calls::RemoveRecord(store, n)) {
+                return false;
+            }
+            report.lost.push_back(FreedDisc(n, bytes, mend.unmended.front()));
+            continue;
+        }
+        if (!Calls::WriteRecord(store, n, ParseDiscRecord(mend.bytes))) {
+            return false;
+        }
+        for (const std::string& fault : mend.mended) {
+            report.mended.emplace_back(n, fault);
+        }
+        kept.push_back(n);
+    }
+    live = std::move(kept);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>& lost) {
@@ -244,7 +292,8 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
     }
     // The store is the library from here on, so that the identity search looks in it.
     LibraryAdoptStore(store);
-    if (!FreeBlankRecords(store, live, report.freedBlank)) {
+    if (!MendOrFreeDamagedRecords(store, live, report) ||
+        !FreeBlankRecords(store, live, report.freedBlank)) {
         report.errorCode = Calls::LastError();
         LibraryAdoptStore(nullptr);
         StoreAbandon(store);
@@ -267,8 +316,12 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             // The blank records were freed on purpose and named as such.
             std::vector<int32_t> accounted = live;
             accounted.insert(accounted.end(), report.freedBlank.begin(), report.freedBlank.end());
+            for (const LibraryLostDisc& disc : report.lost) {
+                accounted.push_back(disc.recordNumber);  // freed as damaged, named already
+            }
             std::sort(accounted.begin(), accounted.end());
-            report.lost = DiscsNotKept(copy, accounted);
+            const std::vector<LibraryLostDisc> notKept = DiscsNotKept(copy, accounted);
+            report.lost.insert(report.lost.end(), notKept.begin(), notKept.end());
             break;
         }
     }
@@ -287,11 +340,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         }
         const std::string unsoundness = Unsoundness(bytes);
         (unsoundness.empty() ? sound : unsound).push_back(n);
-        const std::vector<std::string> faults = DiscRecordRangeFaults(bytes);
-        for (const std::string& fault : faults) {
-            report.outOfRange.emplace_back(n, fault);
-        }
-        if (faults.empty() && !unsoundness.empty()) {
+        if (!unsoundness.empty()) {
             report.inconsistent.emplace_back(n, unsoundness);
         }
         if (n == partRecord) {
@@ -314,7 +363,20 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             Calls::SetLastError(report.errorCode);
             return report;
         }
+        // In no index, no reader would ever meet it and check would name it for ever.
+        DiscRecordBytes bytes{};
+        if (!Calls::ReadRecord(store, n, bytes) || !Calls::RemoveRecord(store, n)) {
+            report.errorCode = Calls::LastError();
+            LibraryAdoptStore(nullptr);
+            CloseLibraryTexts();
+            StoreAbandon(store);
+            Calls::SetLastError(report.errorCode);
+            return report;
+        }
+        NoteRemovedTexts(n);
         report.unindexed.push_back(n);
+        report.lost.push_back(
+            FreedDisc(n, bytes, "every identity its songs give is taken by an earlier disc"));
     }
     if (!LibraryCommit()) {
         report.errorCode = LibraryLastErrorCode();

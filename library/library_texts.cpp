@@ -1,6 +1,9 @@
 #include "library/library_texts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -154,8 +157,11 @@ bool CarryOver(const std::vector<TextCompanionEntry>& entries, int32_t& code) {
 bool ReadLegacy(const FileContents& contents, std::vector<TextCompanionEntry>& entries,
                 int32_t& code, std::string& problem) {
     if (contents.status == FileReadStatus::Failed) {
-        code = kStoreIoError;
-        problem = LegacyPath(texts.libraryPath) + " cannot be read";
+        // Told as the cause a person can act on: a file they may not read is no broken disk.
+        const std::string path = LegacyPath(texts.libraryPath);
+        const bool refused = ::access(path.c_str(), R_OK) != 0 && errno == EACCES;
+        code = refused ? kStoreNoPermission : kStoreIoError;
+        problem = path + (refused ? " cannot be read (permission denied)" : " cannot be read");
         return false;
     }
     const auto parsed = ParseTextCompanion(BytesOf(contents.bytes), problem);
@@ -622,4 +628,12 @@ LibraryTextsRepair RepairLibraryTexts(
     WriteFactsMark(FactsDataFile(libraryPath), id);
     WriteFactsMark(MainDataFile(libraryPath), id);
     return report;
+}
+
+std::vector<std::string> LibraryCompanionFiles(const std::string& libraryPath) {
+    const std::string facts = SplitStoreName(DiscFactsStoreName(libraryPath)).data;
+    return {LegacyPath(libraryPath), MakeStoreFileName(facts, kDataFileExtension),
+            MakeStoreFileName(SplitStoreName(DiscFactsStoreName(libraryPath)).index,
+                              kIndexFileExtension),
+            MakeStoreFileName(facts, kJournalFileExtension)};
 }

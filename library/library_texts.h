@@ -85,3 +85,7 @@ LibraryTextsRepair RepairLibraryTexts(
 // The mark of the library at `libraryPath` that says it has had a facts store (facts_store_mark.h):
 // read before a repair rebuilds its data file, which clears it, and given to RepairLibraryTexts.
 std::optional<uint64_t> LibraryFactsMark(const std::string& libraryPath);
+
+// The files beside the records that hold the library's texts and facts, whether or not they exist
+// yet: the old whole-file companion and the facts store's data, index and journal.
+std::vector<std::string> LibraryCompanionFiles(const std::string& libraryPath);

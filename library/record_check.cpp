@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "library/disc_record.h"
+#include "store/store_record_scan.h"
 
 namespace {
 
@@ -70,4 +71,21 @@ std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes) {
 
 std::string LeftOutText(const LeftOutRecord& record) {
     return "record " + std::to_string(record.recordNumber) + ": " + record.fault;
+}
+
+std::optional<LeftOutRecord> FirstFaultyRecord(const std::string& libraryPath) {
+    std::optional<LeftOutRecord> first;
+    std::atomic<bool> stop{false};
+    StoreScanRecords(libraryPath, static_cast<int32_t>(kDiscRecordSize), kDiscRecordSize, stop,
+                     [&](int32_t n, std::span<const uint8_t> bytes) {
+                         if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) {
+                             return;  // a removed record
+                         }
+                         const std::vector<std::string> faults = DiscRecordFaults(bytes);
+                         if (!faults.empty()) {
+                             first = LeftOutRecord{n, faults.front()};
+                             stop = true;
+                         }
+                     });
+    return first;
 }

@@ -3,6 +3,7 @@
 // export, the pick lists, the printed report, the statistics and the disks window. A record that
 // breaks it is not a disc as a person stored it, and no reader answers from it.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -22,3 +23,8 @@ struct LeftOutRecord {
 
 // "record 7: the artist's length 40 is more than 30": what a person is told of a left-out record.
 std::string LeftOutText(const LeftOutRecord& record);
+
+// The first live record of the library at `libraryPath` (its data file as it stands, committed)
+// that fails DiscRecordFaults, read straight from the file in one pass; none when every record is
+// sound or the file cannot be read (the store's open says why).
+std::optional<LeftOutRecord> FirstFaultyRecord(const std::string& libraryPath);

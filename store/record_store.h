@@ -136,8 +136,16 @@ RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLengt
 // Lets go of a store without writing anything: pages and headers not yet written are dropped and
 // a not-closed mark stays set. For a rebuild that failed half-way.
 void StoreAbandon(RecordStore*& store);
-// Makes every change so far durable (pages, headers, fsync of both files).
+// Makes every change so far durable (pages, headers, fsync of both files), and lets readers wait
+// no longer.
 void StoreCommit(RecordStore* store);
+// Readers (StoreOpenForReading) see only committed files: a writer's first change after a commit
+// waits until no reader reads, and readers wait from then until the commit. A change that spans
+// two stores takes this one first, so that a reader of both (which opens them in the same order)
+// and the writer never wait for each other. False when it cannot be had (read-only store).
+bool StoreLockForChange(RecordStore* store);
+// Lets readers in again when StoreLockForChange was not followed by any change.
+void StoreUnlockUnchanged(RecordStore* store);
 // Writes back and closes; `store` becomes nullptr once the handle is released.
 void StoreClose(RecordStore*& store);
 std::int16_t StoreIndexCount(RecordStore* store);

@@ -60,6 +60,9 @@ struct RecordStore {
     std::int32_t rowsInIndexFile = 0;
     std::vector<SlotSpace> spaces;
     bool changesPending = false;
+    // The data file's lock on changes is held exclusively (StoreFile::LockChanges): from the first
+    // change after a commit, or StoreLockForChange, to the commit that ends them.
+    bool changeLocked = false;
     // An index change failed and could not be taken back whole (index_change_undo.h): the
     // not-closed mark stays set and the indexes refuse further calls.
     bool needsRepair = false;

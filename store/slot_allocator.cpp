@@ -69,6 +69,13 @@ bool MarkChangesPending(RecordStore& store) {
     if (store.changesPending) {
         return true;
     }
+    // Readers of the committed files wait from here until the commit.
+    if (!store.changeLocked) {
+        if (!store.dataFile.LockChanges(true)) {
+            return false;
+        }
+        store.changeLocked = true;
+    }
     const std::uint8_t one = 1;
     if (!store.dataFile.WriteAt(kInUseOffset, 1, &one)) {
         return false;

@@ -94,6 +94,38 @@ bool StoreFile::OpenForSharedReading() {
     return true;
 }
 
+namespace {
+bool SetChangeLock(int fd, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool StoreFile::LockChanges(bool exclusive) {
+    if (!NeedsOpen()) {
+        return false;
+    }
+    if (!SetChangeLock(fd_, exclusive ? F_WRLCK : F_RDLCK, true)) {
+        return Fail(errno, FileCall::kOther);
+    }
+    return true;
+}
+
+void StoreFile::UnlockChanges() {
+    if (fd_ >= 0) {
+        SetChangeLock(fd_, F_UNLCK, false);
+    }
+}
+
 bool StoreFile::IsLockedElsewhere() const {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -37,6 +37,13 @@ class StoreFile {
     bool Close();
     // Deletes the file at the path (the descriptor, if any, is not touched).
     bool Remove();
+    // The lock on changes, beside the one Open(true) takes (the two never meet: this one is a lock
+    // on the file's first byte owned by this open file, that one a lock of the whole file): a
+    // writer holds it exclusively from its first change to the commit that makes the files whole
+    // again, a reader shares it while it reads, so that a reader sees only committed files and no
+    // commit happens under it. Waits for the other side.
+    bool LockChanges(bool exclusive);
+    void UnlockChanges();
     // True when another descriptor holds the advisory lock of the file at the path.
     bool IsLockedElsewhere() const;
 

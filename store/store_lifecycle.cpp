@@ -161,8 +161,45 @@ void StoreCreate(std::string_view name, std::int32_t recordLength, std::int16_t 
     }
 }
 
+namespace {
+// The files are whole again: readers may read them.
+void EndChanges(RecordStore& store) {
+    if (store.changeLocked && !store.changesPending) {
+        store.dataFile.UnlockChanges();
+        store.changeLocked = false;
+    }
+}
+}  // namespace
+
+bool StoreLockForChange(RecordStore* store) {
+    if (!EnterStoreCall(store)) {
+        return false;
+    }
+    if (store->readOnly) {
+        FailStore(kStoreNoPermission);
+        return false;
+    }
+    if (!store->changeLocked) {
+        if (!store->dataFile.LockChanges(true)) {
+            return false;
+        }
+        store->changeLocked = true;
+    }
+    return true;
+}
+
+void StoreUnlockUnchanged(RecordStore* store) {
+    if (EnterStoreCall(store)) {
+        EndChanges(*store);
+    }
+}
+
 void StoreCommit(RecordStore* store) {
-    if (!EnterStoreCall(store) || !store->changesPending) {
+    if (!EnterStoreCall(store)) {
+        return;
+    }
+    if (!store->changesPending) {
+        EndChanges(*store);
         return;
     }
     // The index file is made durable before the data header says the store is consistent, so
@@ -173,6 +210,7 @@ void StoreCommit(RecordStore* store) {
                     WriteDataHeader(*store) && store->dataFile.Commit();
     if (ok) {
         store->changesPending = false;
+        EndChanges(*store);
     }
 }
 

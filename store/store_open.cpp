@@ -145,8 +145,12 @@ bool ReadStore(RecordStore& store, std::string_view name, StoreFile& journal,
         return false;
     }
     const bool checkLength = !journal.IsOpen();
+    // A reader takes no part in the writers' lock of the whole file: it shares the lock on
+    // changes for as long as it is open, so that it reads the files only as a commit left them,
+    // beside a writer that has the store open.
     const bool dataOpened =
-        readOnly ? store.dataFile.OpenForSharedReading() : store.dataFile.Open(true);
+        readOnly ? store.dataFile.OpenForReading() && store.dataFile.LockChanges(false)
+                 : store.dataFile.Open(true);
     if (!dataOpened || !LoadDataHeader(store, layout, checkLength, allowNotClosed)) {
         return false;
     }
@@ -175,6 +179,13 @@ RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool al
         return nullptr;  // the files close with their objects
     }
     store->readOnly = readOnly;
+    // A store opened with changes pending (to be rebuilt) is being changed from the start.
+    if (!readOnly && store->changesPending) {
+        if (!store->dataFile.LockChanges(true)) {
+            return nullptr;
+        }
+        store->changeLocked = true;
+    }
     StoreSubsystem& subsystem = Subsystem();
     subsystem.openStores.push_back(store.get());
     if (journal.IsOpen()) {
@@ -195,6 +206,14 @@ RecordStore* OpenStore(std::string_view name, const StoreLayout* layout, bool al
         if (!replayed) {
             Cache().Forget(*store);
             subsystem.openStores.pop_back();
+            if (StoreErrorCode() == kStoreJournalDamaged) {
+                // Whole and sealed, yet it names what the store lacks: kept aside as any journal
+                // that may not be replayed, so that the next open is not left to try it again and
+                // a repair takes it into its copies.
+                journal.Close();
+                std::error_code error;
+                std::filesystem::rename(journal.Path(), RefusedJournalName(journal.Path()), error);
+            }
             return nullptr;
         }
         journal.Close();

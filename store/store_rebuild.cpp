@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "store/data_header.h"
 #include "store/errno_mapping.h"
@@ -45,6 +46,34 @@ int FreeCopyNumber(const std::vector<std::string>& paths) {
     }
 }
 
+// Copies `from` to `to` (made anew) and makes the copy durable, through the store's own file calls:
+// a full disk is then told as the store tells it (a general copy says "input/output error" for a
+// short write), and the store's fault injection reaches the copy as it reaches every other write.
+bool CopyThroughStoreFiles(const std::string& from, const std::string& to) {
+    // Large enough that a copy of a big library is few calls, small enough to be had anywhere.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    StoreFile source(from);
+    StoreFile target(to);
+    if (!source.OpenForReading() || !target.Create()) {
+        return false;
+    }
+    ClearStoreStatus();
+    const std::int64_t size = source.Size();
+    if (StoreErrorCode() != 0) {
+        return false;  // its size is not known: no copy is better than a short one
+    }
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::int64_t>(size, kChunk)));
+    for (std::int64_t at = 0; at < size;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kChunk));
+        if (!source.ReadAt(at, count, buffer.data()) || !target.WriteAt(at, count, buffer.data())) {
+            return false;
+        }
+        at += static_cast<std::int64_t>(count);
+    }
+    return target.Commit() && target.Close();
+}
+
 // Copies `path` under a temporary name and gives the copy its name only once it is whole and on
 // the disk: a rebuild killed half-way leaves a temporary file that the next one replaces, never a
 // cut copy under a copy's name.
@@ -55,16 +84,11 @@ bool CopyBeside(const std::string& path, int number, std::vector<std::string>& b
     }
     const std::string copy = CopyName(path, number);
     const std::string temporary = copy + ".tmp";
-    if (!fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error)) {
+    if (!CopyThroughStoreFiles(path, temporary)) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return FailWith(error, FileCall::kCreate);
-    }
-    StoreFile file(temporary);
-    if (!file.OpenForReading() || !file.Commit()) {
         return false;
     }
-    file.Close();
     fs::rename(temporary, copy, error);
     if (error) {
         return FailWith(error, FileCall::kCreate);
@@ -177,8 +201,9 @@ RecordStore* StoreOpenForRebuild(std::string_view name, std::int32_t recordLengt
     StoreFile data(MakeStoreFileName(bases.data, kDataFileExtension));
     StoreFile index(MakeStoreFileName(bases.index, kIndexFileExtension));
     StoreFile journal(MakeStoreFileName(bases.data, kJournalFileExtension));
-    // The lock keeps a program that has the store open from having its files rebuilt under it.
-    if (!data.Open(true)) {
+    // The lock keeps a program that has the store open from having its files rebuilt under it,
+    // and the lock on changes keeps readers from reading them half rebuilt.
+    if (!data.Open(true) || !data.LockChanges(true)) {
         return nullptr;
     }
     const std::string refusedJournal = RefusedJournalName(journal.Path());

@@ -173,16 +173,27 @@ int Run(const Command& command, ImportInput* input, const AccurateRipFetcherMake
     return ImportLibrary(command.file, *input, out, err);
 }
 
-// What the system refused, in a person's words: which file is read-only, or which folder.
-std::string PermissionProblem(const std::string& path) {
+// What the system refused, in a person's words: which file cannot be read (the records, the
+// indexes, or the texts and facts beside them), or for a command that writes, which file is
+// read-only, or which folder.
+std::string PermissionProblem(const std::string& path, bool writes) {
     const std::filesystem::path base(path);
     const std::filesystem::path folder =
         base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
-    for (const char* extension : {".DAT", ".IXC"}) {
-        const std::string file = path + extension;
+    std::vector<std::string> files = {path + ".DAT", path + ".IXC"};
+    for (const std::string& companion : LibraryCompanionFiles(path)) {
+        files.push_back(companion);
+    }
+    for (const std::string& file : files) {
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK) != 0) {
             return file + " cannot be read (permission denied)";
         }
+    }
+    if (!writes) {
+        return "permission denied";
+    }
+    for (const char* extension : {".DAT", ".IXC"}) {
+        const std::string file = path + extension;
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
             return file + (errno == EROFS ? " is on a read-only file system"
                                           : " is read-only; list, check, export and rips can "
@@ -206,13 +217,24 @@ void ExplainOpenFailure(const Command& command, const std::string& path, int32_t
     }
     if (code == kStoreNoPermission) {
         err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
-            << " the library " << path << ": " << PermissionProblem(path) << " (store error "
-            << code << "). Nothing was changed.\n";
+            << " the library " << path << ": "
+            << PermissionProblem(path, command.name != "list" && command.name != "check" &&
+                                           command.name != "export")
+            << " (store error " << code << "). Nothing was changed.\n";
         return;
     }
-    const std::string reason = code == kLibraryTextsDamaged
-                                   ? "its file of original texts is damaged"
-                                   : StoreErrorText(static_cast<int16_t>(code));
+    // A journal left beside the records is what a reader cannot take in: it is named, so that
+    // the person knows which file stands in the way.
+    const std::string journal = MakeStoreFileName(SplitStoreName(path).data, kJournalFileExtension);
+    std::error_code noJournal;
+    const bool journalWaits =
+        code == kStoreNotClosedProperly && std::filesystem::exists(journal, noJournal);
+    const std::string reason =
+        code == kLibraryTextsDamaged ? "its file of original texts is damaged"
+        : journalWaits               ? "its journal " + journal +
+                             " holds a change that was not finished, which only an open for "
+                             "writing (Plavona, import) or a repair takes in"
+                       : StoreErrorText(static_cast<int16_t>(code));
     err << "plavona-library: cannot " << (command.name == "repair" ? "repair" : "open")
         << " the library " << path << ": " << reason << " (store error " << code << ")\n";
     if (command.name == "check") {
@@ -292,13 +314,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         ExplainOpenFailure(command, path, report.errorCode, err);
         return kToolFailed;
     }
-    for (const int32_t n : report.unindexed) {
-        err << "plavona-library: record " << n
-            << " is kept but could not be indexed: every identity its songs give is taken by an "
-               "earlier disc\n";
-    }
-    for (const auto& [n, fault] : report.outOfRange) {
-        err << "plavona-library: record " << n << " is kept as it is, but " << fault << "\n";
+    for (const auto& [n, fault] : report.mended) {
+        err << "plavona-library: record " << n << " was mended: " << fault << "\n";
     }
     for (const auto& [n, reason] : report.inconsistent) {
         err << "plavona-library: record " << n << " is kept as it is, but " << reason
@@ -326,8 +343,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
         out << ", " << report.lost.size() << " lost";
     }
     out << "\n";
-    return report.unindexed.empty() && report.outOfRange.empty() && report.inconsistent.empty() &&
-                   report.recoveredInPart.empty() && report.lost.empty()
+    return report.mended.empty() && report.inconsistent.empty() && report.recoveredInPart.empty() &&
+                   report.lost.empty()
                ? kToolOk
                : kToolFailed;
 }

@@ -3,8 +3,10 @@
 #include <FLAC/stream_decoder.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,45 @@ void ProbeMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metad
 
 void NoteError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
+// "at sample 441000 (0:10.00)": where in the file a frame starts, as a player shows it.
+std::string SamplePosition(uint64_t sample) {
+    const uint64_t hundredths = sample * 100 / kCdRate;
+    char text[64];
+    std::snprintf(text, sizeof text, "at sample %llu (%llu:%02llu.%02llu)",
+                  static_cast<unsigned long long>(sample),
+                  static_cast<unsigned long long>(hundredths / 6000),
+                  static_cast<unsigned long long>(hundredths / 100 % 60),
+                  static_cast<unsigned long long>(hundredths % 100));
+    return text;
+}
+
+// Every frame header says its own rate, channels and sample size; a file whose frames say other
+// than its STREAMINFO would play at the wrong speed or as noise, and be counted in the wrong
+// length. Skipping a frame reads its header without decoding its samples. False, with the probe's
+// layout taken back and its error naming the first such frame, when one does not agree.
+bool FramesKeepTheirHeader(FLAC__StreamDecoder* decoder, LayoutProbe& probe) {
+    uint64_t sample = 0;
+    while (FLAC__stream_decoder_skip_single_frame(decoder)) {
+        if (FLAC__stream_decoder_get_state(decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
+            return true;
+        }
+        const unsigned rate = FLAC__stream_decoder_get_sample_rate(decoder);
+        const unsigned channels = FLAC__stream_decoder_get_channels(decoder);
+        const unsigned bits = FLAC__stream_decoder_get_bits_per_sample(decoder);
+        if (rate != kCdRate || channels != kCdChannels || bits != kCdBits) {
+            probe.layout.reset();
+            probe.error = "has a frame " + SamplePosition(sample) + " of " + std::to_string(rate) +
+                          " Hz, " + std::to_string(channels) + " channels, " +
+                          std::to_string(bits) +
+                          " bits, where its STREAMINFO says 44100 Hz, 2 channels, 16 bits";
+            return false;
+        }
+        sample += FLAC__stream_decoder_get_blocksize(decoder);
+    }
+    // A frame the decoder cannot get past: the reads meet it, and say so, where it lies.
+    return true;
+}
+
 }  // namespace
 
 bool LooksLikeFlac(const std::filesystem::path& path) {
@@ -75,6 +116,11 @@ std::optional<FlacLayout> ReadFlacLayout(const std::filesystem::path& path, std:
         std::fclose(file);
     }
     ok = ok && FLAC__stream_decoder_process_until_end_of_metadata(decoder);
+    if (ok && probe.layout && !FramesKeepTheirHeader(decoder, probe)) {
+        FLAC__stream_decoder_delete(decoder);
+        error = probe.error;
+        return std::nullopt;
+    }
     FLAC__stream_decoder_delete(decoder);
     if (!ok && !probe.layout) {
         error = "is a damaged FLAC file";
@@ -91,7 +137,8 @@ struct FlacReaderCallbacks {
                                                 const FLAC__Frame* frame,
                                                 const FLAC__int32* const buffer[], void* data) {
         auto* reader = static_cast<FlacFileReader*>(data);
-        if (frame->header.channels != kCdChannels || frame->header.bits_per_sample != kCdBits) {
+        if (frame->header.sample_rate != kCdRate || frame->header.channels != kCdChannels ||
+            frame->header.bits_per_sample != kCdBits) {
             return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
         }
         const unsigned samples = frame->header.blocksize;

@@ -165,3 +165,55 @@ TEST_F(DiscLeftByHand, AfterThePlayersEjectNothingIsAskedTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image file cut while the disc plays (the disk it lies on failing, a copy still being written)
+// is the disc taken out: the drive reports no disc, and texts nobody typed are not offered for
+// saving: neither the sheet's CD-Text nor a disc the library already holds as shown.
+TEST_F(DiscLeftByHand, AnImageCutWhileItPlaysIsTakenOutAndAsksNothingUntyped) {
+    const struct {
+        const char* name;
+        bool withText;  // CD-Text in the sheet, else a disc saved in the library
+        double kept;    // the part of the file left
+    } cases[] = {{"a disc with CD-Text, cut in track 2", true, 1.0 / 3},
+                 {"a disc the library holds, cut in track 2", false, 1.0 / 3},
+                 {"a disc with CD-Text, cut in its last track", true, 0.95}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::filesystem::path cue = drive().image();
+        if (c.withText) {
+            cue = drive().MakeImageWithText("TEXT.cue", kThreeTracks, "Sheet Artist", "Sheet Title",
+                                            {"One", "Two", "Three"});
+            drive().Insert(cue);
+            Poll();
+            Poll();
+            ASSERT_EQ(pane_->artist, "Sheet Artist");
+        } else {
+            pane_->artist = "Saved Artist";
+            window().RunCommand(kSaveDiskInfoItem);
+            ASSERT_EQ(state().libraryRecordCount, 1);
+        }
+        boxes_.shown.clear();
+        window().RunCommand(kPlayButton);
+        Seconds(25);
+        Poll();
+        ASSERT_TRUE(state().playing);
+
+        std::filesystem::path bin = cue;
+        bin.replace_extension(".bin");
+        std::filesystem::resize_file(
+            bin,
+            static_cast<std::uintmax_t>(std::filesystem::file_size(bin) * c.kept) / 2352 * 2352);
+        Poll();
+        EXPECT_EQ(Caption(), "Plavona - No Disk ");
+        EXPECT_FALSE(state().playing);
+        Ticks(kTicksPerPoll * 2);
+        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown[0].text.toStdString();
+        EXPECT_TRUE(window().CanClose());
+    }
+}
+
+}  // namespace

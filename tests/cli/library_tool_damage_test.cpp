@@ -184,3 +184,15 @@ TEST_F(LibraryToolDamage, ZeroedBlocksOfTheIndexFileNeverGiveAWrongAnswer) {
     }
     WriteFile(indexPath, index);
 }
+
+// A journal beside the records is named by the reading commands that cannot take it in.
+TEST_F(LibraryTool, AJournalLeftBesideTheRecordsIsNamedByTheReadingCommands) {
+    Fill({Disc("A", "One", "Pop", 2, 1)});
+    WriteFile(library + ".DIA", std::string(1, '\0'));
+    for (const char* command : {"list", "check"}) {
+        const ToolRun run = RunOnLibrary({command});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_NE(run.err.find("its journal " + library + ".DIA holds a change"), std::string::npos)
+            << command << ": " << run.err;
+    }
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "library/record_texts.h"
 #include "library_tool_fixture.h"
 
 namespace {
@@ -84,5 +85,39 @@ TEST_F(LibraryToolPermissions, ReadOnlyFilesAndFoldersAreNamedAndStillRead) {
         EXPECT_EQ(ReadFile(library + ".DAT") + ReadFile(library + ".IXC"), text)
             << "the files are as they were";
         chmod(folder.c_str(), 0755);
+    }
+}
+
+// A companion file of texts and facts that cannot be read is named, with the permission as its
+// cause, by every command that opens the library; it is no input/output error.
+TEST_F(LibraryToolPermissions, AnUnreadableFileOfTextsIsNamedAsAPermission) {
+    fs::permissions(root, fs::perms::all);  // the tool's output files, as nobody
+    const fs::path folder = root / "lib";
+    fs::create_directories(folder);
+    library = (folder / "PLAVONA").string();
+    DiscRecord cyrillic = Disc("", "", "Rock", 3, 1);
+    SetRecordText(cyrillic, kArtistField, "Кино");
+    SetRecordText(cyrillic, kTitleField, "Группа крови");
+    Fill({cyrillic, Disc("Bach", "Cello", "Classic", 2, 2)});
+    std::vector<fs::path> companions;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "PLAVONA.DAT" && name != "PLAVONA.IXC") {
+            companions.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(companions.empty()) << "the Cyrillic texts are kept beside the records";
+    for (const fs::path& companion : companions) {
+        SCOPED_TRACE(companion.filename().string());
+        chmod(companion.c_str(), 0);
+        for (const char* command : {"list", "check"}) {
+            const ToolRun run = RunWithoutPrivileges(*this, root, {"--library", library, command});
+            EXPECT_EQ(run.exitCode, 1) << command;
+            EXPECT_NE(run.err.find(companion.string() + " cannot be read (permission denied)"),
+                      std::string::npos)
+                << command << ": " << run.err;
+            EXPECT_EQ(run.err.find("input/output"), std::string::npos) << run.err;
+        }
+        chmod(companion.c_str(), 0644);
     }
 }

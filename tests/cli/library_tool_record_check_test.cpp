@@ -99,7 +99,11 @@ TEST_F(LibraryToolRecordCheck, EachReaderLeavesOutAndNamesARecordThatFailsItsChe
         EXPECT_NE(text.find("Charlie,Third"), std::string::npos);
         EXPECT_EQ(text.find("Second"), std::string::npos) << text;
 
-        WithOpenLibrary([&] {
+        // Opened as it is: the player's open would refuse the damaged record (and offer the
+        // repair) before the statistics ever read it.
+        {
+            ASSERT_TRUE(LibraryStartup());
+            ASSERT_TRUE(LibraryOpen(library));
             LibraryStatistics statistics;
             std::vector<LeftOutRecord> leftOut;
             ASSERT_TRUE(ComputeLibraryStatistics(statistics, &leftOut));
@@ -110,7 +114,18 @@ TEST_F(LibraryToolRecordCheck, EachReaderLeavesOutAndNamesARecordThatFailsItsChe
                 EXPECT_EQ(statistics.totalDiscs, 2);
                 EXPECT_EQ(statistics.totalSongs, 6);
             }
-        });
+            LibraryShutdown();
+        }
+
+        // Repair mends the record or frees it, naming it; check then finds the library sound.
+        const ToolRun repair = RunOnLibrary({"repair"});
+        if (std::string(damage.name) != "artist and title zeroed") {
+            EXPECT_NE(repair.err.find("record 2"), std::string::npos) << repair.err;
+        }
+        const ToolRun after = RunOnLibrary({"check"});
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        const ToolRun listed = RunOnLibrary({"list"});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
     }
 }
 

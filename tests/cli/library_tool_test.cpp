@@ -266,13 +266,19 @@ TEST_F(LibraryTool, LibraryOpenElsewhereIsLeftAlone) {
     const std::string dataBefore = ReadFile(library + ".DAT");
     const std::string indexBefore = ReadFile(library + ".IXC");
     WithOpenLibrary([&] {
-        for (const char* command : {"import", "list", "check"}) {
-            const ToolRun run = command == std::string("import")
-                                    ? RunOnLibrary({command, file.string()})
-                                    : RunOnLibrary({command});
-            EXPECT_EQ(run.exitCode, 1) << command;
-            EXPECT_NE(run.err.find("is open in Plavona"), std::string::npos) << run.err;
-        }
+        const ToolRun import = RunOnLibrary({"import", file.string()});
+        EXPECT_EQ(import.exitCode, 1);
+        EXPECT_NE(import.err.find("is open in Plavona"), std::string::npos) << import.err;
+        // Reading commands read beside the player what its last commit left.
+        const ToolRun list = RunOnLibrary({"list"});
+        EXPECT_EQ(list.exitCode, 0) << list.err;
+        EXPECT_EQ(list.out.substr(0, 6), "A\tOne\t") << list.out;
+        const ToolRun check = RunOnLibrary({"check"});
+        EXPECT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_EQ(check.out, "sound: 1 discs\n");
+        const fs::path again = root / "again.txt";
+        EXPECT_EQ(RunOnLibrary({"export", again.string()}).exitCode, 0);
+        EXPECT_EQ(ReadFile(again), ReadFile(file));
     });
     EXPECT_EQ(ReadFile(library + ".DAT"), dataBefore);
     EXPECT_EQ(ReadFile(library + ".IXC"), indexBefore);

@@ -4,6 +4,7 @@
 #include <FLAC/stream_encoder.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "device/image_files.h"
@@ -126,4 +127,80 @@ TEST(FlacImage, AFileCutShortReadsAsSilenceAndAnError) {
     EXPECT_EQ(FrameMark(out.data()), 1);
     EXPECT_FALSE(source.ReadFrames(150 + 190, 10, out.data()));
     EXPECT_EQ(std::vector<uint8_t>(out.size(), 0), out);
+}
+
+uint8_t Crc8(const uint8_t* data, size_t size) {
+    uint8_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<uint8_t>(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
+        }
+    }
+    return crc;
+}
+
+uint16_t Crc16(const uint8_t* data, size_t size) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint16_t>(data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
+        }
+    }
+    return crc;
+}
+
+// Rewrites the sample-rate code of frame `number` of a file encoded in blocks of 4608 samples at
+// 44.1 kHz (header bytes FF F8 59 .. NUMBER CRC8) to 48 kHz, with both of the frame's check sums
+// made again, so that only the rate disagrees with STREAMINFO.
+void SayFrameIs48k(const std::string& path, uint8_t number) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    auto header = [&bytes](uint8_t n, size_t from) {
+        for (size_t i = from; i + 6 <= bytes.size(); ++i) {
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xF8 && bytes[i + 2] == 0x59 &&
+                bytes[i + 4] == n && Crc8(&bytes[i], 5) == bytes[i + 5]) {
+                return i;
+            }
+        }
+        return bytes.size();
+    };
+    const size_t start = header(number, 42);
+    ASSERT_LT(start, bytes.size());
+    const size_t end = header(static_cast<uint8_t>(number + 1), start + 6);
+    ASSERT_LT(end, bytes.size());
+    bytes[start + 2] = 0x5A;
+    bytes[start + 5] = Crc8(&bytes[start], 5);
+    const uint16_t footer = Crc16(&bytes[start], end - 2 - start);
+    bytes[end - 2] = static_cast<uint8_t>(footer >> 8);
+    bytes[end - 1] = static_cast<uint8_t>(footer);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// A file whose frames are not what its STREAMINFO says: 48 kHz frames under a header saying
+// 44.1 kHz would play too fast and be counted in the wrong length. The image is refused, naming the
+// file and where its first such frame lies; a reader of a file changed since gives no samples of
+// it.
+TEST(FlacImage, RefusesAFileWhoseFramesDisagreeWithItsHeader) {
+    ImageFolder folder;
+    const std::string path = EncodeFlac(folder, "t.flac", ImageFolder::Frames(100, 0), 44100, 4608);
+    const auto cue =
+        folder.Write("disc.cue", "FILE \"t.flac\" WAVE\n TRACK 01 AUDIO\n INDEX 01 00:00:00\n");
+    const DiscImageResult sound = LoadDiscImage(cue);
+    ASSERT_TRUE(sound.image) << sound.error;
+    SayFrameIs48k(path, 3);
+
+    const DiscImageResult loaded = LoadDiscImage(cue);
+    EXPECT_FALSE(loaded.image);
+    EXPECT_EQ(loaded.error,
+              "the audio file \"t.flac\" has a frame at sample 13824 (0:00.31) of 48000 Hz, 2 "
+              "channels, 16 bits, where its STREAMINFO says 44100 Hz, 2 channels, 16 bits");
+
+    ImageAudioSource source(*sound.image);
+    std::vector<uint8_t> out(size_t(10) * kBytesPerFrame);
+    EXPECT_TRUE(source.ReadFrames(150, 10, out.data()));
+    EXPECT_FALSE(source.ReadFrames(150 + 30, 10, out.data())) << "frame 3 holds samples 13824..";
 }

@@ -155,7 +155,71 @@ int FillTheDiskWhileAdding(const fs::path& folder) {
     return faults == 0 ? 0 : 1;
 }
 
+// Runs `run` over `folder` in a child process; its exit code, or -1 when it did not exit.
+int InAChild(const fs::path& folder, int (*run)(const fs::path&)) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        _exit(run(folder));
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A repair whose copies of the files cannot be written for want of room fails as a full disk, the
+// cause a person can act on, and changes nothing; with room again it brings back every disc.
+int RepairOnAFullDisk(const fs::path& folder) {
+    if (!PrivateMount(folder)) {
+        return kCannotMount;
+    }
+    const std::string path = (folder / "PLAVONA").string();
+    if (!LibraryStartup() || LibraryOpenOrCreate(path).outcome != LibraryOpenOutcome::created) {
+        return 2;
+    }
+    for (int i = 1; i <= kDiscsBefore; ++i) {
+        const DiscRecord disc = MakeDisc("Artist " + std::to_string(i), "Title", 4, i);
+        if (!LibraryAddDisc(disc, TrackTableOf(disc)).stored) {
+            return 3;
+        }
+    }
+    LibraryClose();
+    const std::string data = Bytes(path + ".DAT");
+    if (!FillUpTo(folder, folder / "filler", 4)) {
+        return 4;
+    }
+    const LibraryRepairReport report = LibraryRepair(path);
+    if (report.repaired || report.errorCode != kStoreDiskFull) {
+        std::fprintf(stderr, "repair on a full disk: repaired %d, store error %d\n",
+                     report.repaired, report.errorCode);
+        return 1;
+    }
+    if (Bytes(path + ".DAT") != data) {
+        return 5;
+    }
+    fs::remove(folder / "filler");
+    const LibraryRepairReport again = LibraryRepair(path);
+    if (!again.repaired || again.recordCount != kDiscsBefore) {
+        return 6;
+    }
+    LibraryShutdown();
+    return 0;
+}
+
 }  // namespace
+
+TEST(LibraryOnAFullDisk, ARepairWithoutRoomForItsCopiesIsToldAsAFullDisk) {
+    TemporaryFolder folder;
+    const int status = InAChild(folder.path(), RepairOnAFullDisk);
+    if (status == kCannotMount) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    EXPECT_EQ(status, 0);
+}
 
 TEST(LibraryOnAFullDisk, AnAddThatFillsTheDiskLosesNoDiscAndLeavesNoWrongIndex) {
     TemporaryFolder folder;

@@ -13,7 +13,9 @@
 #include "library/library_check.h"
 #include "library/library_store_calls.h"
 #include "library/library_text.h"
+#include "library/real48.h"
 #include "library_fixture.h"
+#include "store/file_fault_injection.h"
 #include "store/little_endian.h"
 #include "store/record_store.h"
 
@@ -31,6 +33,11 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes CostBytes(double cost) {
+    const Real48Bytes real = DoubleToReal48(cost);
+    return Bytes(real.begin(), real.end());
 }
 
 constexpr std::size_t kRow = 15896;  // the library's index row: pages of 2114, 4284, 4284, 5214
@@ -161,26 +168,6 @@ TEST_F(LibraryRepairing, DiscsKeepTheirIdentityFormulaInRecordOrder) {
     EXPECT_NE(first, second);
 }
 
-TEST_F(LibraryRepairing, ADiscThatCannotBeIndexedIsKeptAndNamed) {
-    // Four discs take the four identities of one table; a fifth record of that table can only have
-    // come from elsewhere (another program, an old copy), and must still not be lost.
-    for (int i = 1; i <= 4; ++i) {
-        MustAdd(MakeDisc("Copy " + std::to_string(i), "Same", 2, 3));
-    }
-    const DiscRecordBytes fifth = SerializeDiscRecord(MakeDisc("Copy 5", "Same", 2, 3));
-    const int32_t n = StoreInsertRecord(LibraryStore(), fifth);
-    ASSERT_EQ(n, 5);
-    LibraryClose();
-    const LibraryRepairReport report = LibraryRepair(libraryPath);
-    ASSERT_TRUE(report.repaired);
-    EXPECT_EQ(report.unindexed, std::vector<int32_t>{5});
-    EXPECT_EQ(report.recordCount, 5);
-    DiscRecord kept;
-    ASSERT_TRUE(LibraryReadDisc(5, kept));
-    EXPECT_EQ(kept.artist, "Copy 5");
-    expectSoundLibrary = false;  // the fifth record is in no index, and check says so
-}
-
 TEST_F(LibraryRepairing, ACopyDoesNotReplaceAnEarlierOne) {
     MustAdd(MakeDisc("One", "Disc", 2, 1));
     LibraryClose();
@@ -225,15 +212,37 @@ TEST_F(LibraryRepairing, ADamagedRecordNeverTakesAnIntactDiscsIdentity) {
 
     const LibraryRepairReport report = LibraryRepair(libraryPath);
     ASSERT_TRUE(report.repaired);
-    EXPECT_EQ(report.unindexed, std::vector<int32_t>{1});
-    ASSERT_EQ(report.inconsistent.size(), 1U);
-    EXPECT_EQ(report.inconsistent[0].first, 1);
+    // Its songs have no length: no mend brings them back, so it is freed and named.
+    ASSERT_EQ(report.lost.size(), 1U);
+    EXPECT_EQ(report.lost[0].recordNumber, 1);
+    EXPECT_EQ(report.lost[0].artist, "Damaged");
     std::set<int32_t> listed;
     for (const auto& [key, n] : Entries(kArtistIndex)) {
         listed.insert(n);
     }
     EXPECT_EQ(listed, (std::set<int32_t>{2, 3, 4, 5})) << "every intact disc keeps its place";
-    expectSoundLibrary = false;  // record 1 is in no index, and check says so
+}
+
+// A record whose songs follow each other but whose every identity is taken cannot be indexed: it
+// is freed and named rather than kept where no reader meets it and check names it for ever.
+TEST_F(LibraryRepairing, ARecordThatCannotBeIndexedIsFreedAndNamed) {
+    for (const char* artist : {"One", "Two", "Three", "Four"}) {
+        MustAdd(MakeDisc(artist, "Same songs", 2, 4));  // records 1..4 take the four identities
+    }
+    // A fifth disc with the same songs, written straight into the store: no add would take it.
+    StoreInsertRecord(LibraryStore(), SerializeDiscRecord(MakeDisc("Five", "Same songs", 2, 4)));
+    ASSERT_TRUE(LastStoreStatus().ok);
+    LibraryClose();
+    const Bytes data = ReadBytes(libraryPath + ".DAT");
+
+    const LibraryRepairReport report = LibraryRepair(libraryPath);
+    ASSERT_TRUE(report.repaired);
+    EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), data) << "the copy keeps the fifth record";
+    EXPECT_EQ(report.unindexed, std::vector<int32_t>{5});
+    ASSERT_EQ(report.lost.size(), 1U);
+    EXPECT_EQ(report.lost[0].artist, "Five");
+    EXPECT_EQ(report.lost[0].why, "every identity its songs give is taken by an earlier disc");
+    EXPECT_EQ(report.recordCount, 4);
 }
 
 TEST_F(LibraryRepairing, APartRecordAtTheEndIsReportedAsRecoveredInPart) {
@@ -253,23 +262,63 @@ TEST_F(LibraryRepairing, APartRecordAtTheEndIsReportedAsRecoveredInPart) {
     EXPECT_EQ(part.artist, "Artist 3");
 }
 
-TEST_F(LibraryRepairing, CheckAndRepairNameEveryFieldOutsideItsRange) {
+// Check names every record that breaks the readers' rule; repair mends it where no value has to be
+// guessed and frees it otherwise (named as a lost disc), so that check then finds the library
+// sound. The copy of the data file keeps the record's bytes as they were.
+TEST_F(LibraryRepairing, EveryRecordCheckNamesIsMendedOrFreedByRepair) {
+    using Mend = std::function<void(DiscRecord&)>;
+    const Mend asStored = [](DiscRecord&) {};
     const struct {
         const char* what;
         std::size_t offset;  // in the record
         Bytes bytes;
         const char* fault;
+        Mend mended;  // what the record reads as after the repair; null: freed
     } cases[] = {
-        {"a negative song length", 110 + 51 + 6, {0x1B, 0xBC}, "song 1: length minutes -17381"},
-        {"a song title longer than its field", 110, {215}, "the song 1 title's length 215"},
-        {"an artist longer than its field", 4, {31}, "the artist's length 31 is more than 30"},
-        {"a song count above 50", 109, {51}, "the song count 51 is more than 50"},
-        {"seconds past 59", 110 + 63 + 51 + 2, {60, 0}, "song 2: start seconds 60 outside 0..59"},
+        {"a negative song length",
+         110 + 51 + 6,
+         {0x1B, 0xBC},
+         "song 1: length minutes -17381",
+         nullptr},
+        {"a song title longer than its field",
+         110,
+         {215},
+         "the song 1 title's length 215",
+         asStored},
+        {"an artist longer than its field",
+         4,
+         {31},
+         "the artist's length 31 is more than 30",
+         asStored},
+        {"a purchase-note length byte of 31",
+         82,
+         {31},
+         "the purchase note's length 31 is more than 20",
+         asStored},
+        {"a song count above 50", 109, {51}, "the song count 51 is more than 50", asStored},
+        {"seconds past 59",
+         110 + 63 + 51 + 2,
+         {60, 0},
+         "song 2: start seconds 60 outside 0..59",
+         nullptr},
         {"a song past the count",
          110 + 63 * 2,
          {3, 'a', 'b', 'c'},
-         "song 3 lies past the song count 2 but is not empty"},
-        {"a saved-program flag of 2", 3260, {2}, "the saved-program flag is 2"},
+         "song 3 lies past the song count 2 but is not empty",
+         asStored},
+        {"a saved-program flag of 2", 3260, {2}, "the saved-program flag is 2", asStored},
+        {"an escape in the title",
+         35 + 2,
+         {0x1B},
+         "the title holds a control character",
+         [](DiscRecord& r) { r.title = "Rnges"; }},
+        {"a cost of 1234567", 103, CostBytes(1234567), "the cost does not fit its 6 characters",
+         [](DiscRecord& r) { r.cost = 0; }},
+        {"a song of no length",
+         110 + 63 + 51 + 6,
+         {0, 0, 0, 0, 0, 0},
+         "song 2 has no length",
+         nullptr},
     };
     int library = 0;
     for (const auto& c : cases) {
@@ -278,7 +327,10 @@ TEST_F(LibraryRepairing, CheckAndRepairNameEveryFieldOutsideItsRange) {
         LibraryClose();
         libraryPath = (folder.path() / ("RANGES" + std::to_string(++library))).string();
         ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        MustAdd(MakeDisc("Before", "Ranges", 2, 1));
         const int32_t n = MustAdd(MakeDisc(c.what, "Ranges", 2, 3));
+        DiscRecord stored;
+        ASSERT_TRUE(LibraryReadDisc(n, stored));
         DiscRecordBytes bytes{};
         ASSERT_TRUE(LibraryStoreCalls::ReadRecord(LibraryStore(), n, bytes));
         std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<long>(c.offset));
@@ -289,14 +341,32 @@ TEST_F(LibraryRepairing, CheckAndRepairNameEveryFieldOutsideItsRange) {
             return f.find("record " + std::to_string(n) + ": " + c.fault) != std::string::npos;
         })) << (faults.empty() ? "no fault" : faults.front());
         LibraryClose();
+        const Bytes data = ReadBytes(libraryPath + ".DAT");
+
         const LibraryRepairReport report = LibraryRepair(libraryPath);
         ASSERT_TRUE(report.repaired);
-        EXPECT_TRUE(
-            std::any_of(report.outOfRange.begin(), report.outOfRange.end(), [&](const auto& r) {
+        EXPECT_EQ(ReadBytes(libraryPath + ".DAT.BAK"), data) << "the copy keeps the bytes";
+        const std::vector<std::string> after = CheckOpenLibrary();
+        EXPECT_TRUE(after.empty()) << after.front();
+        if (c.mended) {
+            EXPECT_TRUE(std::any_of(report.mended.begin(), report.mended.end(), [&](const auto& r) {
                 return r.first == n && r.second.find(c.fault) != std::string::npos;
             }));
+            EXPECT_TRUE(report.lost.empty());
+            EXPECT_EQ(report.recordCount, 2);
+            DiscRecord expected = stored;
+            c.mended(expected);
+            DiscRecord read;
+            ASSERT_TRUE(LibraryReadDisc(n, read));
+            EXPECT_EQ(read, expected);
+        } else {
+            ASSERT_EQ(report.lost.size(), 1U);
+            EXPECT_EQ(report.lost[0].recordNumber, n);
+            EXPECT_EQ(report.lost[0].artist, stored.artist);
+            EXPECT_NE(report.lost[0].why.find(c.fault), std::string::npos) << report.lost[0].why;
+            EXPECT_EQ(report.recordCount, 1);
+        }
     }
-    expectSoundLibrary = false;
 }
 
 TEST_F(LibraryRepairing, AFailedRepairLeavesTheMarkForTheNextOpen) {
@@ -496,6 +566,97 @@ TEST_F(LibraryLeftOpen, NoLeavesItRefusedAndUntouched) {
               "Unable to Open Plavona's audio CD database.  Error code 10010");
     EXPECT_EQ(ReadBytes(libraryPath + ".DAT"), data);
     EXPECT_FALSE(fs::exists(libraryPath + ".DAT.BAK"));
+}
+
+}  // namespace
+
+namespace {
+
+// The player refuses a library with a record check names, offering the repair that mends it: No
+// leaves the files as they are, Yes mends the record and opens the library.
+TEST_F(LibraryRepairing, ThePlayerRefusesARecordCheckNamesAndOffersTheRepair) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        LibraryClose();
+        libraryPath = (folder.path() / (yes ? "YES" : "NO")).string();
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        MustAdd(MakeDisc("Sound", "Disc", 2, 1));
+        const int32_t n = MustAdd(MakeDisc("Noted", "Disc", 2, 2));
+        DiscRecordBytes bytes{};
+        ASSERT_TRUE(LibraryStoreCalls::ReadRecord(LibraryStore(), n, bytes));
+        bytes[82] = 31;  // the purchase note's length byte
+        StoreWriteRecord(LibraryStore(), n, bytes);
+        ASSERT_TRUE(LastStoreStatus().ok);
+        LibraryClose();
+        const Bytes data = ReadBytes(libraryPath + ".DAT");
+        messages.asked.clear();
+        messages.shown.clear();
+        messages.answer = yes;
+
+        const LibraryOpenResult opened = LibraryOpenOrCreate(libraryPath);
+        ASSERT_EQ(messages.asked.size(), 1U);
+        EXPECT_EQ(messages.asked[0].text,
+                  "The CD library's data file " + fs::path(libraryPath).filename().string() +
+                      ".DAT is damaged (record 2: the purchase note's length 31 is more than "
+                      "20). Repair it now?");
+        if (!yes) {
+            EXPECT_EQ(opened.outcome, LibraryOpenOutcome::refused);
+            EXPECT_EQ(opened.errorCode, kStoreDamaged);
+            EXPECT_FALSE(LibraryIsOpen());
+            ASSERT_EQ(messages.shown.size(), 1U);
+            EXPECT_EQ(messages.shown[0].text,
+                      "Unable to Open Plavona's audio CD database.  Error code " +
+                          std::to_string(kStoreDamaged));
+            EXPECT_EQ(ReadBytes(libraryPath + ".DAT"), data) << "a refused library is not written";
+            continue;
+        }
+        EXPECT_EQ(opened.outcome, LibraryOpenOutcome::opened);
+        EXPECT_EQ(opened.recordCount, 2);
+        DiscRecord mended;
+        ASSERT_TRUE(LibraryReadDisc(n, mended));
+        EXPECT_EQ(mended.purchaseNote, "Shop");
+        LibraryClose();
+        EXPECT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::opened);
+        EXPECT_EQ(messages.asked.size(), 1U) << "the mended library opens without a question";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills up at any write of a repair (its copies, the rebuilt files, the indexes) is
+// told as a full disk, never as another failure, and the repair made once room is found again
+// brings back every disc.
+TEST_F(LibraryRepairing, ADiskFullAtAnyWriteOfARepairIsToldAsAFullDisk) {
+    FillAndClose(30);
+    const std::int64_t before = FileFaultInjection::WriteCount();
+    ASSERT_TRUE(LibraryRepair(libraryPath).repaired);
+    const std::int64_t writes = FileFaultInjection::WriteCount() - before;
+    LibraryClose();
+    ASSERT_GT(writes, 4);
+    for (std::int64_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            fs::remove_all(entry.path());
+        }
+        WriteBytes(libraryPath + ".DAT", data_);
+        WriteBytes(libraryPath + ".IXC", index_);
+        {
+            ScopedFileFaults full;
+            FileFaultInjection::FailNthWrite(n, ENOSPC);
+            const LibraryRepairReport report = LibraryRepair(libraryPath);
+            if (!report.repaired) {
+                EXPECT_EQ(report.errorCode, kStoreDiskFull);
+            }
+            LibraryClose();
+        }
+        const LibraryRepairReport again = LibraryRepair(libraryPath);
+        ASSERT_TRUE(again.repaired) << again.errorCode;
+        EXPECT_EQ(Discs(), discs_);
+        LibraryClose();
+    }
+    expectSoundLibrary = false;  // closed
 }
 
 }  // namespace

@@ -204,7 +204,14 @@ TEST_F(JournalReplay, UnknownRecordTypeFailsTheOpen) {
     WriteSealed(journal);
     EXPECT_EQ(StoreOpen(Name("ONE")), nullptr);
     ExpectError(kStoreJournalDamaged, "unknown type");
-    EXPECT_TRUE(fs::exists(File("ONE.DIA")));
+    // Kept aside, and the store refused (by readers too) until a repair takes it in.
+    EXPECT_FALSE(fs::exists(File("ONE.DIA")));
+    EXPECT_TRUE(fs::exists(File("ONE.DIA.BAD")));
+    EXPECT_EQ(StoreOpen(Name("ONE")), nullptr);
+    ExpectError(kStoreJournalDamaged, "unknown type, again");
+    const std::vector<StoreIndexSpec> spec = {{8, 0}};
+    EXPECT_EQ(StoreOpenForReading(Name("ONE"), 21, spec), nullptr);
+    ExpectError(kStoreJournalDamaged, "unknown type, to a reader");
 }
 
 TEST_F(JournalReplay, ImagesNamingWhatTheStoreLacksFailTheOpen) {
