@@ -73,7 +73,14 @@ bool StoreIsTheLibrarys(int32_t& code, std::string& problem) {
         problem = file + " is missing";
         return false;
     }
-    if (!ReadFactsMark(file, theirs) || theirs != ours) {
+    if (!ReadFactsMark(file, theirs)) {
+        // Told as the cause a person can act on: a file they may not read is no foreign store.
+        const bool refused = ::access(file.c_str(), R_OK) != 0 && errno == EACCES;
+        code = refused ? kStoreNoPermission : kStoreIoError;
+        problem = file + (refused ? " cannot be read (permission denied)" : " cannot be read");
+        return false;
+    }
+    if (theirs != ours) {
         code = kLibraryTextsDamaged;
         problem = file + " is not this library's";
         return false;

@@ -99,7 +99,7 @@ TEST(PackageMetadata, TheCompletionsOfferCommandsOptionsAndFiles) {
         {"plavona-drive insert ", "<files cue>"},
         {"plavona-drive insert disc.cue ", "--read-offset --unreliable"},
         {"plavona-drive make-image out.cue ", "--tracks"},
-        {"plavona-library ", "list check export import repair scan --library --help --version"},
+        {"plavona-library ", "list check export import repair scan rips --library --help --version"},
         {"plavona-library scan ", "<files -d>"},
         {"plavona-library --library /tmp/lib ex", "export"},
         {"plavona-library --library ", "<files >"},
