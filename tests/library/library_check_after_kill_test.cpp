@@ -63,12 +63,12 @@ TEST_F(LibraryCheckAfterAKill, ACheckBeforeTheNextOpenFindsTheLibrarySound) {
                     LibraryUpdateDisc(changed, old, numbers[static_cast<std::size_t>(k)]);
                 }
                 DiscRecord added = MakeDisc("", "Added", 3, 9);
-            SetRecordText(added, kArtistField, "Аквариум");
-            LibraryAddDisc(added, TrackTableOf(added));
-            DiscRecord gone;
-            LibraryReadDisc(numbers[2], gone);
-            LibraryDeleteDisc(gone, numbers[2]);
-            _exit(FileFaultInjection::WriteCount() - writesBefore >= write ? 0 : 3);
+                SetRecordText(added, kArtistField, "Аквариум");
+                LibraryAddDisc(added, TrackTableOf(added));
+                DiscRecord gone;
+                LibraryReadDisc(numbers[2], gone);
+                LibraryDeleteDisc(gone, numbers[2]);
+                _exit(FileFaultInjection::WriteCount() - writesBefore >= write ? 0 : 3);
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
