@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/unique_fd.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -15,27 +16,11 @@ constexpr off_t kMarkOffset = 64;
 constexpr std::size_t kMarkSize = 16;
 constexpr char kMagic[8] = {'P', 'L', 'V', 'F', 'A', 'C', 'T', 'S'};
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 bool ReadFactsMark(const std::string& dataFile, std::optional<uint64_t>& mark) {
     mark.reset();
-    const Fd fd(::open(dataFile.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(::open(dataFile.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         return false;
     }
@@ -57,7 +42,7 @@ bool ReadFactsMark(const std::string& dataFile, std::optional<uint64_t>& mark) {
 }
 
 bool WriteFactsMark(const std::string& dataFile, std::optional<uint64_t> mark) {
-    const Fd fd(::open(dataFile.c_str(), O_WRONLY | O_CLOEXEC));
+    const UniqueFd fd(::open(dataFile.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         return false;
     }

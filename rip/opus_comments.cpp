@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/unique_fd.h"
 #include "rip/rip_output_file.h"
 
 namespace fs = std::filesystem;
@@ -55,22 +56,6 @@ void PutWord(uint8_t* p, uint32_t value) {
         p[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
-
-class Fd {
-  public:
-    Fd(const fs::path& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC)) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool ReadAt(int fd, uint64_t offset, uint8_t* out, size_t count) {
     while (count > 0) {
@@ -187,7 +172,7 @@ std::optional<CommentHeader> ReadCommentHeader(int fd, std::string& error) {
 }  // namespace
 
 std::optional<VorbisComments> ReadOpusComments(const fs::path& path, std::string& error) {
-    const Fd fd(path, O_RDONLY);
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         error = FileErrorText(errno);
         return std::nullopt;
@@ -213,7 +198,7 @@ std::optional<VorbisComments> ReadOpusComments(const fs::path& path, std::string
 }
 
 bool AddOpusComments(const fs::path& path, const VorbisComments& comments, std::string& error) {
-    const Fd fd(path, O_RDWR);
+    const UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0) {
         error = FileErrorText(errno);
         return false;

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "device/virtual/unique_fd.h"
+#include "platform/core/unique_fd.h"
 
 namespace {
 

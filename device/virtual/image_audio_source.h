@@ -7,7 +7,7 @@
 #include "device/cd_drive.h"
 #include "device/virtual/disc_image.h"
 #include "device/virtual/flac_file.h"
-#include "device/virtual/unique_fd.h"
+#include "platform/core/unique_fd.h"
 
 class ImageAudioSource : public DiscAudioSource {
   public:

@@ -1,5 +1,6 @@
 #pragma once
-// A file descriptor that closes itself.
+// A file descriptor that closes itself (for files whose close cannot fail in a way that matters:
+// read, or written and made durable before it is dropped).
 #include <unistd.h>
 
 #include <utility>
