@@ -520,7 +520,8 @@ bool VisitDiscFactsEntries(RecordStore* store,
 
 RecordStore* RebuildDiscFactsStore(const std::string& libraryPath,
                                    const std::function<bool(const DiscFactsEntry&)>& keep,
-                                   int& dropped, std::vector<std::string>& backups) {
+                                   int& dropped, std::vector<std::string>& backups,
+                                   std::set<int32_t>* named) {
     dropped = 0;
     const auto layout = Layout();
     std::vector<int32_t> live;
@@ -546,6 +547,9 @@ RecordStore* RebuildDiscFactsStore(const std::string& libraryPath,
             return nullptr;
         }
         const bool sound = ReadHead(chunk, head);
+        if (named != nullptr && head.recordNumber > 0) {
+            named->insert(head.recordNumber);
+        }
         if (!sound && head.recordNumber <= 0) {
             unsound.push_back(n);  // of no entry that can be named
             continue;

@@ -42,6 +42,7 @@
 //    14  whole text: field + 1 (1..54) (1), then the text longer than the field (UTF-8)
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,9 @@ bool VisitDiscFactsEntries(RecordStore* store,
 // Rebuilds the store from its chunks alone (copies of its files first, as a store rebuild makes
 // them): indexes every sound chunk of a whole entry that `keep` accepts, removes the others, and
 // commits; `keep` sees each record's newest generation first. Null when the store could not be
-// rebuilt; `dropped` counts the entries not kept.
+// rebuilt; `dropped` counts the entries not kept. `named`, when given, gets every library record
+// that a chunk names, sound or not, so that a repair can tell which discs had texts.
 RecordStore* RebuildDiscFactsStore(const std::string& libraryPath,
                                    const std::function<bool(const DiscFactsEntry&)>& keep,
-                                   int& dropped, std::vector<std::string>& backups);
+                                   int& dropped, std::vector<std::string>& backups,
+                                   std::set<int32_t>* named = nullptr);

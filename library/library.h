@@ -135,9 +135,13 @@ struct LibraryRepairReport {
     std::vector<LibraryLostDisc> lost;
     // Records with no texts and no tracks, which are no disc: freed, their bytes kept in the copy.
     std::vector<int32_t> freedBlank;
-    int textsDropped = 0;       // original texts dropped: of no live record, or written
-                                // with another record than the one there now
+    // Discs whose original texts or other facts the repair could not keep: discs kept without
+    // them, and discs that had them among those the repair freed or found gone (named in `lost`).
+    int textsDropped = 0;
     bool textsDamaged = false;  // the texts file was damaged: its sound start was kept
+    // Which discs lost their texts cannot be told (the facts store was missing or unreadable):
+    // `textsDropped` counts only those that could.
+    bool textsUncounted = false;
 };
 
 // Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them

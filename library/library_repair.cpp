@@ -237,6 +237,26 @@ bool MendOrFreeDamagedRecords(RecordStore* store, std::vector<int32_t>& live,
     return true;
 }
 
+// The discs whose texts or facts the repair could not keep: of the records that had an entry, the
+// ones kept without it, and the ones freed or found gone by the repair (a disc freed after its
+// entry was kept loses it with the record). Entries of records the person removed are not counted.
+int DiscsThatLostTexts(const LibraryTextsRepair& texts, const std::vector<int32_t>& live,
+                       const LibraryRepairReport& report) {
+    std::set<int32_t> lost;
+    for (const LibraryLostDisc& disc : report.lost) {
+        lost.insert(disc.recordNumber);
+    }
+    const std::set<int32_t> kept(live.begin(), live.end());
+    int count = 0;
+    for (const int32_t n : texts.hadTexts) {
+        const bool stillLive = kept.count(n) != 0 && lost.count(n) == 0;
+        if (stillLive ? texts.keptTexts.count(n) == 0 : lost.count(n) != 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>& lost) {
@@ -326,8 +346,8 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         }
     }
     report.backups.insert(report.backups.end(), texts.backups.begin(), texts.backups.end());
-    report.textsDropped = texts.dropped;
     report.textsDamaged = texts.damaged;
+    report.textsUncounted = texts.uncounted;
     // Sound records first, each group in record-number order (so that earlier discs keep the
     // lower identity formula); what is wrong with the others is reported.
     std::vector<int32_t> sound;
@@ -378,6 +398,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
         report.lost.push_back(
             FreedDisc(n, bytes, "every identity its songs give is taken by an earlier disc"));
     }
+    report.textsDropped = DiscsThatLostTexts(texts, live, report);
     if (!LibraryCommit()) {
         report.errorCode = LibraryLastErrorCode();
         LibraryAdoptStore(nullptr);

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +17,7 @@
 #include "library/record_texts.h"
 #include "library/text_companion.h"
 #include "platform/core/atomic_file.h"
+#include "store/data_header.h"
 #include "store/record_store.h"
 #include "store/store_file_names.h"
 
@@ -527,6 +530,20 @@ std::vector<std::string> CheckLibraryTexts(
 
 namespace {
 
+// The store's data file ends before the chunks its header counts: those chunks are gone.
+bool ChunksCutAway(const std::string& dataFile) {
+    std::ifstream in(dataFile, std::ios::binary);
+    std::array<uint8_t, kDataHeaderSize> bytes{};
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+        return true;
+    }
+    const DataHeader header = DecodeDataHeader(bytes.data());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dataFile, error);
+    return error || header.slotsUsed < 0 ||
+           size / kDiscFactsChunkSize <= static_cast<uint64_t>(header.slotsUsed);
+}
+
 LibraryTextsRepair RepairEntries(
     const std::string& libraryPath, const std::vector<int32_t>& liveRecords,
     const std::function<bool(int32_t recordNumber, DiscRecord& record)>& readRecord) {
@@ -544,6 +561,11 @@ LibraryTextsRepair RepairEntries(
         report.damaged = !whole;
         const std::vector<TextCompanionEntry> entries =
             whole ? *whole : SalvageTextCompanion(BytesOf(legacy.bytes));
+        // The damaged part of the file no longer says whose texts it held.
+        report.uncounted = !whole;
+        for (const TextCompanionEntry& entry : entries) {
+            report.hadTexts.insert(entry.recordNumber);
+        }
         std::error_code error;
         for (int n = 0;; ++n) {
             const std::string copy = legacyPath + ".BAK" + (n == 0 ? "" : std::to_string(n));
@@ -570,7 +592,15 @@ LibraryTextsRepair RepairEntries(
         if (StoreLiveRecords(texts.store) == 0) {
             return report;
         }
+        // The index still names the discs whose chunks damage may have taken.
+        std::vector<int32_t> named;
+        DiscFactsRecords(texts.store, named);
+        report.hadTexts.insert(named.begin(), named.end());
         StoreClose(texts.store);
+    } else if (ChunksCutAway(FactsDataFile(libraryPath))) {
+        // Whose texts the lost chunks held, neither they nor an index that cannot be opened can
+        // tell.
+        report.uncounted = true;
     }
     const std::set<int32_t> live(liveRecords.begin(), liveRecords.end());
     std::set<int32_t> kept;
@@ -589,13 +619,15 @@ LibraryTextsRepair RepairEntries(
             }
             return fits;
         },
-        dropped, backups);
+        dropped, backups, &report.hadTexts);
     report.kept = static_cast<int>(kept.size());
+    report.keptTexts = kept;
     report.dropped += dropped;
     report.backups.insert(report.backups.end(), backups.begin(), backups.end());
     if (texts.store == nullptr) {
         // Not even its chunks could be read: an empty store, the records keep their Latin forms.
         report.damaged = true;
+        report.uncounted = report.hadTexts.empty();
         if (CreateDiscFactsStore(libraryPath)) {
             texts.store = OpenDiscFactsStore(libraryPath, false);
         }
@@ -625,6 +657,7 @@ LibraryTextsRepair RepairLibraryTexts(
         WriteFactsMark(MainDataFile(libraryPath), std::nullopt);
         // Its entries cannot be counted: the repair says the texts were lost.
         report.damaged = report.damaged || (libraryMark && !existed);
+        report.uncounted = report.uncounted || (libraryMark && !existed);
         return report;
     }
     // The rebuilds cleared both marks. A store that was another library's gets a new one, so that

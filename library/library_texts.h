@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ struct LibraryTextsRepair {
     int kept = 0;          // discs whose entries were kept
     int dropped = 0;       // entries of no live record, of a record changed since, or damaged
     bool damaged = false;  // the companion could not be read whole
+    // The library records that had an entry before the repair (named by the old store's index or
+    // by any of its chunks, sound or not), and those that kept one.
+    std::set<int32_t> hadTexts;
+    std::set<int32_t> keptTexts;
+    // Which discs had texts cannot be told: the store of a library that had one is gone, or
+    // neither its index nor its chunks could be read.
+    bool uncounted = false;
     std::vector<std::string> backups;  // the copies made of the old files
 };
 

@@ -72,7 +72,10 @@ TEST_F(LibraryTool, ADamagedTextsFileIsNamedAndRepaired) {
         << listed.err;
     const ToolRun repaired = RunOnLibrary({"repair"});
     EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
-    EXPECT_NE(repaired.err.find("original texts dropped"), std::string::npos) << repaired.err;
+    // The damaged file no longer says whose texts it held: never a count of 0.
+    EXPECT_NE(repaired.err.find("original texts dropped: how many discs had them cannot be told"),
+              std::string::npos)
+        << repaired.err;
     const ToolRun after = RunOnLibrary({"list"});
     ASSERT_EQ(after.exitCode, 0) << after.err;
     EXPECT_EQ(after.out.substr(0, after.out.find('\t')), "Kino");

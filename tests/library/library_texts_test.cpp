@@ -521,3 +521,78 @@ TEST_F(LibraryTexts, CheckNamesDamageToTheStoreAndRepairKeepsWhatFits) {
 }
 
 }  // namespace
+
+// What repair counts as "original texts dropped" is discs, each one whose texts or facts it could
+// not keep, whatever befell the store: its entries damaged or cut away, the store gone from a
+// library that had one (then the count cannot be told, and the report says so rather than 0), or
+// a record that the repair itself freed.
+TEST_F(LibraryTexts, RepairCountsEveryDiscWhoseTextsItCouldNotKeep) {
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        int dropped;      // discs that lost their texts
+        bool uncounted;   // the discs that had texts cannot be told
+        int keptOfThree;  // of the three discs with texts, those that still show them
+    } cases[] = {
+        {"a bit flipped in one entry",
+         [this] {
+             std::fstream f(FactsData(), std::ios::in | std::ios::out | std::ios::binary);
+             f.seekg(kDiscFactsChunkSize + 28 + 4);
+             const char c = static_cast<char>(f.get() ^ 0x01);
+             f.seekp(kDiscFactsChunkSize + 28 + 4);
+             f.put(c);
+         },
+         1, false, 2},
+        {"the store's data file cut after its header",
+         [this] { fs::resize_file(FactsData(), kDiscFactsChunkSize); }, 0, true, 0},
+        {"the store gone from a library that had one",
+         [this] {
+             fs::remove(FactsData());
+             fs::remove(DiscFactsStoreName(libraryPath) + ".IXC");
+         },
+         0, true, 0},
+        {"a record that had texts freed by the repair",
+         [this] {
+             // Records 4..7 take the four identities of the songs of record 8, a disc with
+             // texts: the repair indexes them first and must free record 8.
+             ASSERT_TRUE(LibraryOpen(libraryPath));
+             for (int32_t n = 4; n <= 7; ++n) {
+                 ASSERT_EQ(MustAdd(MakeDisc("Latin", "Other songs", 2, 6 + n)), n);
+             }
+             ASSERT_EQ(MustAdd(DiscBy("Ελλάδα", 20)), 8);
+             for (int32_t n = 4; n <= 7; ++n) {
+                 StoreWriteRecord(LibraryStore(), n,
+                                  SerializeDiscRecord(MakeDisc("Latin", "Same songs", 2, 20)));
+             }
+             ASSERT_TRUE(LastStoreStatus().ok);
+             LibraryClose();
+         },
+         1, false, 3},
+    };
+    int library = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryClose();
+        libraryPath = (folder.path() / ("COUNTED" + std::to_string(++library))).string();
+        ASSERT_EQ(LibraryOpenOrCreate(libraryPath).outcome, LibraryOpenOutcome::created);
+        MustAdd(DiscBy("Кино", 1));
+        MustAdd(DiscBy("東京", 2));
+        MustAdd(DiscBy("Αθήνα", 3));
+        LibraryClose();
+        c.damage();
+
+        const LibraryRepairReport report = LibraryRepair(libraryPath);
+        ASSERT_TRUE(report.repaired);
+        EXPECT_EQ(report.textsDropped, c.dropped);
+        EXPECT_EQ(report.textsUncounted, c.uncounted);
+        int kept = 0;
+        for (int32_t n = 1; n <= 3; ++n) {
+            DiscRecord record;
+            if (LibraryReadDisc(n, record) && !record.originals.texts.empty()) {
+                ++kept;
+            }
+        }
+        EXPECT_EQ(kept, c.keptOfThree);
+        EXPECT_TRUE(CheckOpenLibrary().empty());
+    }
+}
