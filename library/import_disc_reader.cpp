@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -159,6 +160,26 @@ bool CostSplitAtItsComma(std::string_view note, std::string_view cost) {
     return comma != std::string_view::npos && AllDigits(note.substr(comma + 1)) && AllDigits(cost);
 }
 
+// The line of a disc's block (starting at `firstLine`) that holds the field a record fault
+// (record_check.h) names, so that the person is sent to the field at fault; the first line for a
+// fault of no one field.
+int LineOfFault(const std::string& fault, int firstLine) {
+    const std::pair<const char*, int> fields[] = {
+        {"the category", 1}, {"the artist", 2},        {"the title", 2},
+        {"the cost", 3},     {"the purchase note", 3}, {"the song count", 4},
+    };
+    for (const auto& [prefix, offset] : fields) {
+        if (fault.starts_with(prefix)) {
+            return firstLine + offset;
+        }
+    }
+    int song = 0;
+    if (std::sscanf(fault.c_str(), "song %d", &song) == 1 && song >= 1 && song <= kMaxTracks) {
+        return firstLine + 4 + song;
+    }
+    return firstLine;
+}
+
 // Reads one disc from the next line on; on success the source is past its closing empty line.
 class BlockReader {
   public:
@@ -247,7 +268,7 @@ class BlockReader {
         TakeUtf8Texts(record);
         // The rule every reader holds a stored record to: what it would refuse is not stored.
         if (const auto faults = DiscRecordFaults(SerializeDiscRecord(record)); !faults.empty()) {
-            problemLine_ = disc.lineNumber;
+            problemLine_ = LineOfFault(faults.front(), disc.lineNumber);
             return faults.front();
         }
         return std::nullopt;

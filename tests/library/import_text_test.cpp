@@ -252,3 +252,46 @@ TEST(ImportInput, DecidesTheCharacterSetPerLineWhenTheTextIsNotUtf8Throughout) {
         EXPECT_EQ(input->Windows1252Lines(), c.windows1252Lines);
     }
 }
+
+namespace {
+
+// A field the record's own rule refuses (a control character, a cost it cannot show) is named by
+// its own line, not by the disc's first.
+TEST(ParseExportText, AFieldTheRecordRefusesIsNamedByItsOwnLine) {
+    const std::string goodText = Exported(DiscNamed("Good", 2));  // 8 lines
+    const struct {
+        int line;  // 1-based within the block
+        std::string replacement;
+        const char* reason;
+    } cases[] = {
+        {2, "Ro\x1b[2Jck", "the category holds a control character"},
+        {3, "Go\x7fod,Live, at last", "the artist holds a control character"},
+        {3, "Good,Live\x01, at last", "the title holds a control character"},
+        {4, "Market\x07, stall 3,12.50", "the purchase note holds a control character"},
+        // Put before the song's own line.
+        {7, "S\x02", "song 2 title holds a control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < goodText.size();) {
+            const std::size_t end = goodText.find("\r\n", start);
+            lines.push_back(goodText.substr(start, end - start));
+            start = end + 2;
+        }
+        ASSERT_EQ(lines.size(), 8u);
+        std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
+        line = c.line >= 6 ? c.replacement + line : c.replacement;
+        std::string block;
+        for (const std::string& line : lines) {
+            block += line + "\r\n";
+        }
+        const ImportedText parsed = ParseExportText(goodText + block + goodText);
+        ASSERT_EQ(parsed.problems.size(), 1u);
+        EXPECT_EQ(parsed.problems[0].reason, c.reason);
+        EXPECT_EQ(parsed.problems[0].lineNumber, 8 + c.line);
+        EXPECT_EQ(parsed.discs.size(), 2u);
+    }
+}
+
+}  // namespace
