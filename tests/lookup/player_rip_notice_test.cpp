@@ -49,11 +49,12 @@ class PlayerRipNotice : public PlayerLookup {
         ASSERT_TRUE(save.acted());
         QTRY_VERIFY_WITH_TIMEOUT(window_->RipUnderWay() == nullptr, 60000);
     }
-    // The boxes the rip's notice showed.
+    // The boxes that told what a rip goes without (not those saying where it went).
     std::vector<QString> RipBoxes() const {
         std::vector<QString> texts;
         for (const auto& box : boxes_.shown) {
-            if (box.caption == u"Save Disc as Files") {
+            if (box.caption == u"Save Disc as Files" &&
+                box.text.startsWith(u"The disc is saved without")) {
                 texts.push_back(box.text);
             }
         }
@@ -98,7 +99,7 @@ TEST_F(PlayerRipNotice, ARipAfterAFailedLookupSaysSoOnceInTheWindow) {
         SaveDiscByKeys();
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::vector<QString> told = RipBoxes();
-        ASSERT_EQ(told.size(), 1u) << "told once in a session";
+        ASSERT_EQ(told.size(), 1u) << "told once in a session: " << told.back().toStdString();
         EXPECT_EQ(told[0], QString::fromUtf8(failed.told));
         EXPECT_EQ(boxes_.shown.back().style, unsigned{MB_OK | MB_ICONINFORMATION});
         // Both rips said it on stderr.
@@ -125,7 +126,7 @@ TEST_F(PlayerRipNotice, ARipWhoseCoverCannotBeHadSaysSo) {
     ASSERT_TRUE(SpinUntil([&] { return pane_->title == "Ella and Louis"; }));
     SaveDiscByKeys();
     const std::vector<QString> told = RipBoxes();
-    ASSERT_EQ(told.size(), 1u);
+    ASSERT_EQ(told.size(), 1u) << told.back().toStdString();
     EXPECT_EQ(told[0],
               u"The disc is saved without its cover: the release has no front cover (404).");
 }
