@@ -99,7 +99,8 @@ TEST_F(PlayerRipNotice, ARipAfterAFailedLookupSaysSoOnceInTheWindow) {
         SaveDiscByKeys();
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::vector<QString> told = RipBoxes();
-        ASSERT_EQ(told.size(), 1u) << "told once in a session: " << told.back().toStdString();
+        ASSERT_EQ(told.size(), 1u) << "told once in a session: "
+                                   << (told.empty() ? std::string() : told.back().toStdString());
         EXPECT_EQ(told[0], QString::fromUtf8(failed.told));
         EXPECT_EQ(boxes_.shown.back().style, unsigned{MB_OK | MB_ICONINFORMATION});
         // Both rips said it on stderr.
@@ -126,7 +127,7 @@ TEST_F(PlayerRipNotice, ARipWhoseCoverCannotBeHadSaysSo) {
     ASSERT_TRUE(SpinUntil([&] { return pane_->title == "Ella and Louis"; }));
     SaveDiscByKeys();
     const std::vector<QString> told = RipBoxes();
-    ASSERT_EQ(told.size(), 1u) << told.back().toStdString();
+    ASSERT_EQ(told.size(), 1u) << (told.empty() ? std::string() : told.back().toStdString());
     EXPECT_EQ(told[0],
               u"The disc is saved without its cover: the release has no front cover (404).");
 }
