@@ -68,6 +68,7 @@ void PlayerWindow::LookUpDiscCommand() {
 void PlayerWindow::LookUpDisc(bool asked) {
     const auto fail = [this, asked](const QString& reason) {
         LogLine(reason);
+        NoteNoRelease(reason);
         if (asked) {
             MessageBox(this, QStringLiteral("The online lookup failed: ") + reason, kCaption,
                        MB_OK | MB_ICONINFORMATION);
@@ -76,6 +77,8 @@ void PlayerWindow::LookUpDisc(bool asked) {
     if (!parts_.lookup) {
         if (asked) {
             fail(QStringLiteral("online lookups are turned off"));
+        } else {
+            NoteNoRelease(QStringLiteral("online lookups are turned off"));
         }
         return;
     }
@@ -92,8 +95,12 @@ void PlayerWindow::LookUpDisc(bool asked) {
             LookupAnswered(outcome, asked, serial);
         },
         &why);
-    if (!started && asked) {
+    if (started) {
+        NoteNoRelease(QStringLiteral("the online lookup has not answered yet"));
+    } else if (asked) {
         fail(why);
+    } else {
+        NoteNoRelease(why);
     }
 }
 
@@ -107,6 +114,9 @@ void PlayerWindow::LookupAnswered(const LookupOutcome& outcome, bool asked, int 
                                  ? QStringLiteral("The online lookup failed: ") + outcome.reason
                                  : QStringLiteral("No match found");
         LogLine(text);
+        NoteNoRelease(outcome.kind == LookupOutcome::Kind::Failed
+                          ? QStringLiteral("the online lookup failed (%1)").arg(outcome.reason)
+                          : QStringLiteral("no release online matches the disc"));
         // The person never asked for an automatic lookup, but a failure (a dropped lookup, a
         // service that refuses) is told once in the window, as well as on stderr; no match is
         // no failure.
@@ -118,6 +128,8 @@ void PlayerWindow::LookupAnswered(const LookupOutcome& outcome, bool asked, int 
         }
         return;
     }
+    // Until one of them fills the fields.
+    NoteNoRelease(QStringLiteral("the release found online was not taken"));
     size_t chosen = 0;
     if (outcome.releases.size() > 1) {
         const std::optional<size_t> choice = ChooseRelease(outcome.releases, this);

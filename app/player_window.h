@@ -245,6 +245,12 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     // The chosen release's front cover for a rip of the disc, fetched once; `notes` say why none
     // came.
     std::optional<CoverArt> CoverForRip(std::vector<std::string>& notes);
+    // What a rip of the disc goes without (rip_notice.cpp): why the disc has no release from an
+    // online lookup (`NoteNoRelease` as each lookup ends), told once in the window with the
+    // cover that could not be had.
+    void NoteNoRelease(const QString& why);
+    QString WhyNoRelease() const;
+    void TellRipGaps(const QStringList& gaps);
     // The release the person chose for the disc in the drive: in this session, else the one saved
     // with the disc; Empty() when there is none.
     ReleaseFacts ReleaseOfDisc() const;
@@ -326,6 +332,11 @@ class PlayerWindow : public QMainWindow, public TimerTarget, public SongListHost
     bool fetchingCover_ = false;
     // An automatic lookup that failed was told in a message: later ones go to stderr only.
     bool lookupFailureTold_ = false;
+    // Why the disc of `noReleaseDisc_` (a disc serial) has no release from an online lookup.
+    QString noRelease_;
+    int noReleaseDisc_ = -1;
+    // A rip without its release or cover was told in a message: later ones go to stderr only.
+    bool ripGapTold_ = false;
     // The sound layer's notice (no sound device) was told in a message.
     bool soundNoticeTold_ = false;
     SplashWindow* splash_ = nullptr;

@@ -2,6 +2,7 @@
 // while the player goes on playing; the library's disc then knows where its rip is) and "Open Disc
 // &Image..." (a CUE sheet put in the virtual drive, as plavona-drive insert does), and the Library
 // menu's "Play from Fi&les" (a disc's rip put there and played).
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <fstream>
@@ -181,8 +182,20 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     }
     request.texts = RipTextsOfDisc();
     request.coverUse = settings.coverArt;
+    QStringList gaps;
+    if (ReleaseOfDisc().Empty()) {
+        gaps << QStringLiteral("without the tags and cover of a release found online: ") +
+                    WhyNoRelease();
+    }
     if (request.coverUse != CoverArtUse::None) {
+        const size_t noted = request.notes.size();
         request.cover = CoverForRip(request.notes);
+        if (!request.cover && request.notes.size() > noted) {
+            // The log's note is a sentence of its own ("No cover: why.").
+            QString why = QString::fromStdString(request.notes.back());
+            why.remove(QRegularExpression(QStringLiteral("^No cover: |\\.$")));
+            gaps << QStringLiteral("without its cover: ") + why;
+        }
     }
     request.program = RipProgramName();
     request.retries = settings.retries;
@@ -202,6 +215,8 @@ void PlayerWindow::SaveDiscAsFilesCommand() {
     });
     connect(rip_, &RipProgressWindow::ripEnded, rip_, &QObject::deleteLater);
     rip_->show();
+    // Told once the rip is under way, which a message must not hold up.
+    TellRipGaps(gaps);
 }
 
 void PlayerWindow::KeepRipInLibrary(const RipResult& result, const TrackTable& table, int tracks) {

@@ -21,9 +21,6 @@
 
 namespace {
 
-// A record's fields end before its song table; only these bytes are read in the pass.
-constexpr std::size_t kFieldBytes = kDiscRecordHeadSize;
-
 struct Pass {
     std::shared_ptr<std::atomic<bool>> stop;
     std::future<std::optional<DiscSummaries>> result;
@@ -44,10 +41,17 @@ std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::at
             std::min<std::uintmax_t>(dataBytes / kDiscRecordSize, INT32_MAX - 1)));
     }
     const bool read =
-        StoreScanRecords(path, static_cast<int32_t>(kDiscRecordSize), kFieldBytes, stop,
+        // Whole records: the fields are read from the head, but the check every reader makes
+        // covers the song table too.
+        StoreScanRecords(path, static_cast<int32_t>(kDiscRecordSize), kDiscRecordSize, stop,
                          [&summaries](int32_t recordNumber, std::span<const uint8_t> bytes) {
                              if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) {
                                  return;  // a removed record
+                             }
+                             if (const std::vector<std::string> faults = DiscRecordFaults(bytes);
+                                 !faults.empty()) {
+                                 summaries.LeaveOut(recordNumber, faults.front());
+                                 return;
                              }
                              const DiscFields fields = DiscFieldsOfBytes(bytes);
                              summaries.Set(recordNumber, &fields);
@@ -58,12 +62,26 @@ std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::at
     return summaries;
 }
 
-void Refresh(int32_t recordNumber) {
+// Record `recordNumber` read as the table keeps it: false when the read failed.
+bool ReadIntoTable(int32_t recordNumber) {
     DiscRecord record;
-    if (LibraryReadDisc(recordNumber, record) && record.deletedMark == 0) {
+    std::vector<std::string> faults;
+    if (!LibraryReadCheckedDisc(recordNumber, record, faults)) {
+        return false;
+    }
+    if (record.deletedMark != 0) {
+        table->Set(recordNumber, nullptr);
+    } else if (!faults.empty()) {
+        table->LeaveOut(recordNumber, faults.front());
+    } else {
         const DiscFields fields = DiscFieldsOf(record);
         table->Set(recordNumber, &fields);
-    } else {
+    }
+    return true;
+}
+
+void Refresh(int32_t recordNumber) {
+    if (!ReadIntoTable(recordNumber)) {
         table->Set(recordNumber, nullptr);
     }
 }
@@ -71,12 +89,7 @@ void Refresh(int32_t recordNumber) {
 // Every record through the store, on this thread: slots 1, 2, ... until a read runs past the end.
 void ReadThroughStore() {
     table.emplace();
-    DiscRecord record;
-    for (int32_t n = 1; LibraryReadDisc(n, record); ++n) {
-        if (record.deletedMark == 0) {
-            const DiscFields fields = DiscFieldsOf(record);
-            table->Set(n, &fields);
-        }
+    for (int32_t n = 1; ReadIntoTable(n); ++n) {
     }
 }
 
@@ -129,6 +142,7 @@ void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
     if (recordNumber <= 0) {
         return;
     }
+    leftOut_.erase(recordNumber);
     const auto n = static_cast<std::size_t>(recordNumber);
     if (n >= byRecord_.size()) {
         if (fields == nullptr) {
@@ -151,6 +165,21 @@ void DiscSummaries::Set(int32_t recordNumber, const DiscFields* fields) {
         held.purchaseNote = purchaseNotes_.Add(fields->purchaseNote);
         held.cost = costs_.Add(fields->costText);
     }
+}
+
+void DiscSummaries::LeaveOut(int32_t recordNumber, const std::string& fault) {
+    Set(recordNumber, nullptr);
+    if (recordNumber > 0) {
+        leftOut_[recordNumber] = fault;
+    }
+}
+
+std::vector<LeftOutRecord> DiscSummaries::LeftOut() const {
+    std::vector<LeftOutRecord> records;
+    for (const auto& [recordNumber, fault] : leftOut_) {
+        records.push_back({recordNumber, fault});
+    }
+    return records;
 }
 
 void DiscSummaries::Reserve(int32_t records) {

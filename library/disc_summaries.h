@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library/disc_record.h"
+#include "library/record_check.h"
 
 struct DiscFields {
     std::string category;      // as shown (ShownText): UTF-8, the original where there is one
@@ -37,6 +38,10 @@ class DiscSummaries {
 
     // `fields` null: no live disc at `recordNumber`.
     void Set(int32_t recordNumber, const DiscFields* fields);
+    // Record `recordNumber` fails its check (record_check.h): no disc of the table, as for every
+    // other reader, and named by LeftOut() until the record is set again.
+    void LeaveOut(int32_t recordNumber, const std::string& fault);
+    std::vector<LeftOutRecord> LeftOut() const;
     // Room for records 1..`records`, made at once rather than as they come.
     void Reserve(int32_t records);
     std::optional<DiscFields> Find(int32_t recordNumber) const;
@@ -73,6 +78,7 @@ class DiscSummaries {
     Texts categories_;
     Texts purchaseNotes_;
     Texts costs_;
+    std::map<int32_t, std::string> leftOut_;  // by record number: the first fault
 };
 
 // Starts the pass over the open library's records off the caller's thread, unless the table is

@@ -128,9 +128,15 @@ const std::vector<int32_t>& DiskRows::Rows(int sortIndex, const std::optional<st
         sortIndex_ = sortIndex;
         filter_ = filter;
         rows_.clear();
+        damage_.clear();
         if (filter) {
             rows_ = DiscsOfCategory(*filter, sortIndex);
             complete_ = true;
+            // The table of disc fields left out every record that fails its check; named as the
+            // walk of every disc names them.
+            if (const DiscSummaries* summaries = LibraryDiscSummaries()) {
+                AppendLeftOut(summaries->LeftOut());
+            }
         }
     }
     if (!complete_ && rows_.size() < needed) {
@@ -156,10 +162,14 @@ void DiskRows::Walk(std::size_t wanted) {
     damage_ = walk.damaged ? walk.damage : "";
     if (walk.damaged) {
         rows_.clear();
-    } else if (!walk.leftOut.empty()) {
-        // The records are not rows; the window names them once, as it names damage.
-        for (const LeftOutRecord& record : walk.leftOut) {
-            damage_ += (damage_.empty() ? "" : "; ") + LeftOutText(record) + ", left out";
-        }
+    } else {
+        AppendLeftOut(walk.leftOut);
+    }
+}
+
+void DiskRows::AppendLeftOut(const std::vector<LeftOutRecord>& leftOut) {
+    // The records are not rows; the window names them once, as it names damage.
+    for (const LeftOutRecord& record : leftOut) {
+        damage_ += (damage_.empty() ? "" : "; ") + LeftOutText(record) + ", left out";
     }
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "library/record_check.h"
+
 class DiskRows {
   public:
     // Record numbers in list order (row k is element k - 1), at least the first `needed` of them
@@ -27,6 +29,7 @@ class DiskRows {
   private:
     // The list from its start, up to `wanted` rows or the end of the index.
     void Walk(std::size_t wanted);
+    void AppendLeftOut(const std::vector<LeftOutRecord>& leftOut);
 
     bool valid_ = false;
     bool complete_ = false;  // the walk reached the end of the index

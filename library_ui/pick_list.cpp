@@ -9,6 +9,7 @@
 #include "library/disc_summaries.h"
 #include "library/latin_form.h"
 #include "library/library.h"
+#include "library/library_disc_walk.h"
 #include "library/library_text.h"
 #include "library/record_texts.h"
 
@@ -122,6 +123,8 @@ void BuildPickLists(PickLists& lists) {
     }
     lists.purchaseNoteList.InsertSortedRun(KeysOf(summaries->PurchaseNotes()));
     lists.costList.InsertSortedRun(KeysOf(summaries->Costs()));
+    // A record that fails its check gives no entry; the person hears of it once.
+    ShowLeftOutRecords(summaries->LeftOut());
 }
 
 int32_t CountInCategory(const std::string& category) {
