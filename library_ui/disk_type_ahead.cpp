@@ -9,6 +9,7 @@
 #include "library/library.h"
 #include "library/library_text.h"
 #include "library_ui/disk_rows.h"
+#include "store/store_visit_entries.h"
 
 namespace {
 
@@ -36,6 +37,25 @@ std::string KeyOfRow(const std::vector<int32_t>& rows, std::size_t row, int sort
         return {};
     }
     return MakeSortKey(record, sortIndex);
+}
+
+// The count of entries of index `sortIndex` whose keys sort below `wanted`; none when the index
+// cannot be read. Only the index's pages are read, none of its records, so that a key typed into a
+// window that has listed only its first rows does not wait for the rows up to the disc.
+std::optional<std::size_t> EntriesBelow(int sortIndex, const std::string& wanted) {
+    std::size_t below = 0;
+    const bool read =
+        StoreVisitEntries(LibraryStore(), sortIndex, "", [&](std::string_view key, int32_t) {
+            if (key >= std::string_view(wanted)) {
+                return false;
+            }
+            ++below;
+            return true;
+        });
+    if (!read) {
+        return std::nullopt;
+    }
+    return below;
 }
 
 }  // namespace
@@ -70,6 +90,13 @@ std::optional<int32_t> FirstRowStartingWith(DiskRows& rows, int sortIndex,
     // The list as far as a row at or past the prefix, then a binary search of it by key: the
     // rows hold record numbers in key order, and only the few records the search lands on are read.
     const std::vector<int32_t>* list = &rows.Rows(sortIndex, filter, 1);
+    if (!filter && !list->empty() && KeyOfRow(*list, list->size() - 1, sortIndex) < wanted) {
+        // Unfiltered, every entry of the index is a row: the disc's row follows the entries below
+        // the prefix.
+        if (const std::optional<std::size_t> below = EntriesBelow(sortIndex, wanted)) {
+            return static_cast<int32_t>(*below + 1);
+        }
+    }
     while (!list->empty() && KeyOfRow(*list, list->size() - 1, sortIndex) < wanted) {
         // Each longer list is walked from the index's start: past the first rows it is cheaper to
         // walk the whole index once than to double the walk again and again.

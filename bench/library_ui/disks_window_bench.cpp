@@ -246,8 +246,8 @@ BENCHMARK(BM_FirstEditDialog)
     ->Iterations(3);
 
 // Typing an artist's name in the middle of the list: the key search, the row's number and the
-// scroll to it. Case 0 types into a window just opened (the list is walked as far as the disc
-// the first time), case 1 into a window that has listed the discs before.
+// scroll to it. Case 0 types into a window just opened (the row is counted in the index, the
+// records unread), case 1 into a window that has listed the rows as far as the disc.
 void BM_TypeAhead(benchmark::State& state) {
     Application();
     UseLibrary(static_cast<int>(state.range(0)));
@@ -264,7 +264,10 @@ void BM_TypeAhead(benchmark::State& state) {
     };
     auto kept = std::make_unique<DisksWindow>(host, CategoryFilterState{}, 8);
     typeName(*kept);
-    if (kept->CurrentRow() < 2) {
+    // Reading the row's disc lists the rows as far as it, as the paint after the key does.
+    DiscRecord found;
+    if (kept->CurrentRow() < 2 || !LibraryReadDisc(kept->RecordOfRow(kept->CurrentRow()), found) ||
+        found.artist.rfind("Artist 5", 0) != 0) {
         state.SkipWithError("the artist was not found");
         return;
     }
