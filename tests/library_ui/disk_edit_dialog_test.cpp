@@ -454,13 +454,13 @@ TEST_F(DiskEditTest, AnUntouchedCostKeepsItsBytes) {
 
 // A cost the person picks is the one the list shows, converted.
 TEST_F(DiskEditTest, APickedCostIsTheOneShown) {
-    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 1234.56});
+    const int32_t n = Add({"Miles", "Blue", "Jazz", "Shop", 123.45});
     Add({"Other", "Disc", "Jazz", "Shop", 12.5});
     auto dialog = Open(n);
     dialog->show();
-    ASSERT_EQ(dialog->CostList()->currentText(), "1234.5");
+    ASSERT_EQ(dialog->CostList()->currentText(), "123.45");
     dialog->CostList()->setFocus();
-    QTest::keyClick(dialog->CostList(), Qt::Key_Up);  // sorted: "(0.00)", "12.50", "1234.5"
+    QTest::keyClick(dialog->CostList(), Qt::Key_Up);  // sorted: "(0.00)", "12.50", "123.45"
     ASSERT_EQ(dialog->CostList()->currentText(), "12.50");
     QTest::mouseClick(dialog->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(Read(n).cost, 12.5);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "library/library.h"
@@ -153,9 +154,16 @@ TEST(RipScanVerify, OnlyTheRipADiscKeepsIsJudged) {
     const ScanReport scanned =
         ScanRipsIntoLibrary(FindRipPlaces({temp.path() / "rips"}).places, &locations, nullptr);
     ASSERT_EQ(scanned.discs.size(), 3u);
-    const auto scratch = [] {
+    // Scratch sheets are counted in a folder of this test's own: tests running beside it make
+    // theirs in the shared one.
+    const fs::path scratchFolder = temp.path() / "tmp";
+    fs::create_directories(scratchFolder);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", scratchFolder.c_str(), 1);
+    const auto scratch = [&scratchFolder] {
         int count = 0;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        for (const auto& entry : fs::directory_iterator(scratchFolder)) {
             count += entry.path().filename().string().rfind("plavona-verify-", 0) == 0 ? 1 : 0;
         }
         return count;
@@ -170,6 +178,11 @@ TEST(RipScanVerify, OnlyTheRipADiscKeepsIsJudged) {
     EXPECT_EQ(judged[0].rip, first);
     EXPECT_EQ(judged[0].verdict, "accurate (confidence 5)");
     EXPECT_EQ(scratch(), scratchBefore);
+    if (oldTmp) {
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
     LibraryShutdown();
 }
 
