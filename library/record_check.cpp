@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "library/disc_record.h"
 #include "store/store_record_scan.h"
@@ -21,15 +22,24 @@ bool HoldsControl(const std::string& text) {
     return std::any_of(text.begin(), text.end(), IsControl);
 }
 
-// The export, the list and the report show a cost with two decimals in 6 characters; a cost that
-// needs more would be shown cut ("1234567" as "123456") and read back as another number.
+// The export, the list and the report show a cost cut to 6 characters (two decimals before the
+// cut); a cost fits when that text reads back as the cost: "1234.0" for 1234 does, "123456" for
+// 1234567 or "1234.5" for 1234.56 would be read back as another number.
 constexpr std::size_t kCostCharacters = 6;
 
 bool CostFits(double cost) {
     char buffer[400];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, cost, std::chars_format::fixed, 2);
-    return error == std::errc{} && static_cast<std::size_t>(end - buffer) <= kCostCharacters;
+    if (error != std::errc{}) {
+        return false;
+    }
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    if (text.find('.') > kCostCharacters) {
+        return false;  // the cut would take whole figures
+    }
+    const std::string_view cut = text.substr(std::min(text.size(), kCostCharacters));
+    return cut.find_first_not_of("0.") == std::string_view::npos;
 }
 
 }  // namespace
@@ -42,7 +52,7 @@ std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes) {
     // Read only where the ranges hold: a cut text or song count would name the wrong bytes.
     const DiscRecord record = ParseDiscRecord(bytes);
     if (std::isfinite(record.cost) && !CostFits(record.cost)) {
-        faults.push_back("the cost does not fit its 6 characters with two decimals");
+        faults.push_back("the cost does not fit its 6 characters");
     }
     const std::pair<const char*, const std::string*> texts[] = {
         {"artist", &record.artist},

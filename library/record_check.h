@@ -10,9 +10,9 @@
 #include <vector>
 
 // What is wrong with one stored record (kDiscRecordSize bytes), one line a fault: a field outside
-// its range (DiscRecordRangeFaults), a cost that does not fit the 6 characters it is shown in
-// (two decimals), a text holding a control character (C0 but the tab, or DEL), or a song of no
-// length. Empty for a sound record.
+// its range (DiscRecordRangeFaults), a cost whose 6-character shown text reads back as another
+// number, a text holding a control character (C0 but the tab, or DEL), or a song of no length.
+// Empty for a sound record.
 std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes);
 
 // A record a reader left out, by number, with the first thing wrong with it.
