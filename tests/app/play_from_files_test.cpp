@@ -22,6 +22,7 @@
 #include "rip_scan/library_scan.h"
 #include "rip_ui/save_disc_dialog.h"
 #include "support/modal_driver.h"
+#include "support/save_disc_answer.h"
 
 namespace {
 
@@ -77,16 +78,7 @@ class PlayFromFiles : public PlayerScenario {
         EXPECT_EQ(Disks()->RowCells(1).at(0), "1");
         EXPECT_TRUE(Grayed(kPlayFromFilesItem));  // no rip yet
 
-        ModalDriver driver([this](QWidget* modal) {
-            auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
-            if (dialog == nullptr) {
-                modal->close();
-                return;
-            }
-            dialog->FolderEdit()->selectAll();
-            QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music_.string()));
-            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-        });
+        ModalDriver driver(SaveDiscInto(music_, SaveDiscConfirm::ClickOk));
         ChooseByKeyboard(kDiskPopup, kSaveDiscAsFilesItem);
         ASSERT_TRUE(driver.acted());
         QTRY_VERIFY_WITH_TIMEOUT(window().RipUnderWay() == nullptr, 60000);

@@ -32,6 +32,7 @@
 #include "support/editable_song_list.h"
 #include "support/editable_title_pane.h"
 #include "support/modal_driver.h"
+#include "support/save_disc_answer.h"
 
 namespace {
 
@@ -330,16 +331,7 @@ TEST_F(PlayerLookup, SaveDiscAsFilesTagsTheRipWithTheReleasePicked) {
     ASSERT_EQ(pane_->title, "Reissue");
 
     const rip_test::TempFolder music;
-    ModalDriver save([&](QWidget* modal) {
-        auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
-        if (dialog == nullptr) {
-            modal->close();
-            return;
-        }
-        dialog->FolderEdit()->selectAll();
-        QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music.path().string()));
-        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-    });
+    ModalDriver save(SaveDiscInto(music.path(), SaveDiscConfirm::ClickOk));
     QMenu* menu = window_->MenuBar()->PopupMenu(0);
     ASSERT_NE(menu, nullptr);
     menu->popup(QPoint(10, 10));

@@ -19,6 +19,7 @@
 #include "rip/rip_fixture.h"
 #include "rip_ui/save_disc_dialog.h"
 #include "support/modal_driver.h"
+#include "support/save_disc_answer.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ class PlayerRipNotice : public PlayerLookup {
         WritePrivateProfileString("Lookup", "CoverArt", server_.Root().toStdString(),
                                   "PLAVONA.INI");
         const rip_test::TempFolder music;
-        ModalDriver save([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
-            if (dialog == nullptr) {
-                modal->close();
-                return;
-            }
-            dialog->FolderEdit()->selectAll();
-            QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music.path().string()));
-            QTest::keyClick(dialog->FolderEdit(), Qt::Key_Return);
-        });
+        ModalDriver save(SaveDiscInto(music.path(), SaveDiscConfirm::PressEnter));
         QMenu* menu = window_->MenuBar()->PopupMenu(0);
         ASSERT_NE(menu, nullptr);
         menu->popup(QPoint(10, 10));

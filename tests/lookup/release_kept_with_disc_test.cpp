@@ -29,6 +29,7 @@
 #include "rip/rip_fixture.h"
 #include "rip_ui/save_disc_dialog.h"
 #include "support/modal_driver.h"
+#include "support/save_disc_answer.h"
 #include "support/virtual_drive_for_tests.h"
 
 namespace {
@@ -159,16 +160,7 @@ TEST_F(ReleaseKeptWithDisc, SavedWithTheDiscAndTaggingItsRipInALaterSession) {
     ASSERT_EQ(ShownArtist().toStdString(), CutToCharacters(kWholeArtist, 29));
 
     const rip_test::TempFolder music;
-    ModalDriver save([&](QWidget* modal) {
-        auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
-        if (dialog == nullptr) {
-            modal->close();
-            return;
-        }
-        dialog->FolderEdit()->selectAll();
-        QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music.path().string()));
-        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-    });
+    ModalDriver save(SaveDiscInto(music.path(), SaveDiscConfirm::ClickOk));
     Choose(kSaveDiscAsFilesItem);
     ASSERT_TRUE(save.acted());
     QTRY_VERIFY_WITH_TIMEOUT(window_->RipUnderWay() == nullptr, 60000);
