@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
@@ -16,14 +17,13 @@
 namespace {
 
 // ICU's transliterators are costly to make and not safe to share between threads while they
-// work: made once, used under a lock.
+// work: one set is used by one thread at a time (Lease below), and kept for the next.
 class Transliterators {
   public:
     Transliterators()
         : toLatin_(Make("Any-Latin")), toAscii_(Make("Latin-ASCII")), title_(Make("Any-Title")) {}
 
     std::string Form(std::string_view utf8) {
-        const std::lock_guard<std::mutex> lock(mutex_);
         if (const auto found = made_.find(utf8); found != made_.end()) {
             return found->second;
         }
@@ -185,7 +185,6 @@ class Transliterators {
         return utf8;
     }
 
-    std::mutex mutex_;
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> made_;
     bool spaceOwed_ = false;  // a name or a sign was written: a blank before the next word
     std::unique_ptr<icu::Transliterator> toLatin_;
@@ -193,10 +192,49 @@ class Transliterators {
     std::unique_ptr<icu::Transliterator> title_;
 };
 
-Transliterators& Shared() {
-    static Transliterators shared;
-    return shared;
+// The sets made so far that no thread is using. An import makes Latin forms on several threads at
+// once, each with a set of its own; the sets outlive the threads, so that the next import does
+// not make them again (and their kept forms stay).
+class Idle {
+  public:
+    std::unique_ptr<Transliterators> Take() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<Transliterators> set = std::move(idle_.back());
+                idle_.pop_back();
+                return set;
+            }
+        }
+        return std::make_unique<Transliterators>();
+    }
+    void Give(std::unique_ptr<Transliterators> set) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(set));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Transliterators>> idle_;
+};
+
+Idle& IdleSets() {
+    static Idle idle;
+    return idle;
 }
+
+// A set of this thread's own while it lives.
+class Lease {
+  public:
+    Lease() : set_(IdleSets().Take()) {}
+    ~Lease() { IdleSets().Give(std::move(set_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Transliterators& operator*() { return *set_; }
+
+  private:
+    std::unique_ptr<Transliterators> set_;
+};
 
 std::string TrimTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') {
@@ -216,7 +254,8 @@ std::string LatinForm(std::string_view utf8) {
     if (Windows1252ToUtf8(direct) == text) {
         return direct;
     }
-    return TrimTrailingBlanks(Shared().Form(text));
+    Lease set;
+    return TrimTrailingBlanks((*set).Form(text));
 }
 
 std::string OneByteForm(std::string_view utf8, std::size_t width) {
