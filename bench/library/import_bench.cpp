@@ -102,10 +102,11 @@ void BM_ImportIntoNewLibrary(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
-// Reading and parsing alone: the text into discs, with no library.
+// Reading and parsing alone, on one thread: the text into discs, with no library. With originals
+// (the second argument 1), the cost of making their Latin forms.
 void BM_ParseExportText(benchmark::State& state) {
     const int discs = static_cast<int>(state.range(0));
-    std::ifstream in(ExportText(discs), std::ios::binary);
+    std::ifstream in(ExportText(discs, state.range(1) != 0), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto _ : state) {
         const ImportedText parsed = ParseExportText(bytes);
@@ -115,7 +116,10 @@ void BM_ParseExportText(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
-BENCHMARK(BM_ParseExportText)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseExportText)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportIntoNewLibrary)
     ->Args({10000, 0})

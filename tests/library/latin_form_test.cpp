@@ -30,6 +30,14 @@ TEST(LatinForm, EachScriptReadsAsLatinInOneByteCharacters) {
         {"Björk – Post", "Björk – Post"},
         {"Кино & Björk", "Kino & Björk"},
         {"Cafe\xCC\x81", "Café"},  // a decomposed accent joins its letter
+        // Marks and letters the transliteration leaves beside plain letters and digits
+        {"Ёлка Æsop", "Elka Æsop"},
+        {"Кино a\xCC\x88 b", "Kino ä b"},
+        {"Ђорђе ǅemal", "Dorde Dzemal"},
+        {"Щука 1\xCC\x81", "Suka 1"},
+        {"ﬁne Кино", "fine Kino"},
+        {"Ａｂｃ Кино", "Abc Kino"},
+        {"Съешь ещё", "S\"es' ese"},
     };
     for (const Case& c : cases) {
         const std::string form = LatinForm(c.text);
