@@ -116,10 +116,7 @@ void BM_ParseExportText(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
-BENCHMARK(BM_ParseExportText)
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseExportText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportIntoNewLibrary)
     ->Args({10000, 0})
