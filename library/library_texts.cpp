@@ -602,7 +602,10 @@ LibraryTextsRepair RepairEntries(
         // tell.
         report.uncounted = true;
     }
-    const std::set<int32_t> live(liveRecords.begin(), liveRecords.end());
+    // Sorted numbers rather than a set: a set of every disc of a large library costs ten times
+    // more.
+    std::vector<int32_t> live = liveRecords;
+    std::sort(live.begin(), live.end());
     std::set<int32_t> kept;
     std::vector<std::string> backups;
     int dropped = 0;
@@ -611,9 +614,10 @@ LibraryTextsRepair RepairEntries(
         [&](const DiscFactsEntry& entry) {
             DiscRecord record;
             // Newest first: a record keeps one entry, the newest that fits it.
-            const bool fits =
-                live.count(entry.recordNumber) != 0 && kept.count(entry.recordNumber) == 0 &&
-                readRecord(entry.recordNumber, record) && Fits(record, RecordCheck(record), entry);
+            const bool fits = std::binary_search(live.begin(), live.end(), entry.recordNumber) &&
+                              kept.count(entry.recordNumber) == 0 &&
+                              readRecord(entry.recordNumber, record) &&
+                              Fits(record, RecordCheck(record), entry);
             if (fits) {
                 kept.insert(entry.recordNumber);
             }
