@@ -1,16 +1,20 @@
-// The mapping through which records are read holds only a bounded share of the data file in the
-// process's memory, however much of the file a walk reads.
+// The mappings through which records are read (the store's own, and the scan a reader thread makes
+// of every slot) hold only a bounded share of the data file in the process's memory, however much
+// of the file is read.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "store/record_read_map.h"
+#include "store/store_record_scan.h"
 #include "store_test_support.h"
 
 namespace {
@@ -26,16 +30,18 @@ std::int64_t ResidentFileBytes() {
     return -1;
 }
 
-class RecordReadMapTest : public StoreTest {};
+// Slack for the rest of the process (libraries paged in by the reads' own code).
+constexpr std::int64_t kSlack = std::int64_t{8} << 20;
 
-TEST_F(RecordReadMapTest, KeepsABoundedShareOfTheFileResidentWhateverIsRead) {
-    // Records of the library's length in a file three times what the mapping may keep, each
-    // telling its number.
-    constexpr std::int64_t kRecords =
+// Records of the library's length in a file three times what the record map may keep, each
+// telling its number.
+class DataFileMapping : public StoreTest {
+  protected:
+    static constexpr std::int64_t kRecords =
         3 * static_cast<std::int64_t>(kMappedBytesKept) / kLibraryRecordLength;
-    const std::filesystem::path path = File("BIG.DAT");
-    {
-        std::ofstream out(path, std::ios::binary);
+    void SetUp() override {
+        StoreTest::SetUp();
+        std::ofstream out(Path(), std::ios::binary);
         std::vector<char> record(kLibraryRecordLength);
         for (std::int64_t n = 0; n < kRecords; ++n) {
             std::fill(record.begin(), record.end(), static_cast<char>(n % 251));
@@ -43,7 +49,11 @@ TEST_F(RecordReadMapTest, KeepsABoundedShareOfTheFileResidentWhateverIsRead) {
             out.write(record.data(), static_cast<std::streamsize>(record.size()));
         }
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::filesystem::path Path() const { return File("BIG.DAT"); }
+};
+
+TEST_F(DataFileMapping, TheRecordMapKeepsABoundedShareResidentWhateverIsRead) {
+    const int fd = ::open(Path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     const std::int64_t before = ResidentFileBytes();
     ASSERT_GE(before, 0);
@@ -54,8 +64,6 @@ TEST_F(RecordReadMapTest, KeepsABoundedShareOfTheFileResidentWhateverIsRead) {
     }
     std::vector<std::int64_t> shuffled = order;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
-    // Slack for the rest of the process (libraries paged in by the reads' own code).
-    constexpr std::int64_t kSlack = std::int64_t{8} << 20;
     struct Walk {
         const char* what;
         const std::vector<std::int64_t>& records;
@@ -79,6 +87,29 @@ TEST_F(RecordReadMapTest, KeepsABoundedShareOfTheFileResidentWhateverIsRead) {
     }
     map.Forget();
     ::close(fd);
+}
+
+TEST_F(DataFileMapping, AScanOfEverySlotKeepsABoundedShareResident) {
+    const std::int64_t before = ResidentFileBytes();
+    ASSERT_GE(before, 0);
+    std::int64_t most = 0;
+    std::int64_t visited = 0;
+    const std::atomic<bool> stop = false;
+    ASSERT_TRUE(StoreScanRecords(Name("BIG"), kLibraryRecordLength, kLibraryRecordLength, stop,
+                                 [&](std::int32_t n, std::span<const std::uint8_t> bytes) {
+                                     std::int64_t told = -1;
+                                     std::copy_n(bytes.begin(), sizeof told,
+                                                 reinterpret_cast<std::uint8_t*>(&told));
+                                     EXPECT_EQ(told, n);
+                                     EXPECT_EQ(bytes.back(), static_cast<std::uint8_t>(n % 251));
+                                     ++visited;
+                                     if (n % 64 == 0) {
+                                         most = std::max(most, ResidentFileBytes() - before);
+                                     }
+                                 }));
+    EXPECT_EQ(visited, kRecords - 1) << "every slot after the header's";
+    // Two windows of 16 MiB at most.
+    EXPECT_LE(most, (std::int64_t{32} << 20) + kSlack);
 }
 
 }  // namespace
