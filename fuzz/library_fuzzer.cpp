@@ -3,7 +3,8 @@
 //  - byte 0 odd: the rest is cut into a data file and an index file (byte 1 says where);
 //  - byte 0 a multiple of 4: a sound library of 70 discs (two levels in every index) is damaged by
 //    patches (byte 1: their count; each 4 bytes: file bit and 23-bit offset, then the new byte);
-//  - byte 0 even otherwise: the rest is a text imported into the sound library.
+//  - byte 0 even otherwise: the rest is a text imported into the sound library, which must then
+//    pass its check and export a text that reads back whole.
 // A refused open must leave the files as they were; a repair that indexed every record, and any
 // import into a sound library, must leave a library that passes its check. Crashes, hangs and
 // sanitizer reports are bugs too.
@@ -178,6 +179,21 @@ void ImportText(const std::uint8_t* text, std::size_t size) {
     // A disc added beside a namesake is an added disc, and no disc is lost by being updated.
     if (summary.addedBeside.size() > static_cast<std::size_t>(summary.added) ||
         LibraryRecordCount() != before + summary.added) {
+        std::abort();
+    }
+    // What the import stored, every reader takes as it is: the export writes every disc and reads
+    // back without a problem (a cost or a text the import let through that the record cannot
+    // hold would make the export write what no import takes).
+    std::string exportError;
+    std::int32_t written = 0;
+    std::vector<LeftOutRecord> leftOut;
+    if (!ExportLibraryText(folder / "back.txt", exportError, &written, &leftOut) ||
+        !leftOut.empty() || written != LibraryRecordCount()) {
+        std::abort();
+    }
+    const Bytes back = ReadFile(folder / "back.txt");
+    const ImportedText reread = ParseExportText(std::string(back.begin(), back.end()));
+    if (!reread.problems.empty() || static_cast<std::int32_t>(reread.discs.size()) != written) {
         std::abort();
     }
     // Lines named as read in Windows-1252 exist, once each and in order.

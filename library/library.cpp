@@ -292,9 +292,17 @@ LibraryOpenResult LibraryOpenOrCreate(const std::string& libraryPath) {
                           kMessageYesNo | kMessageIconQuestion | kMessageTaskModal)) {
             const LibraryRepairReport report = LibraryRepair(libraryPath);
             if (report.repaired) {
-                if (!report.lost.empty()) {
-                    std::string text = "The repair could not keep every disc:";
-                    for (const std::string& line : LibraryLostDiscLines(report.lost)) {
+                // The same lines the command closes with: the discs it could not keep and the
+                // discs whose original texts it dropped.
+                std::vector<std::string> lines = LibraryLostDiscLines(report.lost);
+                if (const std::string texts = LibraryTextsDroppedLine(report); !texts.empty()) {
+                    lines.push_back(texts);
+                }
+                if (!lines.empty()) {
+                    std::string text = report.lost.empty()
+                                           ? "The repair kept every disc, but not all they held:"
+                                           : "The repair could not keep every disc:";
+                    for (const std::string& line : lines) {
                         text += "\n" + line;
                     }
                     Show(text + ".");

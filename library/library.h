@@ -101,7 +101,9 @@ bool LibraryCanRepair(int32_t errorCode);
 
 struct LibraryLostDisc {
     int32_t recordNumber = 0;
-    std::string identity;  // empty when its bytes are gone
+    // Empty when neither its bytes nor an index entry of it could be read. A disc named from the
+    // index alone has the artist and title its key holds (upper-case, cut to the key's widths).
+    std::string identity;
     std::string artist;
     std::string title;
     std::string why;  // why it could not be kept
@@ -143,6 +145,10 @@ struct LibraryRepairReport {
     // `textsDropped` counts only those that could.
     bool textsUncounted = false;
 };
+
+// "original texts dropped: 3 discs; those discs show their Latin forms" (or that how many cannot
+// be told), as the command and the player's repair both close with it; empty when none were.
+std::string LibraryTextsDroppedLine(const LibraryRepairReport& report);
 
 // Rebuilds the closed library at `libraryPath` from its data file: copies of the files beside them
 // first, then the free list and the four indexes from the live records, identity keys recomputed

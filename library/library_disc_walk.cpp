@@ -1,7 +1,7 @@
 #include "library/library_disc_walk.h"
 
+#include <algorithm>
 #include <set>
-#include <unordered_set>
 #include <utility>
 
 #include "library/disc_keys.h"
@@ -108,7 +108,8 @@ LibraryDiscWalk WalkLibraryDiscs(
     WalkEntries checkedEntries) {
     LibraryDiscWalk walk;
     const std::string where = LibraryIndexName(index);
-    std::unordered_set<int32_t> met;
+    // One bit per record number: a set of every disc met would grow with the library.
+    std::vector<bool> met;
     int32_t entries = 0;
     bool stoppedEarly = false;
     auto damaged = [&walk, &where](const std::string& what) {
@@ -136,9 +137,15 @@ LibraryDiscWalk WalkLibraryDiscs(
             return damaged("an entry points at record " + std::to_string(n) +
                            ", which was removed");
         }
-        if (!met.insert(n).second) {
+        // n was read from the data file above, so it names one of its slots.
+        const auto at = static_cast<std::size_t>(n);
+        if (at >= met.size()) {
+            met.resize(std::max(at + 1, met.size() * 2), false);
+        }
+        if (met[at]) {
             return damaged("record " + std::to_string(n) + " has two entries");
         }
+        met[at] = true;
         if (!faults.empty()) {
             walk.leftOut.push_back({n, faults.front()});
             return true;

@@ -80,31 +80,41 @@ bool ExportLibraryText(const std::filesystem::path& file, std::string& error, in
         error = "the library is not open";
         return false;
     }
-    std::string text;
-    const LibraryDiscWalk walk = WalkLibraryDiscs(
-        kIdentityIndex,
-        [&text](const std::string& key, int32_t, const DiscRecord& record) {
-            text += ExportDiscText(key, record);
-            return true;
-        },
-        WalkEntries::allIndexes);
-    if (walk.damaged) {
-        error = "the library is damaged (" + walk.damage + "); " + kLibraryRepairAdvice;
-        return false;
-    }
-    if (!walk.complete) {
-        error =
-            "the library could not be read (store error " + std::to_string(walk.errorCode) + ")";
-        return false;
-    }
-    if (!walk.leftOut.empty() && leftOut == nullptr) {
-        error = "the library is damaged (" + LeftOutText(walk.leftOut.front()) + "); " +
-                kLibraryRepairAdvice;
-        return false;
-    }
-    // Written whole and then renamed, so a failed export leaves any earlier file as it was.
-    if (!ReplaceFileAtomically(file, text)) {
-        error = "cannot write " + file.string();
+    // The text goes to the file disc by disc as the walk meets them, so that a large library is
+    // never held whole; the file takes its name only once the walk has read every disc.
+    LibraryDiscWalk walk;
+    const bool replaced = ReplaceFileAtomicallyWith(file, [&](const FilePieceWriter& write) {
+        bool writeFailed = false;
+        walk = WalkLibraryDiscs(
+            kIdentityIndex,
+            [&](const std::string& key, int32_t, const DiscRecord& record) {
+                writeFailed = !write(ExportDiscText(key, record));
+                return !writeFailed;
+            },
+            WalkEntries::allIndexes);
+        if (walk.damaged) {
+            error = "the library is damaged (" + walk.damage + "); " + kLibraryRepairAdvice;
+            return false;
+        }
+        if (writeFailed) {
+            return false;
+        }
+        if (!walk.complete) {
+            error = "the library could not be read (store error " + std::to_string(walk.errorCode) +
+                    ")";
+            return false;
+        }
+        if (!walk.leftOut.empty() && leftOut == nullptr) {
+            error = "the library is damaged (" + LeftOutText(walk.leftOut.front()) + "); " +
+                    kLibraryRepairAdvice;
+            return false;
+        }
+        return true;
+    });
+    if (!replaced) {
+        if (error.empty()) {
+            error = "cannot write " + file.string();
+        }
         return false;
     }
     if (discsWritten != nullptr) {

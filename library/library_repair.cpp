@@ -15,6 +15,7 @@
 #include "library/record_mend.h"
 #include "library/windows1252.h"
 #include "store/data_header.h"
+#include "store/index_file_entries.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -93,13 +94,53 @@ int32_t PartRecordAtTheEnd(const std::string& libraryPath) {
     return static_cast<int32_t>(size / kDiscRecordSize);
 }
 
+// Names the discs of `lost` whose bytes are gone from what the copy of the index file still holds
+// of them: the identity under which the index filed each, and artist and title from its entry in
+// index 2 (upper-case, as long as the key keeps them: a name cut at the key's width is all that is
+// left of it).
+void NameFromIndexCopy(const std::string& indexCopy, int indexCount,
+                       std::vector<LibraryLostDisc>& lost) {
+    std::vector<std::pair<int32_t, std::size_t>> gone;  // record number, place in `lost`
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        if (lost[i].identity.empty()) {
+            gone.emplace_back(lost[i].recordNumber, i);
+        }
+    }
+    if (gone.empty() || indexCopy.empty()) {
+        return;
+    }
+    std::sort(gone.begin(), gone.end());
+    auto discOf = [&](int32_t n) -> LibraryLostDisc* {
+        const auto it =
+            std::lower_bound(gone.begin(), gone.end(), std::make_pair(n, std::size_t{0}));
+        return it != gone.end() && it->first == n ? &lost[it->second] : nullptr;
+    };
+    VisitIndexFileEntries(indexCopy, indexCount, kIdentityIndex,
+                          [&](std::string_view key, int32_t n) {
+                              if (LibraryLostDisc* disc = discOf(n)) {
+                                  disc->identity = TrimBlanks(std::string(key));
+                              }
+                              return true;
+                          });
+    VisitIndexFileEntries(indexCopy, indexCount, kArtistIndex,
+                          [&](std::string_view key, int32_t n) {
+                              LibraryLostDisc* disc = discOf(n);
+                              if (disc != nullptr && key.size() >= kArtistWidth) {
+                                  disc->artist = std::string(key.substr(0, kArtistWidth));
+                                  disc->title = std::string(key.substr(kArtistWidth));
+                              }
+                              return true;
+                          });
+}
+
 // The discs the data file's own header and free list named that the rebuild did not keep, read
 // from the copy the rebuild made of the file as it was. Records are 1..slotsUsed; the ones on the
 // free list were removed by the person. Those past the end of the copy are gone with their bytes;
 // one inside it that is not live and on no free list lost its disc to a damaged removed mark. When
 // the free list itself cannot be followed to its end, only the records past the end are named (a
-// broken list cannot tell a removed record from a lost one).
-std::vector<LibraryLostDisc> DiscsNotKept(const std::string& dataCopy,
+// broken list cannot tell a removed record from a lost one). Those whose bytes are gone are named
+// from the copy of the index file (`indexCopy`, empty when there is none).
+std::vector<LibraryLostDisc> DiscsNotKept(const std::string& dataCopy, const std::string& indexCopy,
                                           const std::vector<int32_t>& live) {
     std::ifstream in(dataCopy, std::ios::binary);
     std::array<uint8_t, kDataHeaderSize> headerBytes{};
@@ -158,6 +199,7 @@ std::vector<LibraryLostDisc> DiscsNotKept(const std::string& dataCopy,
                         record.artist, record.title,
                         "its removed mark is set, but no free list named it"});
     }
+    NameFromIndexCopy(indexCopy, header.indexCount, lost);
     return lost;
 }
 
@@ -246,10 +288,12 @@ int DiscsThatLostTexts(const LibraryTextsRepair& texts, const std::vector<int32_
     for (const LibraryLostDisc& disc : report.lost) {
         lost.insert(disc.recordNumber);
     }
-    const std::set<int32_t> kept(live.begin(), live.end());
+    std::vector<int32_t> kept = live;
+    std::sort(kept.begin(), kept.end());
     int count = 0;
     for (const int32_t n : texts.hadTexts) {
-        const bool stillLive = kept.count(n) != 0 && lost.count(n) == 0;
+        const bool stillLive =
+            std::binary_search(kept.begin(), kept.end(), n) && lost.count(n) == 0;
         if (stillLive ? texts.keptTexts.count(n) == 0 : lost.count(n) != 0) {
             ++count;
         }
@@ -274,6 +318,20 @@ std::vector<std::string> LibraryLostDiscLines(const std::vector<LibraryLostDisc>
                         " lost; the copies of the files still hold what was read of them");
     }
     return lines;
+}
+
+std::string LibraryTextsDroppedLine(const LibraryRepairReport& report) {
+    if (report.textsUncounted) {
+        return "original texts dropped: how many discs had them cannot be told, as the facts store "
+               "was missing or could not be read; those discs show their Latin forms";
+    }
+    if (report.textsDropped > 0) {
+        return "original texts dropped: " + std::to_string(report.textsDropped) +
+               (report.textsDropped == 1 ? " disc" : " discs") +
+               (report.textsDamaged ? " (the texts file was damaged)" : "") +
+               "; those discs show their Latin forms";
+    }
+    return "";
 }
 
 bool LibraryCanRepair(int32_t errorCode) {
@@ -331,6 +389,12 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
             return true;
         },
         factsMark);
+    std::string indexCopy;
+    for (const std::string& copy : report.backups) {
+        if (copy.find(".IXC.BAK") != std::string::npos) {
+            indexCopy = copy;
+        }
+    }
     for (const std::string& copy : report.backups) {
         if (copy.find(".DAT.BAK") != std::string::npos) {
             // The blank records were freed on purpose and named as such.
@@ -340,7 +404,7 @@ LibraryRepairReport LibraryRepair(const std::string& libraryPath) {
                 accounted.push_back(disc.recordNumber);  // freed as damaged, named already
             }
             std::sort(accounted.begin(), accounted.end());
-            const std::vector<LibraryLostDisc> notKept = DiscsNotKept(copy, accounted);
+            const std::vector<LibraryLostDisc> notKept = DiscsNotKept(copy, indexCopy, accounted);
             report.lost.insert(report.lost.end(), notKept.begin(), notKept.end());
             break;
         }

@@ -495,16 +495,14 @@ std::vector<std::string> CheckLibraryTexts(
         }
         return faults;
     }
-    std::map<int32_t, std::vector<std::pair<DiscFactsEntry, bool>>> byRecord;
-    if (!VisitDiscFactsEntries(texts.store, [&byRecord](const DiscFactsEntry& entry, bool whole) {
-            byRecord[entry.recordNumber].emplace_back(entry, whole);
-        })) {
-        faults.push_back("facts store " + DiscFactsStoreName(texts.libraryPath) +
-                         ": cannot be walked (store error " + std::to_string(DiscFactsLastError()) +
-                         ")");
-        return faults;
-    }
-    for (const auto& [n, entries] : byRecord) {
+    // Entries come in record-number order (the store's keys begin with it): each record's are
+    // checked together as soon as the next record's begin, so that only one disc's are held.
+    std::vector<std::pair<DiscFactsEntry, bool>> entries;
+    const auto checkRecord = [&] {
+        if (entries.empty()) {
+            return;
+        }
+        const int32_t n = entries.front().first.recordNumber;
         const std::string name = "texts of record " + std::to_string(n);
         const DiscRecord* record = liveRecord(n);
         const uint32_t check = record != nullptr ? RecordCheck(*record) : 0;
@@ -524,7 +522,20 @@ std::vector<std::string> CheckLibraryTexts(
                 faults.push_back(name + ": written with another record than the one it holds");
             }
         }
+        entries.clear();
+    };
+    if (!VisitDiscFactsEntries(texts.store, [&](const DiscFactsEntry& entry, bool whole) {
+            if (!entries.empty() && entries.front().first.recordNumber != entry.recordNumber) {
+                checkRecord();
+            }
+            entries.emplace_back(entry, whole);
+        })) {
+        faults.push_back("facts store " + DiscFactsStoreName(texts.libraryPath) +
+                         ": cannot be walked (store error " + std::to_string(DiscFactsLastError()) +
+                         ")");
+        return faults;
     }
+    checkRecord();
     return faults;
 }
 
@@ -602,7 +613,10 @@ LibraryTextsRepair RepairEntries(
         // tell.
         report.uncounted = true;
     }
-    const std::set<int32_t> live(liveRecords.begin(), liveRecords.end());
+    // Sorted numbers rather than a set: a set of every disc of a large library costs ten times
+    // more.
+    std::vector<int32_t> live = liveRecords;
+    std::sort(live.begin(), live.end());
     std::set<int32_t> kept;
     std::vector<std::string> backups;
     int dropped = 0;
@@ -611,9 +625,10 @@ LibraryTextsRepair RepairEntries(
         [&](const DiscFactsEntry& entry) {
             DiscRecord record;
             // Newest first: a record keeps one entry, the newest that fits it.
-            const bool fits =
-                live.count(entry.recordNumber) != 0 && kept.count(entry.recordNumber) == 0 &&
-                readRecord(entry.recordNumber, record) && Fits(record, RecordCheck(record), entry);
+            const bool fits = std::binary_search(live.begin(), live.end(), entry.recordNumber) &&
+                              kept.count(entry.recordNumber) == 0 &&
+                              readRecord(entry.recordNumber, record) &&
+                              Fits(record, RecordCheck(record), entry);
             if (fits) {
                 kept.insert(entry.recordNumber);
             }

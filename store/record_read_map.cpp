@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 
 RecordReadMap::~RecordReadMap() {
@@ -15,6 +16,25 @@ void RecordReadMap::Forget() {
     }
     base_ = nullptr;
     length_ = 0;
+    touched_ = 0;
+    lastBlock_ = SIZE_MAX;
+}
+
+void RecordReadMap::Touch(std::size_t offset) {
+    // A fault maps the cached pages around it as well (64 KiB by the kernel's default), so each
+    // read in a block other than the last one's is counted as a block made resident.
+    constexpr std::size_t kFaultAroundBytes = std::size_t{64} << 10;
+    const std::size_t block = offset / kFaultAroundBytes;
+    if (block == lastBlock_) {
+        return;
+    }
+    lastBlock_ = block;
+    touched_ += 2 * kFaultAroundBytes;  // a record can straddle two blocks
+    if (touched_ > kMappedBytesKept) {
+        madvise(const_cast<std::uint8_t*>(base_), length_, MADV_DONTNEED);
+        touched_ = 0;
+        lastBlock_ = SIZE_MAX;
+    }
 }
 
 void RecordReadMap::Map(int descriptor, std::int64_t fileLength) {
@@ -43,6 +63,7 @@ bool RecordReadMap::Read(int descriptor, std::int64_t offset, std::size_t count,
             return false;
         }
     }
+    Touch(static_cast<std::size_t>(offset));
     std::memcpy(buffer, base_ + offset, count);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "store/store_check_walk.h"
 
+#include <algorithm>
+
 #include "store/btree_search.h"
 #include "store/record_store_internal.h"
 
@@ -9,9 +11,10 @@ std::string IndexName(int index) {
 }
 }  // namespace
 
-std::set<std::int32_t> StoreChecker::WalkFreeList(int space, const CheckedSpace& s,
-                                                  const std::string& what) {
-    std::set<std::int32_t> onList;
+std::vector<bool> StoreChecker::WalkFreeList(int space, const CheckedSpace& s,
+                                             const std::string& what, std::int64_t& listed) {
+    std::vector<bool> onList(static_cast<std::size_t>(std::max(s.slotsUsed, 0)) + 1, false);
+    listed = 0;
     std::int32_t slot = s.freeHead;
     while (slot != -1) {
         if (slot <= 0 || slot > s.slotsUsed) {
@@ -19,10 +22,12 @@ std::set<std::int32_t> StoreChecker::WalkFreeList(int space, const CheckedSpace&
                   std::to_string(s.slotsUsed));
             return onList;
         }
-        if (!onList.insert(slot).second) {
+        if (onList[static_cast<std::size_t>(slot)]) {
             Fault(what + ": free list loops back to slot " + std::to_string(slot));
             return onList;
         }
+        onList[static_cast<std::size_t>(slot)] = true;
+        ++listed;
         std::int32_t link = 0;
         if (!readLink_(space, slot, link)) {
             Fault(what + ": free slot " + std::to_string(slot) + " cannot be read");
@@ -30,21 +35,24 @@ std::set<std::int32_t> StoreChecker::WalkFreeList(int space, const CheckedSpace&
         }
         slot = link;
     }
-    if (static_cast<std::int64_t>(onList.size()) != s.freeCount) {
-        Fault(what + ": free list holds " + std::to_string(onList.size()) + " slots, header says " +
+    if (listed != s.freeCount) {
+        Fault(what + ": free list holds " + std::to_string(listed) + " slots, header says " +
               std::to_string(s.freeCount));
     }
     return onList;
 }
 
 void StoreChecker::CheckRecords(const CheckedSpace& records) {
-    WalkFreeList(0, records, "data file");
+    std::int64_t listed = 0;
+    WalkFreeList(0, records, "data file", listed);
 }
 
 void StoreChecker::CheckIndex(int index, const CheckedSpace& space) {
     const std::string name = IndexName(index);
-    const std::set<std::int32_t> freePages = WalkFreeList(index, space, name);
-    reached_.clear();
+    std::int64_t freeCount = 0;
+    const std::vector<bool> freePages = WalkFreeList(index, space, name, freeCount);
+    reached_.assign(freePages.size(), false);
+    reachedCount_ = 0;
     entriesSeen_ = 0;
     leafDepth_ = -1;
     if (space.root < 0 || space.root > space.slotsUsed) {
@@ -58,16 +66,15 @@ void StoreChecker::CheckIndex(int index, const CheckedSpace& space) {
         Fault(name + ": holds " + std::to_string(entriesSeen_) + " entries, header says " +
               std::to_string(space.entryCount));
     }
-    for (const std::int32_t page : freePages) {
-        if (reached_.count(page) != 0) {
+    for (std::size_t page = 1; page < freePages.size(); ++page) {
+        if (freePages[page] && reached_[page]) {
             Fault(name + ": page " + std::to_string(page) + " is both in the tree and free");
         }
     }
-    const std::int64_t accounted =
-        static_cast<std::int64_t>(reached_.size()) + static_cast<std::int64_t>(freePages.size());
+    const std::int64_t accounted = reachedCount_ + freeCount;
     if (accounted != space.slotsUsed) {
-        Fault(name + ": " + std::to_string(reached_.size()) + " pages in the tree and " +
-              std::to_string(freePages.size()) + " free, but " + std::to_string(space.slotsUsed) +
+        Fault(name + ": " + std::to_string(reachedCount_) + " pages in the tree and " +
+              std::to_string(freeCount) + " free, but " + std::to_string(space.slotsUsed) +
               " handed out");
     }
 }
@@ -84,10 +91,12 @@ void StoreChecker::WalkPage(int index, const CheckedSpace& space, std::int32_t p
               " beyond its pages");
         return;
     }
-    if (!reached_.insert(pageNumber).second) {
+    if (reached_[static_cast<std::size_t>(pageNumber)]) {
         Fault(where + ": reached twice");
         return;
     }
+    reached_[static_cast<std::size_t>(pageNumber)] = true;
+    ++reachedCount_;
     IndexPage page;
     std::string fault;
     if (!readPage_(index, pageNumber, page, fault)) {

@@ -2,7 +2,6 @@
 // The walk behind CheckOpenStore and CheckStoreFiles, independent of where pages come from.
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,11 @@ class StoreChecker {
     std::vector<std::string> TakeFaults() { return std::move(faults_); }
 
   private:
-    // The slots on the free list, or nothing more when the list is broken (fault reported).
-    std::set<std::int32_t> WalkFreeList(int space, const CheckedSpace& s, const std::string& what);
+    // The slots on the free list as bits by slot number (`listed` of them), or nothing more when
+    // the list is broken (fault reported). Bits rather than a set: a list can hold every removed
+    // disc of a large library.
+    std::vector<bool> WalkFreeList(int space, const CheckedSpace& s, const std::string& what,
+                                   std::int64_t& listed);
     struct Bound {
         bool present = false;
         std::string key;
@@ -50,7 +52,8 @@ class StoreChecker {
     LinkReader readLink_;
     std::vector<std::string> faults_;
     // Per index walk state.
-    std::set<std::int32_t> reached_;
+    std::vector<bool> reached_;  // by page number
+    std::int64_t reachedCount_ = 0;
     std::int64_t entriesSeen_ = 0;
     int leafDepth_ = -1;
 };

@@ -1,8 +1,12 @@
 #include "cli/library/library_commands.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <ostream>
 
 #include "cli/library/library_tool.h"
@@ -71,32 +75,57 @@ int ReportLeftOut(const std::vector<LeftOutRecord>& leftOut, std::ostream& err) 
 
 int ListDiscs(ListOrder order, std::ostream& out, std::ostream& err) {
     // The identity key of every record, read in one walk: looking each one up would make a list
-    // of thousands of discs walk the index thousands of times.
-    std::map<int32_t, std::string> identities;
+    // of thousands of discs walk the index thousands of times. They are kept in one block by
+    // record number, key beside key (no more than the identity index's own pages hold).
+    static constexpr std::size_t width = kIdentityKeyLength;
+    std::string identities;
     const LibraryDiscWalk identityWalk = WalkLibraryDiscs(
         kIdentityIndex,
         [&identities](const std::string& key, int32_t n, const DiscRecord&) {
-            identities.emplace(n, key);
+            const std::size_t at = static_cast<std::size_t>(n) * width;
+            if (identities.size() < at + width) {
+                identities.resize(std::max(at + width, identities.size() * 2), '\0');
+            }
+            identities.replace(at, std::min(key.size(), width), key, 0, width);
             return true;
         },
         WalkEntries::allIndexes);
     if (!identityWalk.complete) {
         return ReportFailedWalk(identityWalk, err);
     }
-    std::string lines;
+    // Lines wait in a scratch file rather than in memory until the walk has answered whole: a
+    // damaged library prints no half list.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> lines(std::tmpfile(), &std::fclose);
+    if (!lines) {
+        err << "plavona-library: no scratch file for the list (" << std::strerror(errno) << ")\n";
+        return kToolFailed;
+    }
+    bool spooled = true;
     const LibraryDiscWalk walk = WalkLibraryDiscs(
         IndexOf(order), [&](const std::string&, int32_t n, const DiscRecord& record) {
-            const auto identity = identities.find(n);
-            if (identity == identities.end()) {
+            const std::size_t at = static_cast<std::size_t>(n) * width;
+            if (at + width > identities.size() || identities[at] == '\0') {
                 return true;  // left out by the identity walk, and named from there
             }
-            lines += ListLine(record, identity->second) + "\n";
-            return true;
+            const char* identity = identities.data() + at;
+            const std::string line =
+                ListLine(record, std::string(identity, strnlen(identity, width))) + "\n";
+            spooled = std::fwrite(line.data(), 1, line.size(), lines.get()) == line.size();
+            return spooled;
         });
+    if (!spooled) {
+        err << "plavona-library: the list could not be written to its scratch file ("
+            << std::strerror(errno) << ")\n";
+        return kToolFailed;
+    }
     if (!walk.complete) {
         return ReportFailedWalk(walk, err);
     }
-    out << lines;
+    std::rewind(lines.get());
+    std::array<char, 1 << 16> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), lines.get())) > 0;) {
+        out.write(buffer.data(), static_cast<std::streamsize>(got));
+    }
     // The identity walk meets every record and holds its entries in all four indexes; the sort
     // walk adds only what it meets that the first did not (a record changed between them).
     std::vector<LeftOutRecord> leftOut = identityWalk.leftOut;

@@ -326,15 +326,8 @@ int RepairCommand(const Command& command, const std::string& path, std::ostream&
             << " was recovered in part: the data file ended inside it, and its missing bytes "
                "are zeros\n";
     }
-    if (report.textsUncounted) {
-        err << "plavona-library: original texts dropped: how many discs had them cannot be told, "
-               "as the facts store was missing or could not be read; those discs show their Latin "
-               "forms\n";
-    } else if (report.textsDropped > 0) {
-        err << "plavona-library: original texts dropped: " << report.textsDropped
-            << (report.textsDropped == 1 ? " disc" : " discs")
-            << (report.textsDamaged ? " (the texts file was damaged)" : "")
-            << "; those discs show their Latin forms\n";
+    if (const std::string texts = LibraryTextsDroppedLine(report); !texts.empty()) {
+        err << "plavona-library: " << texts << "\n";
     }
     for (const int32_t n : report.freedBlank) {
         err << "plavona-library: record " << n

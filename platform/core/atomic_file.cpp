@@ -77,6 +77,12 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return ReplaceFileAtomicallyWith(
+        path, [bytes](const FilePieceWriter& write) { return write(bytes); });
+}
+
+bool ReplaceFileAtomicallyWith(const std::filesystem::path& path,
+                               const std::function<bool(const FilePieceWriter& write)>& produce) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -93,8 +99,24 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     }
-    const bool written =
-        ::fchmod(temp.get(), mode) == 0 && WriteAll(temp.get(), bytes) && ::fsync(temp.get()) == 0;
+    // Pieces are gathered to this size before each write, so that many small ones cost few calls.
+    constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+    std::string pending;
+    bool writesFailed = false;
+    const FilePieceWriter write = [&](std::string_view piece) {
+        if (writesFailed) {
+            return false;
+        }
+        if (pending.size() + piece.size() < kWriteSize) {
+            pending.append(piece);
+            return true;
+        }
+        writesFailed = !WriteAll(temp.get(), pending) || !WriteAll(temp.get(), piece);
+        pending.clear();
+        return !writesFailed;
+    };
+    const bool written = ::fchmod(temp.get(), mode) == 0 && produce(write) && !writesFailed &&
+                         WriteAll(temp.get(), pending) && ::fsync(temp.get()) == 0;
     const bool closed = temp.Close();
     if (!written || !closed || ::rename(tempPath.c_str(), path.c_str()) != 0) {
         ::unlink(tempPath.c_str());

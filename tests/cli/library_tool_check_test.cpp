@@ -165,9 +165,15 @@ TEST_F(LibraryToolCheck, RepairOfACutDataFileNamesEachDiscItCouldNotKeepAndFails
     const ToolRun run = RunOnLibrary({"repair"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.ends_with("\nrepaired: 25 discs, 15 lost\n")) << run.out << run.err;
+    // Each record cut away is named by what the index still holds of it: its identity, and its
+    // artist and title as the key keeps them (upper-case).
     for (int n = 26; n <= 40; ++n) {
-        EXPECT_NE(run.err.find("record " + std::to_string(n) +
-                               " could not be kept: the data file ends before it\n"),
+        const DiscRecord& disc = discs[static_cast<std::size_t>(n - 1)];
+        const std::string identity =
+            TrimBlanks(MakeDiscIdentity(TrackTableOf(disc), disc.songCount, kFirstIdentityFormula));
+        EXPECT_NE(run.err.find("record " + std::to_string(n) + " (" + identity + ", ARTIST " +
+                               std::to_string(n) + " / TITLE " + std::to_string(n) +
+                               ") could not be kept: the data file ends before it\n"),
                   std::string::npos)
             << n << "\n"
             << run.err;

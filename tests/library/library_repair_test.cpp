@@ -447,7 +447,7 @@ TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
         const char* what;
         std::function<void(Bytes& data)> apply;
         std::vector<int32_t> lost;
-        std::string firstLine;
+        std::string line;  // of one disc lost, as the box and the report name it
     };
     auto range = [](int32_t from, int32_t to) {
         std::vector<int32_t> numbers;
@@ -456,16 +456,27 @@ TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
         }
         return numbers;
     };
+    // The line of disc n: a record cut away is named from its index entries (the key's upper-case
+    // artist and title), one whose bytes are there from the record itself.
+    auto line = [](int n, const std::string& artist, const std::string& title,
+                   const std::string& why) {
+        const DiscRecord disc =
+            MakeDisc("Artist " + std::to_string(n), "Title " + std::to_string(n), 2, n);
+        return "record " + std::to_string(n) + " (" +
+               TrimBlanks(MakeDiscIdentity(TrackTableOf(disc), 2, kFirstIdentityFormula)) + ", " +
+               artist + " / " + title + ") could not be kept: " + why;
+    };
+    const std::string cut = "the data file ends before it";
     const std::size_t record = kDiscRecordSize;
     const Case cases[] = {
         {"cut after record 25", [&](Bytes& d) { d.resize(26 * record); }, range(26, 40),
-         "record 26 could not be kept: the data file ends before it"},
+         line(26, "ARTIST 26", "TITLE 26", cut)},
         {"cut inside record 26", [&](Bytes& d) { d.resize(26 * record + 100); }, range(27, 40),
-         "record 27 could not be kept: the data file ends before it"},
+         line(40, "ARTIST 40", "TITLE 40", cut)},
         {"a bit of record 7's removed mark flipped",
          [&](Bytes& d) { d[7 * record + 2] ^= 0x10; },
          {7},
-         ""},
+         line(7, "Artist 7", "Title 7", "its removed mark is set, but no free list named it")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,8 +493,6 @@ TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
             }
         }
         ASSERT_TRUE(LibraryCommit());
-        const std::string identity7 = TrimBlanks(MakeDiscIdentity(
-            TrackTableOf(MakeDisc("Artist 7", "Title 7", 2, 7)), 2, kFirstIdentityFormula));
         // Left open as a crash leaves it, so that the player offers the repair.
         Bytes data = ReadBytes(libraryPath + ".DAT");
         const Bytes index = ReadBytes(libraryPath + ".IXC");
@@ -503,14 +512,7 @@ TEST_F(LibraryLeftOpen, EveryDiscTheFilesNamedButTheRepairCouldNotKeepIsNamed) {
                            (c.lost.size() == 1 ? " disc lost" : " discs lost")),
                   std::string::npos)
             << box;
-        if (!c.firstLine.empty()) {
-            EXPECT_NE(box.find(c.firstLine), std::string::npos) << box;
-        } else {
-            EXPECT_NE(
-                box.find("record 7 (" + identity7 + ", Artist 7 / Title 7) could not be kept"),
-                std::string::npos)
-                << box;
-        }
+        EXPECT_NE(box.find(c.line), std::string::npos) << box;
         LibraryClose();
 
         // The same files repaired again from the copy: the report names each disc.
