@@ -264,13 +264,6 @@ class BlockReader {
             problemLine_ = disc.lineNumber;
             return "the identity key does not belong to the song times";
         }
-        SettleUnstorableTexts(disc, disc.changedTexts);
-        TakeUtf8Texts(record);
-        // The rule every reader holds a stored record to: what it would refuse is not stored.
-        if (const auto faults = DiscRecordFaults(SerializeDiscRecord(record)); !faults.empty()) {
-            problemLine_ = LineOfFault(faults.front(), disc.lineNumber);
-            return faults.front();
-        }
         return std::nullopt;
     }
 
@@ -374,8 +367,19 @@ class BlockReader {
 
 }  // namespace
 
-bool ReadImportDiscs(ImportInput& input, const std::function<bool(ImportProblem)>& onProblem,
-                     const std::function<bool(ImportedDisc&)>& onDisc) {
+std::optional<ImportProblem> FinishImportedDisc(ImportedDisc& disc) {
+    SettleUnstorableTexts(disc, disc.changedTexts);
+    TakeUtf8Texts(disc.record);
+    // The rule every reader holds a stored record to: what it would refuse is not stored.
+    if (const auto faults = DiscRecordFaults(SerializeDiscRecord(disc.record)); !faults.empty()) {
+        return ImportProblem{LineOfFault(faults.front(), disc.lineNumber), faults.front()};
+    }
+    disc.identityKey = PadWithBlanks(disc.identityKey, kIdentityKeyLength);
+    return std::nullopt;
+}
+
+bool ReadImportBlocks(ImportInput& input, const std::function<bool(ImportProblem)>& onProblem,
+                      const std::function<bool(ImportedDisc&)>& onDisc) {
     LineSource lines(input);
     DiscFacts factsOfNextDisc;
     while (lines.More()) {
@@ -407,12 +411,21 @@ bool ReadImportDiscs(ImportInput& input, const std::function<bool(ImportProblem)
             }
             continue;
         }
-        disc.identityKey = PadWithBlanks(disc.identityKey, kIdentityKeyLength);
         if (!onDisc(disc)) {
             return true;
         }
     }
     return !lines.Failed();
+}
+
+bool ReadImportDiscs(ImportInput& input, const std::function<bool(ImportProblem)>& onProblem,
+                     const std::function<bool(ImportedDisc&)>& onDisc) {
+    return ReadImportBlocks(input, onProblem, [&](ImportedDisc& disc) {
+        if (std::optional<ImportProblem> problem = FinishImportedDisc(disc)) {
+            return onProblem(std::move(*problem));
+        }
+        return onDisc(disc);
+    });
 }
 
 ImportedText ParseExportText(const std::string& bytes) {

@@ -9,21 +9,22 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
+#include "platform/core/utf8.h"
 
 namespace {
 
 // ICU's transliterators are costly to make and not safe to share between threads while they
-// work: made once, used under a lock.
+// work: one set is used by one thread at a time (Lease below), and kept for the next.
 class Transliterators {
   public:
     Transliterators()
         : toLatin_(Make("Any-Latin")), toAscii_(Make("Latin-ASCII")), title_(Make("Any-Title")) {}
 
     std::string Form(std::string_view utf8) {
-        const std::lock_guard<std::mutex> lock(mutex_);
         if (const auto found = made_.find(utf8); found != made_.end()) {
             return found->second;
         }
@@ -101,9 +102,7 @@ class Transliterators {
             // The accents a transliteration writes (pinyin's tones, Greek's stress) are its own
             // marks, not the text's: dropped all alike, so that "東京事変" reads "Dong Jing Shi
             // Bian" and not half with marks where Windows-1252 happens to have the letter.
-            if (toAscii_) {
-                toAscii_->transliterate(run);
-            }
+            ToAscii(run);
         }
         for (int32_t i = 0; i < run.length();) {
             const UChar32 c = run.char32At(i);
@@ -111,6 +110,36 @@ class Transliterators {
             Append(c, out);
         }
         run.remove();
+    }
+
+    // Latin-ASCII, given only the stretches of `text` it can change. It maps single characters
+    // and drops the marks after a Latin letter or digit (between NFD and NFC), so an ASCII
+    // character followed by another one or by the end has nothing to lose, nothing to compose
+    // with and no mapping: cut out there, the rest reads as it would in the whole text. Most of
+    // what Any-Latin writes is such characters, and Latin-ASCII costs microseconds a character.
+    void ToAscii(icu::UnicodeString& text) {
+        if (!toAscii_) {
+            return;
+        }
+        const int32_t length = text.length();
+        const auto leftAlone = [&text, length](int32_t i) {
+            return text.charAt(i) < 0x80 && (i + 1 == length || text.charAt(i + 1) < 0x80);
+        };
+        icu::UnicodeString out;
+        for (int32_t i = 0; i < length;) {
+            if (leftAlone(i)) {
+                out.append(text.charAt(i++));
+                continue;
+            }
+            const int32_t start = i;
+            while (i < length && !leftAlone(i)) {
+                ++i;
+            }
+            icu::UnicodeString stretch(text, start, i - start);
+            toAscii_->transliterate(stretch);
+            out.append(stretch);
+        }
+        text = std::move(out);
     }
 
     void Append(UChar32 c, std::string& out) {
@@ -185,7 +214,6 @@ class Transliterators {
         return utf8;
     }
 
-    std::mutex mutex_;
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> made_;
     bool spaceOwed_ = false;  // a name or a sign was written: a blank before the next word
     std::unique_ptr<icu::Transliterator> toLatin_;
@@ -193,9 +221,61 @@ class Transliterators {
     std::unique_ptr<icu::Transliterator> title_;
 };
 
-Transliterators& Shared() {
-    static Transliterators shared;
-    return shared;
+// The sets made so far that no thread is using. An import makes Latin forms on several threads at
+// once, each with a set of its own; the sets outlive the threads, so that the next import does
+// not make them again (and their kept forms stay).
+class Idle {
+  public:
+    std::unique_ptr<Transliterators> Take() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<Transliterators> set = std::move(idle_.back());
+                idle_.pop_back();
+                return set;
+            }
+        }
+        return std::make_unique<Transliterators>();
+    }
+    void Give(std::unique_ptr<Transliterators> set) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(set));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Transliterators>> idle_;
+};
+
+Idle& IdleSets() {
+    static Idle idle;
+    return idle;
+}
+
+// A set of this thread's own while it lives.
+class Lease {
+  public:
+    Lease() : set_(IdleSets().Take()) {}
+    ~Lease() { IdleSets().Give(std::move(set_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Transliterators& operator*() { return *set_; }
+
+  private:
+    std::unique_ptr<Transliterators> set_;
+};
+
+// Whether well-formed `utf8` is its own form. Asked before any conversion, so that a text in
+// another script is told at its first letter.
+bool EveryCharacterHasAByte(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Decoded d = DecodeUtf8At(utf8, i);
+        if (d.length == 0 || !HasWindows1252Byte(d.c)) {
+            return false;
+        }
+        i += d.length;
+    }
+    return true;
 }
 
 std::string TrimTrailingBlanks(std::string text) {
@@ -212,11 +292,11 @@ std::string LatinForm(std::string_view utf8) {
         return std::string(utf8);  // plain ASCII, the common case, needs no ICU
     }
     const std::string text = AsUtf8(utf8);
-    const std::string direct = Utf8ToWindows1252(text);
-    if (Windows1252ToUtf8(direct) == text) {
-        return direct;
+    if (EveryCharacterHasAByte(text)) {
+        return Utf8ToWindows1252(text);
     }
-    return TrimTrailingBlanks(Shared().Form(text));
+    Lease set;
+    return TrimTrailingBlanks((*set).Form(text));
 }
 
 std::string OneByteForm(std::string_view utf8, std::size_t width) {

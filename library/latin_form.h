@@ -7,6 +7,9 @@
 // transliterated to Latin (ICU) without the accents a transliteration adds; a text of a script
 // without capitals gets capitals at its words. A sign with no Latin form (an emoji) is
 // written as its Unicode name ("🎸" -> "Guitar"), so that a field is never left with "?".
+//
+// Both may be called on several threads at once; each call works with transliterators no other
+// thread is using, so forms are made side by side.
 #include <cstddef>
 #include <string>
 #include <string_view>

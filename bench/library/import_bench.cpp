@@ -43,19 +43,6 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-// Bench disc `n`, its texts in Cyrillic letters when `originals`.
-DiscRecord BenchDisc(int n, bool originals) {
-    DiscRecord record = MakeBenchDisc(n);
-    if (originals) {
-        SetRecordText(record, kArtistField, "Исполнитель " + std::to_string(n * 7919 % 100003));
-        SetRecordText(record, kTitleField, "Альбом " + std::to_string(n));
-        for (int k = 1; k <= record.songCount; ++k) {
-            SetRecordText(record, SongField(k), "Песня " + std::to_string(k));
-        }
-    }
-    return record;
-}
-
 // The export text of `discs` discs, written once per run and removed at its end.
 std::filesystem::path ExportText(int discs, bool originals = false) {
     static TempFolder folder;
@@ -66,7 +53,7 @@ std::filesystem::path ExportText(int discs, bool originals = false) {
                ("discs" + std::to_string(discs) + (originals ? "-cyrillic" : "") + ".txt");
         std::ofstream out(file, std::ios::binary);
         for (int n = 1; n <= discs; ++n) {
-            const DiscRecord record = BenchDisc(n, originals);
+            const DiscRecord record = MakeBenchDisc(n, originals);
             const std::string identity =
                 MakeDiscIdentity(TrackTableOf(record), record.songCount, kFirstIdentityFormula);
             out << ExportDiscText(identity, record);
@@ -102,10 +89,11 @@ void BM_ImportIntoNewLibrary(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
-// Reading and parsing alone: the text into discs, with no library.
+// Reading and parsing alone, on one thread: the text into discs, with no library. With originals
+// (the second argument 1), the cost of making their Latin forms.
 void BM_ParseExportText(benchmark::State& state) {
     const int discs = static_cast<int>(state.range(0));
-    std::ifstream in(ExportText(discs), std::ios::binary);
+    std::ifstream in(ExportText(discs, state.range(1) != 0), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto _ : state) {
         const ImportedText parsed = ParseExportText(bytes);
@@ -115,7 +103,7 @@ void BM_ParseExportText(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * discs);
 }
-BENCHMARK(BM_ParseExportText)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseExportText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportIntoNewLibrary)
     ->Args({10000, 0})
@@ -143,7 +131,7 @@ void BM_ChangeOneDiscAsAProcess(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        DiscRecord changed = BenchDisc(discs / 2, originals);
+        DiscRecord changed = MakeBenchDisc(discs / 2, originals);
         SetRecordText(changed, kTitleField,
                       (originals ? "Новый альбом " : "New title ") + std::to_string(++round));
         const std::filesystem::path one = folder.Path() / "one.txt";

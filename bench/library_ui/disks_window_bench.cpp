@@ -1,8 +1,10 @@
 // The disks window over large libraries: a paint at the top, the middle and the end of the list,
 // opening the window (made and painted once) and a scroll by one page. Each must stay well inside a
 // frame (16 ms) or a click's answer (50 ms) whatever the library's size:
-//   build/bench/library_ui_bench
-// The libraries (20,000 and 100,000 discs) are made once per run in a temporary folder.
+//   xvfb-run -a build/bench/library_ui_bench
+// The libraries (20,000 and 100,000 discs) are made once per run in a temporary folder; where a
+// bench takes a last argument 1, its library's texts are all Cyrillic (every disc has original
+// texts), beside the same discs in Latin letters.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,15 +54,16 @@ class BenchHost : public DisksWindowHost {
     QWidget area_;
 };
 
-// The library of `discs` discs, open; made on first use and kept for the run.
-void UseLibrary(int discs) {
-    static auto& folders = *new std::map<int, std::unique_ptr<QTemporaryDir>>;
+// The library of `discs` discs (with original texts when `originals`), open; made on first use and
+// kept for the run.
+void UseLibrary(int discs, bool originals = false) {
+    static auto& folders = *new std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>>;
     static bool started = false;
     if (!started) {
         LibraryStartup();
         started = true;
     }
-    auto& folder = folders[discs];
+    auto& folder = folders[{discs, originals}];
     const bool fresh = !folder;
     if (fresh) {
         folder = std::make_unique<QTemporaryDir>();
@@ -72,7 +75,7 @@ void UseLibrary(int discs) {
         LibraryMessagesHeld quiet;
         LibraryCommitsHeld batch;
         for (int n = 1; n <= discs; ++n) {
-            const DiscRecord record = MakeBenchDisc(n);
+            const DiscRecord record = MakeBenchDisc(n, originals);
             LibraryAddDisc(record, TrackTableOf(record));
         }
         LibraryCommit();
@@ -86,11 +89,12 @@ void Paint(DisksWindow& window) {
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// Arguments: the library's size, and where the window is scrolled (0 top, 1 middle, 2 end).
+// Arguments: the library's size, where the window is scrolled (0 top, 1 middle, 2 end) and
+// whether its texts are Cyrillic.
 void BM_Paint(benchmark::State& state) {
     Application();
     const int discs = static_cast<int>(state.range(0));
-    UseLibrary(discs);
+    UseLibrary(discs, state.range(2) != 0);
     BenchHost host;
     host.count = LibraryRecordCount();
     DisksWindow window(host, {}, 8);
@@ -102,22 +106,33 @@ void BM_Paint(benchmark::State& state) {
     for (auto _ : state) {
         Paint(window);
     }
-    state.SetLabel(where == 0 ? "top" : where == 1 ? "middle" : "end");
+    state.SetLabel(std::string(where == 0   ? "top"
+                               : where == 1 ? "middle"
+                                            : "end") +
+                   (state.range(2) != 0 ? " Cyrillic" : ""));
 }
-BENCHMARK(BM_Paint)->ArgsProduct({{20000, 100000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint)
+    ->ArgsProduct({{20000, 100000}, {0, 1, 2}, {0}})
+    ->ArgsProduct({{100000}, {0, 1, 2}, {1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The window made and painted for the first time over a library it has not listed yet.
 void BM_Open(benchmark::State& state) {
     Application();
-    UseLibrary(static_cast<int>(state.range(0)));
+    UseLibrary(static_cast<int>(state.range(0)), state.range(1) != 0);
     BenchHost host;
     host.count = LibraryRecordCount();
     for (auto _ : state) {
         DisksWindow window(host, {}, 8);
         Paint(window);
     }
+    state.SetLabel(state.range(1) != 0 ? "Cyrillic" : "Latin");
 }
-BENCHMARK(BM_Open)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)
+    ->Args({20000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Page Down and the paint that follows, from the top to the end and round again.
 void BM_PageScroll(benchmark::State& state) {

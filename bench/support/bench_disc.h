@@ -5,6 +5,7 @@
 
 #include "disc/track_times.h"
 #include "library/disc_record.h"
+#include "library/record_texts.h"
 
 inline DiscRecord MakeBenchDisc(int n) {
     DiscRecord record;
@@ -23,4 +24,21 @@ inline DiscRecord MakeBenchDisc(int n) {
         start += length;
     }
     return record;
+}
+
+// Bench disc `n` with every text in Cyrillic letters (so with original texts beside its Latin
+// forms), as a collection of Russian discs has them.
+inline DiscRecord MakeBenchDiscWithOriginals(int n) {
+    DiscRecord record = MakeBenchDisc(n);
+    SetRecordText(record, kArtistField, "Исполнитель " + std::to_string(n * 7919 % 100003));
+    SetRecordText(record, kTitleField, "Альбом " + std::to_string(n));
+    for (int k = 1; k <= record.songCount; ++k) {
+        SetRecordText(record, SongField(k), "Песня " + std::to_string(k));
+    }
+    return record;
+}
+
+// MakeBenchDisc, or with `originals` MakeBenchDiscWithOriginals.
+inline DiscRecord MakeBenchDisc(int n, bool originals) {
+    return originals ? MakeBenchDiscWithOriginals(n) : MakeBenchDisc(n);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "library/latin_form.h"
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
@@ -26,12 +30,53 @@ TEST(LatinForm, EachScriptReadsAsLatinInOneByteCharacters) {
         {"Björk – Post", "Björk – Post"},
         {"Кино & Björk", "Kino & Björk"},
         {"Cafe\xCC\x81", "Café"},  // a decomposed accent joins its letter
+        // Marks and letters the transliteration leaves beside plain letters and digits
+        {"Ёлка Æsop", "Elka Æsop"},
+        {"Кино a\xCC\x88 b", "Kino ä b"},
+        {"Ђорђе ǅemal", "Dorde Dzemal"},
+        {"Щука 1\xCC\x81", "Suka 1"},
+        {"ﬁne Кино", "fine Kino"},
+        {"Ａｂｃ Кино", "Abc Kino"},
+        {"Съешь ещё", "S\"es' ese"},
     };
     for (const Case& c : cases) {
         const std::string form = LatinForm(c.text);
         EXPECT_EQ(Windows1252ToUtf8(form), c.latin) << c.text;
         for (const char byte : form) {
             EXPECT_NE(byte, '?') << c.text;
+        }
+    }
+}
+
+// An import makes forms on several threads at once: each gets what one thread alone gets, whether
+// the text is new to it or one it made before.
+TEST(LatinForm, FormsMadeOnSeveralThreadsAtOnceAreTheFormsOfOne) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 400; ++n) {
+        const char* scripts[] = {"Кино ", "Αθήνα ", "東京事変 ", "ありがとう ", "🎸 ", "Café "};
+        texts.push_back(scripts[n % 6] + std::to_string(n % 150));
+    }
+    std::vector<std::string> alone;
+    for (const std::string& text : texts) {
+        alone.push_back(LatinForm(text));
+    }
+    constexpr int kThreads = 4;
+    std::vector<std::vector<std::string>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&texts, &made, t] {
+            // Each thread goes its own way through the texts, so that they meet on the same ones.
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                made[t].push_back(LatinForm(texts[(k * (t + 1)) % texts.size()]));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            ASSERT_EQ(made[t][k], alone[(k * (t + 1)) % texts.size()]) << t << " " << k;
         }
     }
 }
