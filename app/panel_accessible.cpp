@@ -5,12 +5,13 @@
 #include <array>
 
 #include "app/player_panel.h"
+#include "common_look/figure_accessible.h"
 #include "platform/accessible_events.h"
 
 namespace {
 
 // One figure: a read-only text whose caption is its name.
-class PanelFigureAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class PanelFigureAccessible : public QAccessibleInterface, public FigureTextInterface {
   public:
     PanelFigureAccessible(PlayerPanel* panel, PanelFigure figure)
         : panel_(panel), figure_(figure) {}
@@ -25,6 +26,7 @@ class PanelFigureAccessible : public QAccessibleInterface, public QAccessibleTex
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    using FigureTextInterface::text;
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
             case QAccessible::Name:
@@ -56,27 +58,9 @@ class PanelFigureAccessible : public QAccessibleInterface, public QAccessibleTex
                                                   : nullptr;
     }
 
-    // The text interface of a figure nobody can select or edit.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return Figure().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(Figure().size()); }
-    QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
   private:
-    QString Figure() const { return panel_ ? panel_->FigureText(figure_) : QString(); }
+    QString Figure() const override { return panel_ ? panel_->FigureText(figure_) : QString(); }
+    QRect FigureRect() const override { return rect(); }
 
     QPointer<PlayerPanel> panel_;
     PanelFigure figure_;

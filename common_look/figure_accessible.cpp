@@ -7,10 +7,11 @@ namespace {
 
 const char* const kFigureProperty = "plavonaFigure";
 
-class FigureAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class FigureAccessible : public QAccessibleWidget, public FigureTextInterface {
   public:
     explicit FigureAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+    using FigureTextInterface::text;
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
             case QAccessible::Name:
@@ -28,27 +29,9 @@ class FigureAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The text interface of a figure nobody can select or edit.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return Figure().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(Figure().size()); }
-    QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
   private:
-    QString Figure() const { return static_cast<const QLabel*>(widget())->text(); }
+    QString Figure() const override { return static_cast<const QLabel*>(widget())->text(); }
+    QRect FigureRect() const override { return rect(); }
 };
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {

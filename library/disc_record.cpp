@@ -35,10 +35,6 @@ std::string_view TextAt(const uint8_t* field, std::size_t width) {
     return std::string_view(reinterpret_cast<const char*>(field + 1), length);
 }
 
-std::string GetText(const uint8_t* field, std::size_t width) {
-    return std::string(TextAt(field, width));
-}
-
 double CostAt(const uint8_t* b) {
     Real48Bytes cost{};
     std::copy_n(b + kCostOffset, cost.size(), cost.begin());
@@ -97,6 +93,24 @@ DiscRecordHead ParseDiscRecordHead(std::span<const uint8_t> bytes) {
     return head;
 }
 
+int ParseSongCount(std::span<const uint8_t> bytes) {
+    return std::min<int>(bytes[kSongCountOffset], static_cast<int>(kMaxTracks));
+}
+
+SongEntryView ParseSongEntry(std::span<const uint8_t> bytes, std::size_t k) {
+    const uint8_t* entry = bytes.data() + kSongTableOffset + k * kSongEntrySize;
+    const uint8_t* times = entry + kSongTimesOffset;
+    SongEntryView song;
+    song.songTitle = TextAt(entry, kSongTitleWidth);
+    song.times.startMin = GetInt16(times + 0);
+    song.times.startSec = GetInt16(times + 2);
+    song.times.startFrame = GetInt16(times + 4);
+    song.times.lengthMin = GetInt16(times + 6);
+    song.times.lengthSec = GetInt16(times + 8);
+    song.times.lengthFrame = GetInt16(times + 10);
+    return song;
+}
+
 DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes) {
     DiscRecordBytes whole;
     const uint8_t* b = bytes.data();
@@ -113,18 +127,10 @@ DiscRecord ParseDiscRecord(std::span<const uint8_t> bytes) {
     record.category = head.category;
     record.purchaseNote = head.purchaseNote;
     record.cost = head.cost;
-    record.songCount = std::min<uint8_t>(b[kSongCountOffset], kMaxTracks);
+    record.songCount = static_cast<uint8_t>(ParseSongCount({b, kDiscRecordSize}));
     for (std::size_t k = 0; k < kMaxTracks; ++k) {
-        const uint8_t* entry = b + kSongTableOffset + k * kSongEntrySize;
-        SongEntry& song = record.songTable[k];
-        song.songTitle = GetText(entry, kSongTitleWidth);
-        const uint8_t* times = entry + kSongTimesOffset;
-        song.times.startMin = GetInt16(times + 0);
-        song.times.startSec = GetInt16(times + 2);
-        song.times.startFrame = GetInt16(times + 4);
-        song.times.lengthMin = GetInt16(times + 6);
-        song.times.lengthSec = GetInt16(times + 8);
-        song.times.lengthFrame = GetInt16(times + 10);
+        const SongEntryView song = ParseSongEntry({b, kDiscRecordSize}, k);
+        record.songTable[k] = SongEntry{std::string(song.songTitle), song.times};
     }
     record.hasSavedProgram = b[kHasSavedProgramOffset];
     for (std::size_t i = 0; i < kMaxTracks; ++i) {
@@ -158,7 +164,7 @@ constexpr TimeField kTimeFields[6] = {
 
 }  // namespace
 
-std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes) {
+std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes, RecordReach reach) {
     std::vector<std::string> faults;
     if (bytes.size() < kDiscRecordSize) {
         faults.push_back("the record is shorter than " + std::to_string(kDiscRecordSize) +
@@ -166,16 +172,18 @@ std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes) {
         return faults;
     }
     const uint8_t* b = bytes.data();
-    auto text = [&faults, b](const std::string& name, std::size_t offset, std::size_t width) {
+    // The fault's words are made only for a fault: every reader of the library passes each record
+    // through here, and a sound one should cost no more than reading its bytes.
+    auto text = [&faults, b](const auto& name, std::size_t offset, std::size_t width) {
         if (b[offset] > width) {
-            faults.push_back("the " + name + "'s length " + std::to_string(b[offset]) +
-                             " is more than " + std::to_string(width));
+            faults.push_back("the " + std::string(name()) + "'s length " +
+                             std::to_string(b[offset]) + " is more than " + std::to_string(width));
         }
     };
-    text("artist", kArtistOffset, kArtistWidth);
-    text("title", kTitleOffset, kTitleWidth);
-    text("category", kCategoryOffset, kCategoryWidth);
-    text("purchase note", kPurchaseNoteOffset, kPurchaseNoteWidth);
+    text([] { return "artist"; }, kArtistOffset, kArtistWidth);
+    text([] { return "title"; }, kTitleOffset, kTitleWidth);
+    text([] { return "category"; }, kCategoryOffset, kCategoryWidth);
+    text([] { return "purchase note"; }, kPurchaseNoteOffset, kPurchaseNoteWidth);
     Real48Bytes cost{};
     std::copy(b + kCostOffset, b + kCostOffset + cost.size(), cost.begin());
     if (!std::isfinite(Real48ToDouble(cost))) {
@@ -185,28 +193,34 @@ std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes) {
     if (songs > static_cast<int>(kMaxTracks)) {
         faults.push_back("the song count " + std::to_string(songs) + " is more than 50");
     }
-    for (int k = 0; k < static_cast<int>(kMaxTracks); ++k) {
+    const int checked = reach == RecordReach::whole ? static_cast<int>(kMaxTracks)
+                                                    : std::min(songs, static_cast<int>(kMaxTracks));
+    for (int k = 0; k < checked; ++k) {
         const uint8_t* entry = b + kSongTableOffset + static_cast<std::size_t>(k) * kSongEntrySize;
-        const std::string song = "song " + std::to_string(k + 1);
+        const auto song = [k] { return "song " + std::to_string(k + 1); };
         if (k >= songs) {
             bool empty = entry[0] == 0;
             for (std::size_t i = 0; i < 12 && empty; ++i) {
                 empty = entry[kSongTimesOffset + i] == 0;
             }
             if (!empty) {
-                faults.push_back(song + " lies past the song count " + std::to_string(songs) +
+                faults.push_back(song() + " lies past the song count " + std::to_string(songs) +
                                  " but is not empty");
             }
             continue;
         }
-        text(song + " title", static_cast<std::size_t>(entry - b), kSongTitleWidth);
+        text([&song] { return song() + " title"; }, static_cast<std::size_t>(entry - b),
+             kSongTitleWidth);
         for (std::size_t i = 0; i < 6; ++i) {
             const int value = GetInt16(entry + kSongTimesOffset + 2 * i);
             if (value < 0 || value > kTimeFields[i].largest) {
-                faults.push_back(song + ": " + kTimeFields[i].name + " " + std::to_string(value) +
+                faults.push_back(song() + ": " + kTimeFields[i].name + " " + std::to_string(value) +
                                  " outside 0.." + std::to_string(kTimeFields[i].largest));
             }
         }
+    }
+    if (reach == RecordReach::shown) {
+        return faults;
     }
     if (b[kHasSavedProgramOffset] > 1) {
         faults.push_back("the saved-program flag is " + std::to_string(b[kHasSavedProgramOffset]) +

@@ -103,13 +103,30 @@ struct DiscRecordHead {
 // `bytes` holds at least kDiscRecordHeadSize bytes.
 DiscRecordHead ParseDiscRecordHead(std::span<const uint8_t> bytes);
 
+// The record's song count as ParseDiscRecord reads it (at most 50), and its song k (0..49), the
+// title pointing into `bytes`: for a reader of every record that looks at the songs without
+// making the record. `bytes` holds at least kDiscRecordSize bytes.
+struct SongEntryView {
+    std::string_view songTitle;
+    TrackTimes times;
+};
+int ParseSongCount(std::span<const uint8_t> bytes);
+SongEntryView ParseSongEntry(std::span<const uint8_t> bytes, std::size_t k);
+
 // The fields of a stored record that lie outside their ranges, one line each: a text longer than
 // its field, a song count above 50, a song entry past the count that is not empty, a song time
 // outside 0..59 seconds or 0..74 frames, a negative start, a length over 99 minutes, a
 // saved-program flag other than 0 or 1 or a program entry that names no song, a cost that is not a
 // finite number. Empty for a sound record. ParseDiscRecord reads such a record safely but not as it
 // was written.
-std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes);
+//
+// How much of a record a check covers. `shown`: what a person is shown of the disc, its fields
+// and its songs up to the count, leaving out the entries past the count and the saved program,
+// for a pass over every record that reads only the fields: those bytes are four fifths of a record
+// and would be read for nothing else. The readers of whole records check the whole.
+enum class RecordReach { whole, shown };
+std::vector<std::string> DiscRecordRangeFaults(std::span<const uint8_t> bytes,
+                                               RecordReach reach = RecordReach::whole);
 
 // The record's songs 1..songCount as a track table (entry k = song k), as a drive would report it.
 TrackTable TrackTableOf(const DiscRecord& record);

@@ -42,13 +42,14 @@ std::optional<DiscSummaries> ReadFromFile(const std::string& path, const std::at
     }
     const bool read =
         // Whole records: the fields are read from the head, but the check every reader makes
-        // covers the song table too.
+        // covers the songs too (up to the count: the rest is the readers' of whole records).
         StoreScanRecords(path, static_cast<int32_t>(kDiscRecordSize), kDiscRecordSize, stop,
                          [&summaries](int32_t recordNumber, std::span<const uint8_t> bytes) {
                              if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) {
                                  return;  // a removed record
                              }
-                             if (const std::vector<std::string> faults = DiscRecordFaults(bytes);
+                             if (const std::vector<std::string> faults =
+                                     DiscRecordFaults(bytes, RecordReach::shown);
                                  !faults.empty()) {
                                  summaries.LeaveOut(recordNumber, faults.front());
                                  return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "library/clean_stamp.h"
 #include "library/library_internal.h"
 #include "library/library_session.h"
 #include "library/library_store_calls.h"
@@ -40,6 +41,46 @@ std::string textsProblem;
 // The first record the last open found breaking the readers' rule ("record 2: ..."); empty when
 // the data file was refused for another reason.
 std::string recordProblem;
+
+// What this session knows of the open data file's records, for its clean stamp (clean_stamp.h).
+// The stamp is renewed at a commit only while the open knew every record sound and every record
+// written since passed the record check; otherwise it is dropped.
+struct CleanSession {
+    std::string dataPath;  // empty: no stamp is kept or dropped for this store
+    bool knownClean = false;
+    uint64_t soundWritesAtOpen = 0;
+};
+CleanSession cleanSession;
+uint64_t recordScans = 0;
+
+std::string DataFileOf(const std::string& libraryPath) {
+    return MakeStoreFileName(SplitStoreName(libraryPath).data, kDataFileExtension);
+}
+
+void BeginCleanSession(const std::string& libraryPath) {
+    cleanSession =
+        CleanSession{DataFileOf(libraryPath), false, Calls::SoundRecordWrites(openLibrary)};
+}
+
+// After a commit of the open store: the stamp follows the file when the session is still clean.
+void RenewOrDropCleanStamp(bool committed) {
+    if (cleanSession.dataPath.empty()) {
+        return;
+    }
+    const uint64_t written = StoreRecordWrites(openLibrary);
+    const bool allSound =
+        written == Calls::SoundRecordWrites(openLibrary) - cleanSession.soundWritesAtOpen;
+    if (cleanSession.knownClean && committed && allSound) {
+        KeepCleanStamp(cleanSession.dataPath);
+        return;
+    }
+    // A session that never knew the file clean and wrote no record leaves a stamp alone: a
+    // reader's close must not cost the next start its quick open.
+    if (cleanSession.knownClean || written > 0) {
+        DropCleanStamp(cleanSession.dataPath);
+    }
+    cleanSession.knownClean = false;
+}
 
 // The repair question, naming the file at fault when the fault is not a missing close.
 std::string RepairQuestion(int32_t code, const std::string& libraryPath) {
@@ -106,6 +147,7 @@ bool CommitStoreAndTexts() {
     if (!committed && code != 0) {
         Calls::SetLastError(code);
     }
+    RenewOrDropCleanStamp(committed);
     return committed;
 }
 
@@ -158,6 +200,7 @@ void LibraryAdoptStore(RecordStore* store) {
     ++changeCount;
     LibrarySummariesClosed();
     openLibrary = store;
+    cleanSession = CleanSession{};
 }
 
 void LibrarySetMessages(LibraryMessages* sink) {
@@ -220,6 +263,7 @@ bool OpenQuietly(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenShaped(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
+        BeginCleanSession(libraryPath);
         if (!OpenTextsOrRefuse(libraryPath, false)) {
             return false;
         }
@@ -240,6 +284,7 @@ bool LibraryOpenForReading(const std::string& libraryPath) {
     ++changeCount;
     openLibrary = StoreOpenForReading(libraryPath, kLibraryRecordLength, indexes);
     if (RecordStatus()) {
+        BeginCleanSession(libraryPath);
         return OpenTextsOrRefuse(libraryPath, true);
     }
     openLibrary = nullptr;
@@ -273,12 +318,22 @@ bool OpenQuietlyWithSoundRecords(const std::string& libraryPath) {
     if (wasOpen || openLibrary == nullptr) {
         return true;  // open already, or no files yet (the caller creates them)
     }
+    // A data file as a clean scan (or a session's sound commit) left it is not read again.
+    if (CleanStampFits(cleanSession.dataPath)) {
+        cleanSession.knownClean = true;
+        return true;
+    }
+    ++recordScans;
     if (const std::optional<LeftOutRecord> faulty = FirstFaultyRecord(libraryPath)) {
         recordProblem = LeftOutText(*faulty);
+        DropCleanStamp(cleanSession.dataPath);
+        cleanSession = CleanSession{};  // the refused library is closed unwritten
         LibraryClose();
         Calls::SetLastError(kStoreDamaged);
         return false;
     }
+    cleanSession.knownClean = true;
+    KeepCleanStamp(cleanSession.dataPath);
     return true;
 }
 }  // namespace
@@ -356,6 +411,11 @@ void LibraryClose() {
     const int32_t commitCode = CommitStoreAndTexts() ? 0 : Calls::LastError();
     StoreClose(openLibrary);
     CloseLibraryTexts();
+    // The stamp is taken again of the file as the close left it.
+    if (cleanSession.knownClean && commitCode == 0 && LastStoreStatus().ok) {
+        KeepCleanStamp(cleanSession.dataPath);
+    }
+    cleanSession = CleanSession{};
     if (RecordStatus() && commitCode != 0) {
         Calls::SetLastError(commitCode);  // the first failure is the one to tell
     }
@@ -382,6 +442,10 @@ RecordStore* LibraryStore() {
 
 uint64_t LibraryChangeCount() {
     return changeCount;
+}
+
+uint64_t LibraryRecordScans() {
+    return recordScans;
 }
 
 int32_t LibraryLastErrorCode() {

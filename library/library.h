@@ -173,6 +173,11 @@ RecordStore* LibraryStore();
 // what it held.
 uint64_t LibraryChangeCount();
 
+// How many times an open of this process read every record of the data file for the record check.
+// LibraryOpenOrCreate reads them only when the data file no longer fits the stamp a clean reading
+// or a sound commit left of it (clean_stamp.h).
+uint64_t LibraryRecordScans();
+
 // The store's error code after the last library operation (0 when it went well).
 int32_t LibraryLastErrorCode();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/disc_keys.h"
+#include "library/record_check.h"
 
 namespace {
 
@@ -20,6 +21,21 @@ std::vector<PlannedFault>& PlannedFaults() {
 }
 
 int32_t lastError = 0;
+
+// The sound records written, to the store the last record write went to.
+RecordStore* soundWritesStore = nullptr;
+uint64_t soundWrites = 0;
+
+// Counts `bytes`, just handed to `store`, when the record check finds nothing wrong with them.
+void CountIfSound(RecordStore* store, const DiscRecordBytes& bytes) {
+    if (store != soundWritesStore) {
+        soundWritesStore = store;
+        soundWrites = 0;
+    }
+    if (DiscRecordFaults(bytes).empty()) {
+        ++soundWrites;
+    }
+}
 
 // True (with lastError set) when a planned fault takes this call.
 bool TakesPlannedFault(LibraryStoreCall call, int index) {
@@ -65,13 +81,19 @@ void SetLastError(int32_t code) {
     lastError = code;
 }
 
+uint64_t SoundRecordWrites(RecordStore* store) {
+    return store == soundWritesStore ? soundWrites : 0;
+}
+
 bool InsertRecord(RecordStore* store, const DiscRecord& record, int32_t& recordNumber) {
     if (TakesPlannedFault(LibraryStoreCall::insertRecord, 0)) {
         return false;
     }
     const DiscRecordBytes bytes = SerializeDiscRecord(record);
     recordNumber = StoreInsertRecord(store, bytes);
-    return Reported();
+    const bool stored = Reported();
+    CountIfSound(store, bytes);
+    return stored;
 }
 
 bool RemoveRecord(RecordStore* store, int32_t recordNumber) {
@@ -88,7 +110,9 @@ bool WriteRecord(RecordStore* store, int32_t recordNumber, const DiscRecord& rec
     }
     const DiscRecordBytes bytes = SerializeDiscRecord(record);
     StoreWriteRecord(store, recordNumber, bytes);
-    return Reported();
+    const bool written = Reported();
+    CountIfSound(store, bytes);
+    return written;
 }
 
 bool ReadRecord(RecordStore* store, int32_t recordNumber, DiscRecordBytes& bytes) {

@@ -30,6 +30,11 @@ namespace LibraryStoreCalls {
 int32_t LastError();
 void SetLastError(int32_t code);
 
+// How many records InsertRecord and WriteRecord handed to `store` that pass the record check
+// (record_check.h), counted from when calls went to this store after calls to another one. Held
+// against StoreRecordWrites, it tells whether every record written to the store was checked sound.
+uint64_t SoundRecordWrites(RecordStore* store);
+
 bool InsertRecord(RecordStore* store, const DiscRecord& record, int32_t& recordNumber);
 bool RemoveRecord(RecordStore* store, int32_t recordNumber);
 bool WriteRecord(RecordStore* store, int32_t recordNumber, const DiscRecord& record);

@@ -18,7 +18,7 @@ bool IsControl(char c) {
     return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
 
-bool HoldsControl(const std::string& text) {
+bool HoldsControl(std::string_view text) {
     return std::any_of(text.begin(), text.end(), IsControl);
 }
 
@@ -44,36 +44,39 @@ bool CostFits(double cost) {
 
 }  // namespace
 
-std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes) {
-    std::vector<std::string> faults = DiscRecordRangeFaults(bytes);
+std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes, RecordReach reach) {
+    std::vector<std::string> faults = DiscRecordRangeFaults(bytes, reach);
     if (bytes.size() < kDiscRecordSize) {
         return faults;
     }
-    // Read only where the ranges hold: a cut text or song count would name the wrong bytes.
-    const DiscRecord record = ParseDiscRecord(bytes);
-    if (std::isfinite(record.cost) && !CostFits(record.cost)) {
+    // Read only where the ranges hold: a cut text or song count would name the wrong bytes. Read
+    // in place, and the words made only for a fault: the disks window's first pass holds every
+    // record of the library to this.
+    const DiscRecordHead head = ParseDiscRecordHead(bytes);
+    if (std::isfinite(head.cost) && !CostFits(head.cost)) {
         faults.push_back("the cost does not fit its 6 characters");
     }
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"artist", &record.artist},
-        {"title", &record.title},
-        {"category", &record.category},
-        {"purchase note", &record.purchaseNote},
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"artist", head.artist},
+        {"title", head.title},
+        {"category", head.category},
+        {"purchase note", head.purchaseNote},
     };
     for (const auto& [name, text] : texts) {
-        if (HoldsControl(*text)) {
+        if (HoldsControl(text)) {
             faults.push_back(std::string("the ") + name + " holds a control character");
         }
     }
-    for (int k = 0; k < record.songCount; ++k) {
-        const SongEntry& song = record.songTable[static_cast<std::size_t>(k)];
-        const std::string name = "song " + std::to_string(k + 1);
+    const int songs = ParseSongCount(bytes);
+    for (int k = 0; k < songs; ++k) {
+        const SongEntryView song = ParseSongEntry(bytes, static_cast<std::size_t>(k));
+        const auto name = [k] { return "song " + std::to_string(k + 1); };
         if (HoldsControl(song.songTitle)) {
-            faults.push_back(name + " title holds a control character");
+            faults.push_back(name() + " title holds a control character");
         }
         const TrackTimes& t = song.times;
         if (t.lengthMin == 0 && t.lengthSec == 0 && t.lengthFrame == 0) {
-            faults.push_back(name + " has no length");
+            faults.push_back(name() + " has no length");
         }
     }
     return faults;

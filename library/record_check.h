@@ -9,11 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "library/disc_record.h"
+
 // What is wrong with one stored record (kDiscRecordSize bytes), one line a fault: a field outside
 // its range (DiscRecordRangeFaults), a cost whose 6-character shown text reads back as another
 // number, a text holding a control character (C0 but the tab, or DEL), or a song of no length.
 // Empty for a sound record.
-std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes);
+// `reach` as DiscRecordRangeFaults takes it.
+std::vector<std::string> DiscRecordFaults(std::span<const uint8_t> bytes,
+                                          RecordReach reach = RecordReach::whole);
 
 // A record a reader left out, by number, with the first thing wrong with it.
 struct LeftOutRecord {

@@ -166,6 +166,10 @@ void StoreReadRecord(RecordStore* store, std::int32_t recordNumber, std::span<st
 void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,
                       std::span<const std::uint8_t> record);
 std::int32_t StoreLiveRecords(RecordStore* store);
+// How many StoreInsertRecord and StoreWriteRecord calls this store took since its open, failed
+// ones included: a caller that checks every record it writes learns from it whether someone else
+// wrote one unchecked. Leaves LastStoreStatus as it was; 0 for a store not open.
+std::uint64_t StoreRecordWrites(RecordStore* store);
 
 // Index entries. `index` is 1..StoreIndexCount; keys are byte strings (cut to 128 bytes),
 // compared bytewise as unsigned, a prefix first; in an index with duplicates equal keys are ordered

@@ -71,6 +71,8 @@ struct RecordStore {
     // end since the open: such records are handed to the disk in runs of kWritebackRun bytes as
     // they come (store_records.cpp).
     std::int64_t writebackStartedTo = -1;
+    // Calls that wrote (or tried to write) a record's bytes since the open (StoreRecordWrites).
+    std::uint64_t recordWrites = 0;
 
     SlotSpace& Records() { return spaces[0]; }
     SlotSpace& Index(int k) { return spaces[static_cast<std::size_t>(k)]; }

@@ -69,8 +69,11 @@ void StartWritebackOfAddedRecords(RecordStore& store, std::int32_t n) {
 }  // namespace
 
 std::int32_t StoreInsertRecord(RecordStore* store, std::span<const std::uint8_t> record) {
-    if (!EnterStoreCall(store) || !HoldsRecord(*store, record.size()) ||
-        !MarkChangesPending(*store)) {
+    if (!EnterStoreCall(store)) {
+        return 0;
+    }
+    ++store->recordWrites;
+    if (!HoldsRecord(*store, record.size()) || !MarkChangesPending(*store)) {
         return 0;
     }
     SlotSpace& records = store->Records();
@@ -144,6 +147,7 @@ void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,
     if (!EnterStoreCall(store)) {
         return;
     }
+    ++store->recordWrites;
     if (recordNumber == 0) {
         FailStore(kStoreWriteRecordZero);
         return;
@@ -157,6 +161,11 @@ void StoreWriteRecord(RecordStore* store, std::int32_t recordNumber,
     }
     store->dataFile.WriteAt(store->SlotPosition(0, recordNumber),
                             static_cast<std::size_t>(store->RecordLength()), record.data());
+}
+
+std::uint64_t StoreRecordWrites(RecordStore* store) {
+    // A question about the store that leaves the last call's status as it was.
+    return IsOpenStore(store) ? store->recordWrites : 0;
 }
 
 std::int32_t StoreLiveRecords(RecordStore* store) {

@@ -34,15 +34,19 @@ class PlayerScenario : public ::testing::Test {
 
     // The player closed (its library with it) and started again over the same drive and Windows
     // directory, as a person quitting and starting it again.
-    void Restart() {
+    void Restart(PlayerWindows windows = {}) {
         window_.reset();
-        window_ = std::make_unique<PlayerWindow>(PlayerParts{}, QStringList{"/NC"});
+        PlayerParts parts;
+        parts.windows = std::move(windows);
+        window_ = std::make_unique<PlayerWindow>(std::move(parts), QStringList{"/NC"});
         ASSERT_EQ(window_->Setup(), 0);
     }
 
     // The title pane and the song list are the test's own, to watch and to type into (pane_,
     // songs_).
-    void StartWithFields(const std::string& tracks) {
+    void StartWithFields(const std::string& tracks) { Start(tracks, EditableFields()); }
+    // Fresh editable fields for the next start (pane_, songs_).
+    PlayerWindows EditableFields() {
         PlayerWindows windows;
         auto pane = std::make_unique<EditableTitlePane>();
         auto songs = std::make_unique<EditableSongList>();
@@ -50,7 +54,7 @@ class PlayerScenario : public ::testing::Test {
         songs_ = songs.get();
         windows.titlePane = std::move(pane);
         windows.songList = std::move(songs);
-        Start(tracks, std::move(windows));
+        return windows;
     }
     // A track program of (track, seconds) entries is in place.
     void StartWithProgram(const std::string& tracks, std::vector<std::pair<int16_t, int>> entries) {

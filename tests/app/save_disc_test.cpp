@@ -1,4 +1,5 @@
 // Saving what the user typed about the disc: from Save Disk Info and from the question at Eject.
+#include "library/library.h"
 #include "player_fixture.h"
 
 namespace {
@@ -45,6 +46,30 @@ TEST_F(SaveDisc, SaveDiskInfoStoresTheDiscAndItIsFoundWhenItComesBack) {
     window().RunCommand(kPlayButton);
     Poll();
     EXPECT_EQ(Caption(), "Plavona Playing Miles Davis");
+}
+
+// A start after a session that saved discs does not read every record of the library again: the
+// player's own sound saves keep the data file known clean.
+TEST_F(SaveDisc, AStartAfterSavingDoesNotReadTheWholeLibraryAgain) {
+    StartWithFields();
+    pane_->artist = "Miles Davis";
+    window().RunCommand(kSaveDiskInfoItem);
+    uint64_t scans = LibraryRecordScans();
+    Restart(EditableFields());
+    Poll();
+    EXPECT_EQ(LibraryRecordScans() - scans, 1U)
+        << "the library made at the first start is read once";
+    ASSERT_EQ(pane_->artist, "Miles Davis");
+    pane_->title = "Kind of Blue";
+    window().RunCommand(kSaveDiskInfoItem);
+    EXPECT_TRUE(boxes_.shown.empty());
+
+    scans = LibraryRecordScans();
+    Restart(EditableFields());
+    Poll();
+    EXPECT_EQ(LibraryRecordScans(), scans);
+    EXPECT_EQ(state().libraryRecordCount, 1);
+    EXPECT_EQ(pane_->title, "Kind of Blue");
 }
 
 TEST_F(SaveDisc, EjectWithAChangedSongAndNoNeitherSavesNorStays) {
