@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -224,13 +225,22 @@ bool DiscFactsStoreExists(const std::string& libraryPath) {
     return std::filesystem::exists(DiscFactsStoreName(libraryPath) + ".DAT", error);
 }
 
-DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
+namespace {
+
+// The entry of `record` but for its check, which only an entry that will be written needs.
+DiscFactsEntry EntryWithoutCheck(int32_t recordNumber, const DiscRecord& record) {
     DiscFactsEntry entry;
     entry.recordNumber = recordNumber;
+    // An original counts when its field still holds its form, and only the first such one of a
+    // field (as CurrentOriginal takes it): one pass, not a search of the list for each.
+    std::bitset<kRecordTextFields> taken;
     for (const OriginalText& original : record.originals.texts) {
-        if (CurrentOriginal(record, original.field) == &original) {
-            entry.texts.push_back({original.field, original.text, ""});
+        if (original.field < 0 || original.field >= kRecordTextFields || taken[original.field] ||
+            original.oneByte != RecordFieldBytes(record, original.field)) {
+            continue;
         }
+        taken[original.field] = true;
+        entry.texts.push_back({original.field, original.text, ""});
     }
     entry.facts = record.facts;
     // A whole text whose field was changed since is not kept.
@@ -244,11 +254,27 @@ DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record
     while (!whole.empty() && whole.back().empty()) {
         whole.pop_back();
     }
-    // The check sums the whole record: only an entry that will be written needs it.
+    return entry;
+}
+
+}  // namespace
+
+DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
+    DiscFactsEntry entry = EntryWithoutCheck(recordNumber, record);
     if (!entry.Empty()) {
         entry.recordCheck = RecordCheck(record);
     }
     return entry;
+}
+
+PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes) {
+    PreparedDiscFacts prepared;
+    prepared.entry = EntryWithoutCheck(0, record);
+    if (!prepared.entry.Empty()) {
+        prepared.entry.recordCheck = RecordCheckOfBytes(bytes);
+        prepared.payload = EncodeDiscFacts(prepared.entry);
+    }
+    return prepared;
 }
 
 void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record) {
@@ -423,7 +449,12 @@ bool DiscFactsRecords(RecordStore* store, std::vector<int32_t>& records) {
 }
 
 bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry) {
-    const std::string payload = EncodeDiscFacts(entry);
+    return InsertDiscFactsPayload(store, entry.recordNumber, entry.recordCheck, entry.generation,
+                                  EncodeDiscFacts(entry));
+}
+
+bool InsertDiscFactsPayload(RecordStore* store, int32_t recordNumber, uint32_t recordCheck,
+                            uint32_t generation, const std::string& payload) {
     const std::size_t count = std::max<std::size_t>(
         1, (payload.size() + kDiscFactsPayloadSize - 1) / kDiscFactsPayloadSize);
     if (count > kMostChunks) {
@@ -446,9 +477,9 @@ bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry) {
         Chunk chunk{};
         const std::size_t from = k * kDiscFactsPayloadSize;
         const std::size_t length = std::min(kDiscFactsPayloadSize, payload.size() - from);
-        StoreInt32(&chunk[4], entry.recordNumber);
-        StoreInt32(&chunk[8], static_cast<int32_t>(entry.recordCheck));
-        StoreInt32(&chunk[12], static_cast<int32_t>(entry.generation));
+        StoreInt32(&chunk[4], recordNumber);
+        StoreInt32(&chunk[8], static_cast<int32_t>(recordCheck));
+        StoreInt32(&chunk[12], static_cast<int32_t>(generation));
         chunk[16] = static_cast<uint8_t>(k);
         chunk[17] = static_cast<uint8_t>(count);
         StoreUint16(&chunk[18], static_cast<uint16_t>(length));
@@ -460,7 +491,7 @@ bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry) {
             return undo();
         }
         made.emplace_back(n, "");
-        const std::string key = MakeKey(entry.recordNumber, entry.generation, static_cast<int>(k));
+        const std::string key = MakeKey(recordNumber, generation, static_cast<int>(k));
         StoreInsertEntry(store, kFactsIndex, n, key);
         if (!Ok()) {
             return undo();

@@ -366,11 +366,17 @@ std::vector<int32_t> RecordsWithLibraryTexts() {
 }
 
 bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewritesCommitted,
-                     int32_t& code) {
+                     int32_t& code, const PreparedDiscFacts* prepared) {
     if (!texts.open || texts.forReading) {
         return true;
     }
-    DiscFactsEntry entry = MakeDiscFactsEntry(recordNumber, record);
+    // An import's entries come made, summed and encoded by its finishing threads: the storing
+    // thread only files them.
+    DiscFactsEntry made;
+    if (prepared == nullptr) {
+        made = MakeDiscFactsEntry(recordNumber, record);
+    }
+    const DiscFactsEntry& entry = prepared != nullptr ? prepared->entry : made;
     if (texts.store == nullptr) {
         if (entry.Empty()) {
             return true;
@@ -401,9 +407,14 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
     // The entry's check already sums the record (3361 bytes, once a disc is enough).
     change.recordCheck = entry.Empty() ? RecordCheck(record) : entry.recordCheck;
     if (!entry.Empty()) {
-        entry.generation = generations.empty() ? 1 : generations.back() + 1;
-        change.generation = entry.generation;
-        if (!InsertDiscFactsEntry(texts.store, entry)) {
+        change.generation = generations.empty() ? 1 : generations.back() + 1;
+        const bool inserted =
+            prepared != nullptr
+                ? InsertDiscFactsPayload(texts.store, recordNumber, entry.recordCheck,
+                                         change.generation, prepared->payload)
+                : InsertDiscFactsPayload(texts.store, recordNumber, entry.recordCheck,
+                                         change.generation, EncodeDiscFacts(entry));
+        if (!inserted) {
             code = DiscFactsLastError();
             return false;
         }
@@ -412,7 +423,7 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
             StoreCommit(texts.store);
             if (!LastStoreStatus().ok) {
                 code = LastStoreStatus().errorCode;
-                RemoveDiscFactsEntry(texts.store, recordNumber, entry.generation);
+                RemoveDiscFactsEntry(texts.store, recordNumber, change.generation);
                 return false;
             }
             Written(3);
