@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -483,8 +484,7 @@ bool InsertDiscFactsPayload(RecordStore* store, int32_t recordNumber, uint32_t r
         chunk[16] = static_cast<uint8_t>(k);
         chunk[17] = static_cast<uint8_t>(count);
         StoreUint16(&chunk[18], static_cast<uint16_t>(length));
-        std::copy_n(payload.begin() + static_cast<std::ptrdiff_t>(from), length,
-                    chunk.begin() + kHeadSize);
+        std::memcpy(&chunk[kHeadSize], payload.data() + from, length);
         StoreInt32(&chunk[20], static_cast<int32_t>(ChunkCheck(chunk, length)));
         const int32_t n = StoreInsertRecord(store, chunk);
         if (!Ok()) {

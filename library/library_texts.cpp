@@ -39,6 +39,9 @@ struct OpenTexts {
     // wrote: after the commit, each keeps only the entry of its change.
     std::map<int32_t, Change> touched;
     bool uncommitted = false;  // entries written since the companion's last commit
+    // The highest record with an entry, known once the store was seen empty (every entry since
+    // is one written here): a record above it, as an import's new discs are, has none to look up.
+    std::optional<int32_t> highestWithEntry;
 };
 
 OpenTexts texts;
@@ -395,8 +398,12 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
     if (entry.Empty() && StoreLiveRecords(texts.store) == 0) {
         return true;
     }
+    if (!texts.highestWithEntry && StoreLiveRecords(texts.store) == 0) {
+        texts.highestWithEntry = 0;
+    }
+    const bool noneToFind = texts.highestWithEntry && recordNumber > *texts.highestWithEntry;
     std::vector<uint32_t> generations;
-    if (!DiscFactsGenerations(texts.store, recordNumber, generations)) {
+    if (!noneToFind && !DiscFactsGenerations(texts.store, recordNumber, generations)) {
         code = DiscFactsLastError();
         return false;
     }
@@ -417,6 +424,9 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         if (!inserted) {
             code = DiscFactsLastError();
             return false;
+        }
+        if (texts.highestWithEntry) {
+            texts.highestWithEntry = std::max(*texts.highestWithEntry, recordNumber);
         }
         if (rewritesCommitted) {
             // The record is rewritten in place next: its new entry must be on disk before it.
