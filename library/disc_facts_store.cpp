@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "library/record_texts.h"
@@ -65,18 +66,27 @@ std::string MakeKey(int32_t recordNumber, uint32_t generation, int chunk) {
     return key;
 }
 
-void PutItem(std::string& out, uint8_t tag, std::string_view bytes) {
-    const std::size_t length = std::min<std::size_t>(bytes.size(), 0xFFFF);
+// An item of `bytes`, after `lead` when given (a field or track number); at most 0xFFFF bytes.
+void PutItem(std::string& out, uint8_t tag, std::optional<char> lead, std::string_view bytes) {
+    const std::size_t leadSize = lead ? 1 : 0;
+    const std::size_t length = std::min<std::size_t>(leadSize + bytes.size(), 0xFFFF);
     out += static_cast<char>(tag);
     out += static_cast<char>(length & 0xFF);
     out += static_cast<char>(length >> 8);
-    out.append(bytes.substr(0, length));
+    if (lead) {
+        out += *lead;
+    }
+    out.append(bytes.substr(0, length - leadSize));
+}
+
+void PutItem(std::string& out, uint8_t tag, std::string_view bytes) {
+    PutItem(out, tag, std::nullopt, bytes);
 }
 
 void PutTrackItems(std::string& out, uint8_t tag, const std::vector<std::string>& values) {
     for (std::size_t k = 0; k < values.size() && k < 99; ++k) {
         if (!values[k].empty()) {
-            PutItem(out, tag, std::string(1, static_cast<char>(k + 1)) + values[k]);
+            PutItem(out, tag, static_cast<char>(k + 1), values[k]);
         }
     }
 }
@@ -228,12 +238,16 @@ bool DiscFactsStoreExists(const std::string& libraryPath) {
 
 namespace {
 
-// The entry of `record` but for its check, which only an entry that will be written needs.
-DiscFactsEntry EntryWithoutCheck(int32_t recordNumber, const DiscRecord& record) {
-    DiscFactsEntry entry;
-    entry.recordNumber = recordNumber;
-    // An original counts when its field still holds its form, and only the first such one of a
-    // field (as CurrentOriginal takes it): one pass, not a search of the list for each.
+// The originals of `record` that still count, in the list's order: those whose field holds the
+// form they were set with, and only the first such one of a field (as CurrentOriginal takes it),
+// found in one pass rather than a search of the list for each.
+struct CurrentTexts {
+    std::array<const OriginalText*, kRecordTextFields> texts{};
+    std::size_t count = 0;
+};
+
+CurrentTexts CurrentTextsOf(const DiscRecord& record) {
+    CurrentTexts current;
     std::bitset<kRecordTextFields> taken;
     for (const OriginalText& original : record.originals.texts) {
         if (original.field < 0 || original.field >= kRecordTextFields || taken[original.field] ||
@@ -241,11 +255,13 @@ DiscFactsEntry EntryWithoutCheck(int32_t recordNumber, const DiscRecord& record)
             continue;
         }
         taken[original.field] = true;
-        entry.texts.push_back({original.field, original.text, ""});
+        current.texts[current.count++] = &original;
     }
-    entry.facts = record.facts;
-    // A whole text whose field was changed since is not kept.
-    std::vector<std::string>& whole = entry.facts.wholeTexts;
+    return current;
+}
+
+// Drops from `whole` (of `record`'s facts) each whole text whose field was changed since.
+void KeepCurrentWholeTexts(const DiscRecord& record, std::vector<std::string>& whole) {
     whole.resize(std::min<std::size_t>(whole.size(), kRecordTextFields));
     for (std::size_t field = 0; field < whole.size(); ++field) {
         if (!whole[field].empty() && !CurrentWholeText(record, static_cast<int>(field))) {
@@ -255,44 +271,13 @@ DiscFactsEntry EntryWithoutCheck(int32_t recordNumber, const DiscRecord& record)
     while (!whole.empty() && whole.back().empty()) {
         whole.pop_back();
     }
-    return entry;
 }
 
-}  // namespace
-
-DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
-    DiscFactsEntry entry = EntryWithoutCheck(recordNumber, record);
-    if (!entry.Empty()) {
-        entry.recordCheck = RecordCheck(record);
-    }
-    return entry;
+void PutOriginalItem(std::string& out, int field, const std::string& text) {
+    PutItem(out, kOriginalTag, static_cast<char>(field), text);
 }
 
-PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes) {
-    PreparedDiscFacts prepared;
-    prepared.entry = EntryWithoutCheck(0, record);
-    if (!prepared.entry.Empty()) {
-        prepared.entry.recordCheck = RecordCheckOfBytes(bytes);
-        prepared.payload = EncodeDiscFacts(prepared.entry);
-    }
-    return prepared;
-}
-
-void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record) {
-    record.originals.texts.clear();
-    for (const OriginalText& original : entry.texts) {
-        record.originals.texts.push_back(
-            {original.field, original.text, RecordFieldBytes(record, original.field)});
-    }
-    record.facts = entry.facts;
-}
-
-std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
-    std::string out;
-    for (const OriginalText& text : entry.texts) {
-        PutItem(out, kOriginalTag, std::string(1, static_cast<char>(text.field)) + text.text);
-    }
-    const DiscFacts& f = entry.facts;
+void PutFactItems(std::string& out, const DiscFacts& f) {
     const std::pair<Tag, const std::string*> single[] = {
         {kReleaseTag, &f.releaseId},     {kReleaseGroupTag, &f.releaseGroupId},
         {kArtistIdTag, &f.artistId},     {kDateTag, &f.date},
@@ -310,6 +295,69 @@ std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
     PutTrackItems(out, kIsrcTag, f.isrcs);
     // Numbered from 1 as tracks are, so that field 0 (the artist) is never a zero byte.
     PutTrackItems(out, kWholeTextTag, f.wholeTexts);
+}
+
+}  // namespace
+
+DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
+    DiscFactsEntry entry;
+    entry.recordNumber = recordNumber;
+    const CurrentTexts current = CurrentTextsOf(record);
+    for (std::size_t k = 0; k < current.count; ++k) {
+        entry.texts.push_back({current.texts[k]->field, current.texts[k]->text, ""});
+    }
+    entry.facts = record.facts;
+    KeepCurrentWholeTexts(record, entry.facts.wholeTexts);
+    // The check sums the whole record: only an entry that will be written needs it.
+    if (!entry.Empty()) {
+        entry.recordCheck = RecordCheck(record);
+    }
+    return entry;
+}
+
+PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes) {
+    PreparedDiscFacts prepared;
+    const CurrentTexts current = CurrentTextsOf(record);
+    // The record's facts as they are, unless a whole text has to be left out: most discs of an
+    // import have no facts, and those that do seldom a whole text.
+    std::optional<DiscFacts> kept;
+    if (!record.facts.wholeTexts.empty()) {
+        kept = record.facts;
+        KeepCurrentWholeTexts(record, kept->wholeTexts);
+    }
+    const DiscFacts& facts = kept ? *kept : record.facts;
+    if (current.count == 0 && facts.Empty()) {
+        return prepared;
+    }
+    prepared.empty = false;
+    prepared.recordCheck = RecordCheckOfBytes(bytes);
+    std::size_t size = 0;
+    for (std::size_t k = 0; k < current.count; ++k) {
+        size += 4 + current.texts[k]->text.size();
+    }
+    prepared.payload.reserve(size);
+    for (std::size_t k = 0; k < current.count; ++k) {
+        PutOriginalItem(prepared.payload, current.texts[k]->field, current.texts[k]->text);
+    }
+    PutFactItems(prepared.payload, facts);
+    return prepared;
+}
+
+void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record) {
+    record.originals.texts.clear();
+    for (const OriginalText& original : entry.texts) {
+        record.originals.texts.push_back(
+            {original.field, original.text, RecordFieldBytes(record, original.field)});
+    }
+    record.facts = entry.facts;
+}
+
+std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
+    std::string out;
+    for (const OriginalText& text : entry.texts) {
+        PutOriginalItem(out, text.field, text.text);
+    }
+    PutFactItems(out, entry.facts);
     return out;
 }
 

@@ -78,11 +78,13 @@ DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record
 // threads): the storing thread gives it only its record number and generation. Made from the
 // record's bytes as they will be stored, and valid only for that record as it is.
 struct PreparedDiscFacts {
-    DiscFactsEntry entry;  // recordNumber and generation 0
-    std::string payload;   // EncodeDiscFacts(entry); empty when the entry is
+    bool empty = true;         // the entry is Empty(): nothing to write
+    uint32_t recordCheck = 0;  // MakeDiscFactsEntry's, 0 when the entry is empty
+    std::string payload;       // EncodeDiscFacts of that entry
 };
 
-// MakeDiscFactsEntry and EncodeDiscFacts of `record`, whose serialized bytes are `bytes`.
+// EncodeDiscFacts and the check of MakeDiscFactsEntry(record), made from `record` and its
+// serialized bytes `bytes` without building the entry.
 PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes);
 
 // Gives `record` the texts and facts of `entry`.

@@ -373,15 +373,16 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
     if (!texts.open || texts.forReading) {
         return true;
     }
-    // An import's entries come made, summed and encoded by its finishing threads: the storing
-    // thread only files them.
+    // An import's entries come summed and encoded by its finishing threads: the storing thread
+    // only files them.
     DiscFactsEntry made;
     if (prepared == nullptr) {
         made = MakeDiscFactsEntry(recordNumber, record);
     }
-    const DiscFactsEntry& entry = prepared != nullptr ? prepared->entry : made;
+    const bool empty = prepared != nullptr ? prepared->empty : made.Empty();
+    const uint32_t check = prepared != nullptr ? prepared->recordCheck : made.recordCheck;
     if (texts.store == nullptr) {
-        if (entry.Empty()) {
+        if (empty) {
             return true;
         }
         if (!CreateDiscFactsStore(texts.libraryPath) ||
@@ -395,7 +396,7 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         }
     }
     // Most records have no facts, before as after: nothing to look up, nothing to write.
-    if (entry.Empty() && StoreLiveRecords(texts.store) == 0) {
+    if (empty && StoreLiveRecords(texts.store) == 0) {
         return true;
     }
     if (!texts.highestWithEntry && StoreLiveRecords(texts.store) == 0) {
@@ -407,20 +408,19 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         code = DiscFactsLastError();
         return false;
     }
-    if (entry.Empty() && generations.empty()) {
+    if (empty && generations.empty()) {
         return true;
     }
     Change change;
     // The entry's check already sums the record (3361 bytes, once a disc is enough).
-    change.recordCheck = entry.Empty() ? RecordCheck(record) : entry.recordCheck;
-    if (!entry.Empty()) {
+    change.recordCheck = empty ? RecordCheck(record) : check;
+    if (!empty) {
         change.generation = generations.empty() ? 1 : generations.back() + 1;
         const bool inserted =
-            prepared != nullptr
-                ? InsertDiscFactsPayload(texts.store, recordNumber, entry.recordCheck,
-                                         change.generation, prepared->payload)
-                : InsertDiscFactsPayload(texts.store, recordNumber, entry.recordCheck,
-                                         change.generation, EncodeDiscFacts(entry));
+            prepared != nullptr ? InsertDiscFactsPayload(texts.store, recordNumber, check,
+                                                         change.generation, prepared->payload)
+                                : InsertDiscFactsPayload(texts.store, recordNumber, check,
+                                                         change.generation, EncodeDiscFacts(made));
         if (!inserted) {
             code = DiscFactsLastError();
             return false;

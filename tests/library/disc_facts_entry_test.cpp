@@ -45,6 +45,15 @@ std::vector<EntryCase> Cases() {
     outOfRange.originals.texts = {{-1, "Кино", "Kino"}, {kRecordTextFields, "Кино", "Kino"}};
     cases.push_back({"fields out of range", outOfRange, {}});
 
+    // A text longer than its field is kept whole while the field shows its start.
+    DiscRecord whole;
+    SetRecordText(whole, kTitleField, std::string(40, 'x') + " Группа крови");
+    SetRecordText(whole, kArtistField, std::string(40, 'y'));
+    cases.push_back({"whole texts", whole, {}});
+    DiscRecord wholeStale = whole;
+    wholeStale.artist = "Changed";
+    cases.push_back({"a whole text whose field changed since", wholeStale, {}});
+
     DiscRecord factsOnly = latin;
     factsOnly.facts.releaseId = "b84ee12a-09ef-421b-82de-0441a926375b";
     factsOnly.facts.isrcs = {"", "SUA018800002"};
@@ -58,18 +67,18 @@ TEST(DiscFactsEntry, MadeAheadIsTheEntryTheStoringSideWouldMake) {
         const PreparedDiscFacts prepared =
             PrepareDiscFacts(c.record, SerializeDiscRecord(c.record));
         const DiscFactsEntry made = MakeDiscFactsEntry(0, c.record);
-        EXPECT_EQ(prepared.entry, made);
         std::vector<std::pair<int, std::string>> texts;
-        for (const OriginalText& text : prepared.entry.texts) {
+        for (const OriginalText& text : made.texts) {
             texts.emplace_back(text.field, text.text);
         }
         EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(prepared.empty, made.Empty());
         if (made.Empty()) {
             EXPECT_TRUE(prepared.payload.empty());
-            EXPECT_EQ(prepared.entry.recordCheck, 0u);
             continue;
         }
-        EXPECT_EQ(prepared.entry.recordCheck, RecordCheck(c.record));
+        EXPECT_EQ(prepared.recordCheck, RecordCheck(c.record));
+        EXPECT_EQ(prepared.recordCheck, made.recordCheck);
         EXPECT_EQ(prepared.payload, EncodeDiscFacts(made));
         DiscFactsEntry decoded;
         ASSERT_TRUE(DecodeDiscFacts(prepared.payload, decoded));
