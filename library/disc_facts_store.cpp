@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "library/record_texts.h"
@@ -63,18 +66,27 @@ std::string MakeKey(int32_t recordNumber, uint32_t generation, int chunk) {
     return key;
 }
 
-void PutItem(std::string& out, uint8_t tag, std::string_view bytes) {
-    const std::size_t length = std::min<std::size_t>(bytes.size(), 0xFFFF);
+// An item of `bytes`, after `lead` when given (a field or track number); at most 0xFFFF bytes.
+void PutItem(std::string& out, uint8_t tag, std::optional<char> lead, std::string_view bytes) {
+    const std::size_t leadSize = lead ? 1 : 0;
+    const std::size_t length = std::min<std::size_t>(leadSize + bytes.size(), 0xFFFF);
     out += static_cast<char>(tag);
     out += static_cast<char>(length & 0xFF);
     out += static_cast<char>(length >> 8);
-    out.append(bytes.substr(0, length));
+    if (lead) {
+        out += *lead;
+    }
+    out.append(bytes.substr(0, length - leadSize));
+}
+
+void PutItem(std::string& out, uint8_t tag, std::string_view bytes) {
+    PutItem(out, tag, std::nullopt, bytes);
 }
 
 void PutTrackItems(std::string& out, uint8_t tag, const std::vector<std::string>& values) {
     for (std::size_t k = 0; k < values.size() && k < 99; ++k) {
         if (!values[k].empty()) {
-            PutItem(out, tag, std::string(1, static_cast<char>(k + 1)) + values[k]);
+            PutItem(out, tag, static_cast<char>(k + 1), values[k]);
         }
     }
 }
@@ -224,17 +236,32 @@ bool DiscFactsStoreExists(const std::string& libraryPath) {
     return std::filesystem::exists(DiscFactsStoreName(libraryPath) + ".DAT", error);
 }
 
-DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
-    DiscFactsEntry entry;
-    entry.recordNumber = recordNumber;
+namespace {
+
+// The originals of `record` that still count, in the list's order: those whose field holds the
+// form they were set with, and only the first such one of a field (as CurrentOriginal takes it),
+// found in one pass rather than a search of the list for each.
+struct CurrentTexts {
+    std::array<const OriginalText*, kRecordTextFields> texts{};
+    std::size_t count = 0;
+};
+
+CurrentTexts CurrentTextsOf(const DiscRecord& record) {
+    CurrentTexts current;
+    std::bitset<kRecordTextFields> taken;
     for (const OriginalText& original : record.originals.texts) {
-        if (CurrentOriginal(record, original.field) == &original) {
-            entry.texts.push_back({original.field, original.text, ""});
+        if (original.field < 0 || original.field >= kRecordTextFields || taken[original.field] ||
+            original.oneByte != RecordFieldBytes(record, original.field)) {
+            continue;
         }
+        taken[original.field] = true;
+        current.texts[current.count++] = &original;
     }
-    entry.facts = record.facts;
-    // A whole text whose field was changed since is not kept.
-    std::vector<std::string>& whole = entry.facts.wholeTexts;
+    return current;
+}
+
+// Drops from `whole` (of `record`'s facts) each whole text whose field was changed since.
+void KeepCurrentWholeTexts(const DiscRecord& record, std::vector<std::string>& whole) {
     whole.resize(std::min<std::size_t>(whole.size(), kRecordTextFields));
     for (std::size_t field = 0; field < whole.size(); ++field) {
         if (!whole[field].empty() && !CurrentWholeText(record, static_cast<int>(field))) {
@@ -244,28 +271,13 @@ DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record
     while (!whole.empty() && whole.back().empty()) {
         whole.pop_back();
     }
-    // The check sums the whole record: only an entry that will be written needs it.
-    if (!entry.Empty()) {
-        entry.recordCheck = RecordCheck(record);
-    }
-    return entry;
 }
 
-void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record) {
-    record.originals.texts.clear();
-    for (const OriginalText& original : entry.texts) {
-        record.originals.texts.push_back(
-            {original.field, original.text, RecordFieldBytes(record, original.field)});
-    }
-    record.facts = entry.facts;
+void PutOriginalItem(std::string& out, int field, const std::string& text) {
+    PutItem(out, kOriginalTag, static_cast<char>(field), text);
 }
 
-std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
-    std::string out;
-    for (const OriginalText& text : entry.texts) {
-        PutItem(out, kOriginalTag, std::string(1, static_cast<char>(text.field)) + text.text);
-    }
-    const DiscFacts& f = entry.facts;
+void PutFactItems(std::string& out, const DiscFacts& f) {
     const std::pair<Tag, const std::string*> single[] = {
         {kReleaseTag, &f.releaseId},     {kReleaseGroupTag, &f.releaseGroupId},
         {kArtistIdTag, &f.artistId},     {kDateTag, &f.date},
@@ -283,6 +295,69 @@ std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
     PutTrackItems(out, kIsrcTag, f.isrcs);
     // Numbered from 1 as tracks are, so that field 0 (the artist) is never a zero byte.
     PutTrackItems(out, kWholeTextTag, f.wholeTexts);
+}
+
+}  // namespace
+
+DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record) {
+    DiscFactsEntry entry;
+    entry.recordNumber = recordNumber;
+    const CurrentTexts current = CurrentTextsOf(record);
+    for (std::size_t k = 0; k < current.count; ++k) {
+        entry.texts.push_back({current.texts[k]->field, current.texts[k]->text, ""});
+    }
+    entry.facts = record.facts;
+    KeepCurrentWholeTexts(record, entry.facts.wholeTexts);
+    // The check sums the whole record: only an entry that will be written needs it.
+    if (!entry.Empty()) {
+        entry.recordCheck = RecordCheck(record);
+    }
+    return entry;
+}
+
+PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes) {
+    PreparedDiscFacts prepared;
+    const CurrentTexts current = CurrentTextsOf(record);
+    // The record's facts as they are, unless a whole text has to be left out: most discs of an
+    // import have no facts, and those that do seldom a whole text.
+    std::optional<DiscFacts> kept;
+    if (!record.facts.wholeTexts.empty()) {
+        kept = record.facts;
+        KeepCurrentWholeTexts(record, kept->wholeTexts);
+    }
+    const DiscFacts& facts = kept ? *kept : record.facts;
+    if (current.count == 0 && facts.Empty()) {
+        return prepared;
+    }
+    prepared.empty = false;
+    prepared.recordCheck = RecordCheckOfBytes(bytes);
+    std::size_t size = 0;
+    for (std::size_t k = 0; k < current.count; ++k) {
+        size += 4 + current.texts[k]->text.size();
+    }
+    prepared.payload.reserve(size);
+    for (std::size_t k = 0; k < current.count; ++k) {
+        PutOriginalItem(prepared.payload, current.texts[k]->field, current.texts[k]->text);
+    }
+    PutFactItems(prepared.payload, facts);
+    return prepared;
+}
+
+void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record) {
+    record.originals.texts.clear();
+    for (const OriginalText& original : entry.texts) {
+        record.originals.texts.push_back(
+            {original.field, original.text, RecordFieldBytes(record, original.field)});
+    }
+    record.facts = entry.facts;
+}
+
+std::string EncodeDiscFacts(const DiscFactsEntry& entry) {
+    std::string out;
+    for (const OriginalText& text : entry.texts) {
+        PutOriginalItem(out, text.field, text.text);
+    }
+    PutFactItems(out, entry.facts);
     return out;
 }
 
@@ -423,7 +498,12 @@ bool DiscFactsRecords(RecordStore* store, std::vector<int32_t>& records) {
 }
 
 bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry) {
-    const std::string payload = EncodeDiscFacts(entry);
+    return InsertDiscFactsPayload(store, entry.recordNumber, entry.recordCheck, entry.generation,
+                                  EncodeDiscFacts(entry));
+}
+
+bool InsertDiscFactsPayload(RecordStore* store, int32_t recordNumber, uint32_t recordCheck,
+                            uint32_t generation, const std::string& payload) {
     const std::size_t count = std::max<std::size_t>(
         1, (payload.size() + kDiscFactsPayloadSize - 1) / kDiscFactsPayloadSize);
     if (count > kMostChunks) {
@@ -446,21 +526,20 @@ bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry) {
         Chunk chunk{};
         const std::size_t from = k * kDiscFactsPayloadSize;
         const std::size_t length = std::min(kDiscFactsPayloadSize, payload.size() - from);
-        StoreInt32(&chunk[4], entry.recordNumber);
-        StoreInt32(&chunk[8], static_cast<int32_t>(entry.recordCheck));
-        StoreInt32(&chunk[12], static_cast<int32_t>(entry.generation));
+        StoreInt32(&chunk[4], recordNumber);
+        StoreInt32(&chunk[8], static_cast<int32_t>(recordCheck));
+        StoreInt32(&chunk[12], static_cast<int32_t>(generation));
         chunk[16] = static_cast<uint8_t>(k);
         chunk[17] = static_cast<uint8_t>(count);
         StoreUint16(&chunk[18], static_cast<uint16_t>(length));
-        std::copy_n(payload.begin() + static_cast<std::ptrdiff_t>(from), length,
-                    chunk.begin() + kHeadSize);
+        std::memcpy(&chunk[kHeadSize], payload.data() + from, length);
         StoreInt32(&chunk[20], static_cast<int32_t>(ChunkCheck(chunk, length)));
         const int32_t n = StoreInsertRecord(store, chunk);
         if (!Ok()) {
             return undo();
         }
         made.emplace_back(n, "");
-        const std::string key = MakeKey(entry.recordNumber, entry.generation, static_cast<int>(k));
+        const std::string key = MakeKey(recordNumber, generation, static_cast<int>(k));
         StoreInsertEntry(store, kFactsIndex, n, key);
         if (!Ok()) {
             return undo();

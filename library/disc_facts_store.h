@@ -74,6 +74,19 @@ bool DiscFactsStoreExists(const std::string& libraryPath);
 // facts; Empty() when it needs none.
 DiscFactsEntry MakeDiscFactsEntry(int32_t recordNumber, const DiscRecord& record);
 
+// An entry made ahead of its write, away from the thread that stores (an import's finishing
+// threads): the storing thread gives it only its record number and generation. Made from the
+// record's bytes as they will be stored, and valid only for that record as it is.
+struct PreparedDiscFacts {
+    bool empty = true;         // the entry is Empty(): nothing to write
+    uint32_t recordCheck = 0;  // MakeDiscFactsEntry's, 0 when the entry is empty
+    std::string payload;       // EncodeDiscFacts of that entry
+};
+
+// EncodeDiscFacts and the check of MakeDiscFactsEntry(record), made from `record` and its
+// serialized bytes `bytes` without building the entry.
+PreparedDiscFacts PrepareDiscFacts(const DiscRecord& record, const DiscRecordBytes& bytes);
+
 // Gives `record` the texts and facts of `entry`.
 void ApplyDiscFactsEntry(const DiscFactsEntry& entry, DiscRecord& record);
 
@@ -96,6 +109,9 @@ bool DiscFactsGenerations(RecordStore* store, int32_t recordNumber,
 bool DiscFactsRecords(RecordStore* store, std::vector<int32_t>& records);
 // Writes `entry` as new chunks; on failure nothing of it is left indexed.
 bool InsertDiscFactsEntry(RecordStore* store, const DiscFactsEntry& entry);
+// The same for an entry already encoded as `payload`, written under the head fields given.
+bool InsertDiscFactsPayload(RecordStore* store, int32_t recordNumber, uint32_t recordCheck,
+                            uint32_t generation, const std::string& payload);
 // Removes every chunk of record `recordNumber`'s entry `generation`.
 bool RemoveDiscFactsEntry(RecordStore* store, int32_t recordNumber, uint32_t generation);
 

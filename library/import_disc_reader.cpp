@@ -371,10 +371,12 @@ std::optional<ImportProblem> FinishImportedDisc(ImportedDisc& disc) {
     SettleUnstorableTexts(disc, disc.changedTexts);
     TakeUtf8Texts(disc.record);
     // The rule every reader holds a stored record to: what it would refuse is not stored.
-    if (const auto faults = DiscRecordFaults(SerializeDiscRecord(disc.record)); !faults.empty()) {
+    const DiscRecordBytes bytes = SerializeDiscRecord(disc.record);
+    if (const auto faults = DiscRecordFaults(bytes); !faults.empty()) {
         return ImportProblem{LineOfFault(faults.front(), disc.lineNumber), faults.front()};
     }
     disc.identityKey = PadWithBlanks(disc.identityKey, kIdentityKeyLength);
+    disc.preparedFacts = PrepareDiscFacts(disc.record, bytes);
     return std::nullopt;
 }
 

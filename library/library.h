@@ -18,6 +18,8 @@
 #include "library/library_statistics.h"
 #include "store/record_store.h"
 
+struct PreparedDiscFacts;
+
 // Where messages go from now on (not owned; null: nowhere). Call before LibraryStartup.
 void LibrarySetMessages(LibraryMessages* messages);
 LibraryMessages* LibraryCurrentMessages();
@@ -203,12 +205,15 @@ struct LibraryAddResult {
 // first record.songCount tracks) and its three sort keys, and commits. After a failure (shown)
 // nothing of the disc is left in the library; a failed commit is shown with the add message and
 // its code, the disc staying in the library (a retry finds it and changes it).
-LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable);
+// `prepared`, when given, is the disc's facts entry made ahead (PrepareDiscFacts of `record`).
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable,
+                                const PreparedDiscFacts* prepared = nullptr);
 
 // LibraryAddDisc for a caller that has just looked up the disc's identities in formula order
 // (LibraryFindIdentity, with no change to the library since): `freeIdentity` is the first of them
 // that no disc holds, the one LibraryAddDisc would choose, so that the add need not look again.
-LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity);
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity,
+                                     const PreparedDiscFacts* prepared = nullptr);
 
 struct LibraryUpdateResult {
     bool stored = false;

@@ -70,7 +70,7 @@ namespace {
 
 // The add of LibraryAddDisc (with `trackTable`) and LibraryAddDiscUnder (with `knownFreeIdentity`).
 LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
-                         const std::string& knownFreeIdentity) {
+                         const std::string& knownFreeIdentity, const PreparedDiscFacts* prepared) {
     LibraryAddResult result;
     NoteLibraryChange();
     std::optional<DiscRecord> cleared;
@@ -83,7 +83,7 @@ LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
     }
     notice.Of(recordNumber);
     int32_t textsCode = 0;
-    if (!NoteStoredTexts(recordNumber, live, false, textsCode)) {
+    if (!NoteStoredTexts(recordNumber, live, false, textsCode, prepared)) {
         Calls::SetLastError(textsCode);
         UndoAdd(recordNumber, "", live, 0);
         ShowLibraryFailure(kAddFailed);
@@ -120,12 +120,14 @@ LibraryAddResult AddDisc(const DiscRecord& record, const TrackTable* trackTable,
 
 }  // namespace
 
-LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable) {
-    return AddDisc(record, &trackTable, "");
+LibraryAddResult LibraryAddDisc(const DiscRecord& record, const TrackTable& trackTable,
+                                const PreparedDiscFacts* prepared) {
+    return AddDisc(record, &trackTable, "", prepared);
 }
 
-LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity) {
-    return AddDisc(record, nullptr, freeIdentity);
+LibraryAddResult LibraryAddDiscUnder(const DiscRecord& record, const std::string& freeIdentity,
+                                     const PreparedDiscFacts* prepared) {
+    return AddDisc(record, nullptr, freeIdentity, prepared);
 }
 
 LibraryUpdateResult LibraryUpdateDisc(const DiscRecord& newRecord, const DiscRecord& oldRecord,

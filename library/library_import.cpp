@@ -164,8 +164,9 @@ bool ImportLibraryText(ImportInput& input, ImportSummary& summary, std::string& 
             summary.updated += stored ? 1 : 0;
         } else {
             const LibraryAddResult added =
-                freeIdentity.empty() ? LibraryAddDisc(disc.record, TrackTableOf(disc.record))
-                                     : LibraryAddDiscUnder(disc.record, freeIdentity);
+                freeIdentity.empty()
+                    ? LibraryAddDisc(disc.record, TrackTableOf(disc.record), &disc.preparedFacts)
+                    : LibraryAddDiscUnder(disc.record, freeIdentity, &disc.preparedFacts);
             stored = added.stored;
             summary.added += stored ? 1 : 0;
             if (stored && namesake.has_value()) {

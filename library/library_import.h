@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/disc_facts_store.h"
 #include "library/disc_keys.h"
 #include "library/disc_record.h"
 
@@ -24,6 +25,9 @@ struct ImportedDisc {
     DiscRecord record;
     // Fields holding characters the import could not read, stored as "?" (import_text_fidelity.h).
     std::vector<ImportProblem> changedTexts;
+    // The facts store's entry of `record` as it was finished, made on the finishing thread so
+    // that the storing thread only files it; of use only while `record` is unchanged.
+    PreparedDiscFacts preparedFacts;
 };
 
 struct ImportedText {

@@ -39,6 +39,9 @@ struct OpenTexts {
     // wrote: after the commit, each keeps only the entry of its change.
     std::map<int32_t, Change> touched;
     bool uncommitted = false;  // entries written since the companion's last commit
+    // The highest record with an entry, known once the store was seen empty (every entry since
+    // is one written here): a record above it, as an import's new discs are, has none to look up.
+    std::optional<int32_t> highestWithEntry;
 };
 
 OpenTexts texts;
@@ -366,13 +369,20 @@ std::vector<int32_t> RecordsWithLibraryTexts() {
 }
 
 bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewritesCommitted,
-                     int32_t& code) {
+                     int32_t& code, const PreparedDiscFacts* prepared) {
     if (!texts.open || texts.forReading) {
         return true;
     }
-    DiscFactsEntry entry = MakeDiscFactsEntry(recordNumber, record);
+    // An import's entries come summed and encoded by its finishing threads: the storing thread
+    // only files them.
+    DiscFactsEntry made;
+    if (prepared == nullptr) {
+        made = MakeDiscFactsEntry(recordNumber, record);
+    }
+    const bool empty = prepared != nullptr ? prepared->empty : made.Empty();
+    const uint32_t check = prepared != nullptr ? prepared->recordCheck : made.recordCheck;
     if (texts.store == nullptr) {
-        if (entry.Empty()) {
+        if (empty) {
             return true;
         }
         if (!CreateDiscFactsStore(texts.libraryPath) ||
@@ -386,33 +396,44 @@ bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewrit
         }
     }
     // Most records have no facts, before as after: nothing to look up, nothing to write.
-    if (entry.Empty() && StoreLiveRecords(texts.store) == 0) {
+    if (empty && StoreLiveRecords(texts.store) == 0) {
         return true;
     }
+    if (!texts.highestWithEntry && StoreLiveRecords(texts.store) == 0) {
+        texts.highestWithEntry = 0;
+    }
+    const bool noneToFind = texts.highestWithEntry && recordNumber > *texts.highestWithEntry;
     std::vector<uint32_t> generations;
-    if (!DiscFactsGenerations(texts.store, recordNumber, generations)) {
+    if (!noneToFind && !DiscFactsGenerations(texts.store, recordNumber, generations)) {
         code = DiscFactsLastError();
         return false;
     }
-    if (entry.Empty() && generations.empty()) {
+    if (empty && generations.empty()) {
         return true;
     }
     Change change;
     // The entry's check already sums the record (3361 bytes, once a disc is enough).
-    change.recordCheck = entry.Empty() ? RecordCheck(record) : entry.recordCheck;
-    if (!entry.Empty()) {
-        entry.generation = generations.empty() ? 1 : generations.back() + 1;
-        change.generation = entry.generation;
-        if (!InsertDiscFactsEntry(texts.store, entry)) {
+    change.recordCheck = empty ? RecordCheck(record) : check;
+    if (!empty) {
+        change.generation = generations.empty() ? 1 : generations.back() + 1;
+        const bool inserted =
+            prepared != nullptr ? InsertDiscFactsPayload(texts.store, recordNumber, check,
+                                                         change.generation, prepared->payload)
+                                : InsertDiscFactsPayload(texts.store, recordNumber, check,
+                                                         change.generation, EncodeDiscFacts(made));
+        if (!inserted) {
             code = DiscFactsLastError();
             return false;
+        }
+        if (texts.highestWithEntry) {
+            texts.highestWithEntry = std::max(*texts.highestWithEntry, recordNumber);
         }
         if (rewritesCommitted) {
             // The record is rewritten in place next: its new entry must be on disk before it.
             StoreCommit(texts.store);
             if (!LastStoreStatus().ok) {
                 code = LastStoreStatus().errorCode;
-                RemoveDiscFactsEntry(texts.store, recordNumber, entry.generation);
+                RemoveDiscFactsEntry(texts.store, recordNumber, change.generation);
                 return false;
             }
             Written(3);

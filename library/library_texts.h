@@ -18,6 +18,8 @@
 #include "library/disc_record.h"
 #include "store/record_store.h"
 
+struct PreparedDiscFacts;
+
 // The companion cannot be read. Opening refuses the library, unchanged; a repair keeps what of it
 // still fits the records.
 inline constexpr int32_t kLibraryTextsDamaged = 10600;
@@ -41,9 +43,9 @@ std::vector<int32_t> RecordsWithLibraryTexts();
 // Record `recordNumber` is about to hold `record` (inserted or rewritten): its entry goes with it.
 // `rewritesCommitted`: the record's slot holds a committed disc that the write replaces in place,
 // so the new entry is made durable first. False, with `code` set and nothing changed, when the
-// entry cannot be written.
+// entry cannot be written. `prepared`, when given, is the entry PrepareDiscFacts made of `record`.
 bool NoteStoredTexts(int32_t recordNumber, const DiscRecord& record, bool rewritesCommitted,
-                     int32_t& code);
+                     int32_t& code, const PreparedDiscFacts* prepared = nullptr);
 
 // Record `recordNumber` was removed: so is its entry, once the removal is committed.
 void NoteRemovedTexts(int32_t recordNumber);

@@ -82,7 +82,10 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
 }
 
 uint32_t RecordCheck(const DiscRecord& record) {
-    const DiscRecordBytes bytes = SerializeDiscRecord(record);
+    return RecordCheckOfBytes(SerializeDiscRecord(record));
+}
+
+uint32_t RecordCheckOfBytes(const DiscRecordBytes& bytes) {
     return Crc32(std::span<const uint8_t>(bytes).subspan(4));
 }
 

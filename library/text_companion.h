@@ -56,6 +56,8 @@ uint32_t Crc32(std::span<const uint8_t> bytes);
 
 // CRC-32 of the record's bytes as SerializeDiscRecord writes them, less the deleted mark.
 uint32_t RecordCheck(const DiscRecord& record);
+// The same of the record's bytes, SerializeDiscRecord's, when the caller has them already.
+uint32_t RecordCheckOfBytes(const DiscRecordBytes& bytes);
 
 // The entry of record `recordNumber`: its current originals. No texts (and a check of 0) when it
 // has none.

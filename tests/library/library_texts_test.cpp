@@ -128,6 +128,31 @@ TEST_F(LibraryTexts, DeletingADiscDeletesItsTextsAndItsSlotDoesNotInheritThem) {
     EXPECT_EQ(ShownText(Read(keep), kArtistField), "Αθήνα");
 }
 
+// In one batch of changes, as an import makes them, a slot freed and taken again before the commit
+// still holds the old disc's entry: the new disc's is written beside it, not over it, and only
+// the new one is left by the commit.
+TEST_F(LibraryTexts, ADiscInASlotFreedInTheSameBatchGetsAnEntryOfItsOwn) {
+    int32_t keep = 0;
+    int32_t gone = 0;
+    int32_t next = 0;
+    {
+        LibraryCommitsHeld batched;
+        keep = MustAdd(DiscBy("Αθήνα", 1));
+        gone = MustAdd(DiscBy("Кино", 2));
+        ASSERT_TRUE(LibraryDeleteDisc(Read(gone), gone));
+        next = MustAdd(DiscBy("Группа крови", 3));
+        ASSERT_TRUE(LibraryCommit());
+    }
+    EXPECT_EQ(next, gone);
+    Reopen();
+    EXPECT_EQ(ShownText(Read(next), kArtistField), "Группа крови");
+    EXPECT_EQ(ShownText(Read(keep), kArtistField), "Αθήνα");
+    const auto entries = OnDisk();
+    ASSERT_EQ(entries.size(), 2u) << "the freed slot's old entry went with the commit";
+    EXPECT_EQ(entries[1].recordNumber, next);
+    EXPECT_EQ(entries[1].texts.at(0).text, "Группа крови");
+}
+
 TEST_F(LibraryTexts, FactsGoWithTheDiscThroughSaveReopenAndRepair) {
     DiscRecord disc = DiscBy("Кино", 1);
     disc.facts = SomeFacts();
