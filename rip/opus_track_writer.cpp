@@ -13,6 +13,12 @@ OggOpusEnc* Encoder(void* p) {
 // Room after the comments for the R128 gains, written once the whole disc has been measured
 // without moving a byte of audio.
 constexpr int kCommentPadding = 512;
+// Three 20 ms frames to a packet. The audio is coded as at 20 ms (the codec's frames are never
+// longer), but the encoder's per-packet set-up runs a third as often, and that set-up asks the
+// processor what it supports each time: on a virtual machine each question traps to the host, and
+// profiles showed it taking about a third of the encoding time. A file has no latency to keep
+// short. 60 ms is the longest packet libopusenc's packet buffer takes at every bit rate.
+constexpr int kPacketDuration = OPUS_FRAMESIZE_60_MS;
 constexpr uint32_t kFrontCover = 3;  // the picture type of ID3v2 APIC, which FLAC's shares
 
 std::string Base64(const std::string& bytes) {
@@ -119,6 +125,7 @@ OpusTrackWriter::OpusTrackWriter(std::unique_ptr<RipOutputFile> file, int kbps,
     encoder_ = encoder;
     const int bitrate = std::clamp(kbps, kOpusBitrateMin, kOpusBitrateMax) * 1000;
     if (ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate)) != OPE_OK ||
+        ope_encoder_ctl(encoder, OPUS_SET_EXPERT_FRAME_DURATION(kPacketDuration)) != OPE_OK ||
         ope_encoder_ctl(encoder, OPE_SET_COMMENT_PADDING(kCommentPadding)) != OPE_OK) {
         error_ = "the encoder does not take its settings";
         failed_ = true;
