@@ -17,7 +17,7 @@ constexpr int kCommentPadding = 512;
 // longer), but the encoder's per-packet set-up runs a third as often, and that set-up asks the
 // processor what it supports each time: on a virtual machine each question traps to the host, and
 // profiles showed it taking about a third of the encoding time. A file has no latency to keep
-// short. 60 ms is the longest packet libopusenc's packet buffer takes at every bit rate.
+// short; 60 ms is the longest packet the common encoders write, so every player takes it.
 constexpr int kPacketDuration = OPUS_FRAMESIZE_60_MS;
 constexpr uint32_t kFrontCover = 3;  // the picture type of ID3v2 APIC, which FLAC's shares
 
