@@ -19,6 +19,13 @@ constexpr int kCommentPadding = 512;
 // profiles showed it taking about a third of the encoding time. A file has no latency to keep
 // short; 60 ms is the longest packet the common encoders write, so every player takes it.
 constexpr int kPacketDuration = OPUS_FRAMESIZE_60_MS;
+// Complexity 6 rather than the default 10: from 7 up, the encoder runs a tonality and music
+// analysis on every frame, which took about half of a 60-minute Opus rip's time in bench/rip (the
+// rip took 47 s instead of 89 s, against 21 s for FLAC). It steers the choice between speech and
+// music coding, the bandwidth and the bits spent on tonal frames, all of which matter at low bit
+// rates; at 160 kbit/s the codec codes the full band as music with bits to spare, and the rest of
+// the CELT tools (pitch pre-filter, time-frequency resolution, spreading) stay on down to 5.
+constexpr int kComplexity = 6;
 constexpr uint32_t kFrontCover = 3;  // the picture type of ID3v2 APIC, which FLAC's shares
 
 std::string Base64(const std::string& bytes) {
@@ -126,6 +133,7 @@ OpusTrackWriter::OpusTrackWriter(std::unique_ptr<RipOutputFile> file, int kbps,
     const int bitrate = std::clamp(kbps, kOpusBitrateMin, kOpusBitrateMax) * 1000;
     if (ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate)) != OPE_OK ||
         ope_encoder_ctl(encoder, OPUS_SET_EXPERT_FRAME_DURATION(kPacketDuration)) != OPE_OK ||
+        ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(kComplexity)) != OPE_OK ||
         ope_encoder_ctl(encoder, OPE_SET_COMMENT_PADDING(kCommentPadding)) != OPE_OK) {
         error_ = "the encoder does not take its settings";
         failed_ = true;
