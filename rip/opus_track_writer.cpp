@@ -13,6 +13,19 @@ OggOpusEnc* Encoder(void* p) {
 // Room after the comments for the R128 gains, written once the whole disc has been measured
 // without moving a byte of audio.
 constexpr int kCommentPadding = 512;
+// Three 20 ms frames to a packet. The audio is coded as at 20 ms (the codec's frames are never
+// longer), but the encoder's per-packet set-up runs a third as often, and that set-up asks the
+// processor what it supports each time: on a virtual machine each question traps to the host, and
+// profiles showed it taking about a third of the encoding time. A file has no latency to keep
+// short; 60 ms is the longest packet the common encoders write, so every player takes it.
+constexpr int kPacketDuration = OPUS_FRAMESIZE_60_MS;
+// Complexity 6 rather than the default 10: from 7 up, the encoder runs a tonality and music
+// analysis on every frame, which took about half of a 60-minute Opus rip's time in bench/rip (the
+// rip took 47 s instead of 89 s, against 21 s for FLAC). It steers the choice between speech and
+// music coding, the bandwidth and the bits spent on tonal frames, all of which matter at low bit
+// rates; at 160 kbit/s the codec codes the full band as music with bits to spare, and the rest of
+// the CELT tools (pitch pre-filter, time-frequency resolution, spreading) stay on down to 5.
+constexpr int kComplexity = 6;
 constexpr uint32_t kFrontCover = 3;  // the picture type of ID3v2 APIC, which FLAC's shares
 
 std::string Base64(const std::string& bytes) {
@@ -119,6 +132,8 @@ OpusTrackWriter::OpusTrackWriter(std::unique_ptr<RipOutputFile> file, int kbps,
     encoder_ = encoder;
     const int bitrate = std::clamp(kbps, kOpusBitrateMin, kOpusBitrateMax) * 1000;
     if (ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate)) != OPE_OK ||
+        ope_encoder_ctl(encoder, OPUS_SET_EXPERT_FRAME_DURATION(kPacketDuration)) != OPE_OK ||
+        ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(kComplexity)) != OPE_OK ||
         ope_encoder_ctl(encoder, OPE_SET_COMMENT_PADDING(kCommentPadding)) != OPE_OK) {
         error_ = "the encoder does not take its settings";
         failed_ = true;

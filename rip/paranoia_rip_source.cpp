@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "device/cdrom/cdrom_drive.h"
+#include "device/cdrom/libcdio_port.h"
 #include "rip/read_offset.h"
 
 namespace {
@@ -66,16 +67,20 @@ std::unique_ptr<ParanoiaRipSource> ParanoiaRipSource::Open(const std::string& de
                                                            CdioDriver driver) {
     // The player's own reading of the table of contents and CD-Text (it installs libcdio's log
     // handler first).
-    std::unique_ptr<CdDrive> drive = OpenCdromDrive(devicePath, driver);
-    if (drive->Status() != DriveStatus::Ready) {
+    CdromDrive drive(std::make_unique<LibcdioPort>(devicePath, driver));
+    if (drive.Status() != DriveStatus::Ready) {
         error = "the drive " + devicePath + " holds no disc, or is not ready";
         return nullptr;
     }
-    std::optional<DiscToc> toc = drive->Toc();
+    std::optional<DiscToc> toc = drive.Toc();
     if (!toc || toc->tracks.empty()) {
         error = "the disc in " + devicePath + " has no table of contents that can be read";
         return nullptr;
     }
+    // The ISRCs and catalogue number go into the tags and the sheet, as a sheet's would.
+    const DiscCodes codes = drive.SubchannelCodes();
+    toc->codes.catalog = codes.catalog;
+    toc->codes.isrcs = codes.isrcs;
     std::unique_ptr<ParanoiaRipSource> source(new ParanoiaRipSource);
     source->toc_ = std::move(*toc);
     source->readOffset_ = readOffset;

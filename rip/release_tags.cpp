@@ -67,7 +67,9 @@ void AddReleaseFacts(const ReleaseFacts& facts, RipTexts& texts) {
     for (size_t k = 0; k < count; ++k) {
         const ReleaseTrackFacts& track = facts.tracks[k];
         FillIn(texts.songs[k], track.title);
-        FillIn(texts.songArtists[k], track.artist);
+        // A song by the release's own artist is by the disc's artist as the texts name it, which
+        // may be a person's own spelling typed in the library.
+        FillIn(texts.songArtists[k], track.artist == facts.artist ? texts.artist : track.artist);
         FillIn(texts.isrcs[k], track.isrcs.empty() ? std::string() : track.isrcs.front());
         VorbisComments& song = texts.songComments[k];
         AddAll(song, "ARTISTS", track.artists);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "device/cd_drive.h"
 #include "device/virtual/cue_sheet.h"
@@ -16,6 +17,7 @@
 #include "rip/opus_track_writer.h"
 #include "rip/rip_resume.h"
 #include "rip/rip_sheet.h"
+#include "rip/track_encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,10 @@ namespace {
 // One second of audio per read: large enough to keep the encoder busy, small enough that Cancel
 // is felt at once and memory stays flat.
 constexpr int kFramesPerRead = 75;
+
+// What may wait for a track's encoder: three minutes of audio, so that most of a track is still
+// being encoded while the next one is read, and a rip's memory stays bounded whatever the disc.
+constexpr size_t kEncodingBudget = size_t(3 * 60 * 75) * kBytesPerFrame;
 
 std::string LocalDate() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -52,7 +58,14 @@ class Rip {
 
   private:
     enum class Step { Done, Cancelled, Failed };
+    // A track read whole whose file is still being encoded.
+    struct Pending {
+        std::unique_ptr<TrackEncoding> encoding;
+        fs::path temporary, final;
+        RipFileResult saved;
+    };
     Step SaveFile(size_t index);
+    bool FinishPending(bool keepError = false);
     bool WriteText(const std::string& name, const std::string& text, fs::path& written);
     bool TagLoudness();
     void Report(size_t index, DiscFrame done);
@@ -71,7 +84,43 @@ class Rip {
     int lastPercent_ = -1;
     std::string error_;
     LoudnessWorker loudness_;  // one meter per file saved, in the order of result_.saved
+    std::optional<Pending> pending_;
 };
+
+// Waits for the track still being encoded, gives its file its name and keeps its result, so that
+// the files are kept in their order. False when it could not be finished: its part is removed and
+// error_ says why (unless `keepError`, for a failure already being reported).
+bool Rip::FinishPending(bool keepError) {
+    if (!pending_) {
+        return true;
+    }
+    Pending pending = std::move(*pending_);
+    pending_.reset();
+    const int track = pending.saved.track;
+    const bool whole = pending.encoding->Wait();
+    std::string why;
+    if (!whole) {
+        why = TrackWords(track) + " cannot be saved: " + pending.encoding->Error() + ".";
+    }
+    pending.encoding.reset();  // the file is closed
+    std::error_code ec;
+    if (whole) {
+        fs::rename(pending.temporary, pending.final, ec);
+        if (ec) {
+            why = TrackWords(track) + " cannot be given its name \"" + pending.saved.fileName +
+                  "\": " + ec.message() + ".";
+        }
+    }
+    if (!why.empty()) {
+        fs::remove(pending.temporary, ec);  // never leave a part of a file behind
+        if (!keepError) {
+            error_ = why;
+        }
+        return false;
+    }
+    result_.saved.push_back(std::move(pending.saved));
+    return true;
+}
 
 void Rip::Report(size_t index, DiscFrame done) {
     if (!progress_) {
@@ -90,6 +139,10 @@ Rip::Step Rip::SaveFile(size_t index) {
     const RipFilePlan& file = result_.plan.files[index];
     const fs::path final = result_.plan.albumFolder / file.fileName;
     const fs::path temporary = TemporaryName(final);
+    std::error_code ec;
+    if (fs::exists(final, ec) && !FinishPending()) {
+        return Step::Failed;  // a file kept from before goes after the one still encoding
+    }
     if (KeepFinishedFile(index, final)) {
         return Step::Done;
     }
@@ -114,6 +167,7 @@ Rip::Step Rip::SaveFile(size_t index) {
         writer = std::make_unique<FlacTrackWriter>(std::move(output), request_.level, samples,
                                                    file.tags, cover);
     }
+    auto encoding = std::make_unique<TrackEncoding>(std::move(writer), kEncodingBudget);
     Crc32 crc;
     AccurateRipSums sums(samples, firstAudio, lastAudio);
     RipFileResult saved;
@@ -144,36 +198,35 @@ Rip::Step Rip::SaveFile(size_t index) {
         if (request_.replayGain) {
             loudness_.Add(buffer.data(), bytes);
         }
-        if (!writer->Add(buffer.data(), bytes)) {
-            error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
+        if (!encoding->Add(buffer.data(), bytes)) {
+            error_ = TrackWords(file.track) + " cannot be saved: " + encoding->Error() + ".";
             step = Step::Failed;
             break;
         }
         done += count;
         Report(index, done);
-    }
-    if (step == Step::Done && !writer->Finish()) {
-        error_ = TrackWords(file.track) + " cannot be saved: " + writer->Error() + ".";
-        step = Step::Failed;
-    }
-    std::error_code ec;
-    if (step == Step::Done) {
-        fs::rename(temporary, final, ec);
-        if (ec) {
-            error_ = TrackWords(file.track) + " cannot be given its name \"" + file.fileName +
-                     "\": " + ec.message() + ".";
+        if (pending_ && pending_->encoding->Done() && !FinishPending()) {
             step = Step::Failed;
         }
     }
     if (step != Step::Done) {
+        encoding.reset();
         fs::remove(temporary, ec);  // never leave a part of a file behind
+        // The track before was read whole: its file is kept when its encoder finishes it.
+        FinishPending(true);
         return step;
     }
+    encoding->Close();
     saved.crc32 = crc.Value();
     saved.accurateRipV1 = sums.V1();
     saved.accurateRipV2 = sums.V2();
-    result_.saved.push_back(std::move(saved));
     before_ += file.count;
+    if (!FinishPending()) {
+        encoding.reset();
+        fs::remove(temporary, ec);
+        return Step::Failed;
+    }
+    pending_ = Pending{std::move(encoding), temporary, final, std::move(saved)};
     return Step::Done;
 }
 
@@ -428,6 +481,9 @@ RipResult Rip::Run() {
             case Step::Failed:
                 return Stop(RipOutcome::Failed, error_);
         }
+    }
+    if (!FinishPending()) {
+        return Stop(RipOutcome::Failed, error_);
     }
     if (request_.replayGain && !TagLoudness()) {
         return Stop(RipOutcome::Failed, error_);

@@ -102,5 +102,9 @@ RipSettings ReadRipSettings() {
 
 bool WriteRipSettings(const RipSettings& settings) {
     return WritePrivateProfileString(kSection, "Folder", settings.folder.string(), kIni) &&
-           WritePrivateProfileString(kSection, "Level", std::to_string(settings.level), kIni);
+           WritePrivateProfileString(kSection, "Format",
+                                     settings.format == RipFormat::Opus ? "opus" : "flac", kIni) &&
+           WritePrivateProfileString(kSection, "Level", std::to_string(settings.level), kIni) &&
+           WritePrivateProfileString(kSection, "OpusBitrate", std::to_string(settings.opusBitrate),
+                                     kIni);
 }

@@ -34,8 +34,8 @@ struct RipSettings {
 };
 
 RipSettings ReadRipSettings();
-// Keeps the folder and level a person chose for the next rip. False when PLAVONA.INI cannot be
-// written.
+// Keeps what a person chose in Save Disc as Files for the next rip: the folder, the format, the
+// FLAC level and the Opus bit rate. False when PLAVONA.INI cannot be written.
 bool WriteRipSettings(const RipSettings& settings);
 
 // $XDG_MUSIC_DIR as user-dirs.dirs names it, else ~/Music.

@@ -56,7 +56,11 @@ std::string RipSheetText(const RipPlan& plan, const DiscToc& toc, const std::str
 
     size_t nextFile = 0;
     DiscFrame fileStart = 0;
-    // FILE lines for every file that begins at or before `frame`.
+    // FILE lines for every file that begins at or before `frame`. The sheet format names no type
+    // for FLAC or Opus: WAVE is the one that cue readers (players, taggers, splitters) take as
+    // audio that the file's own format decodes, and what rippers write for any compressed track
+    // file, so a FLAC rip's sheet plays in the virtual drive and an Opus rip's in other players;
+    // BINARY would be read as raw samples, MP3 as MPEG audio.
     const auto filesUpTo = [&](DiscFrame frame) {
         while (nextFile < plan.files.size() && plan.files[nextFile].first <= frame) {
             sheet += "FILE " + CueQuoted(plan.files[nextFile].fileName) + " WAVE\n";

@@ -116,7 +116,7 @@ int FindOffset(bool store, std::ostream& out, std::ostream& err, const AccurateR
 int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::atomic<bool>& cancel, bool terminal,
                const AccurateRipFetcherMaker& makeFetcher, const RipReleaseLookup& lookup,
-               const RipCoverFetch& cover) {
+               const RipCoverFetch& cover, const RipLibraryTexts& library) {
     const RipSettings settings = ReadRipSettings();
     const auto fetcher = [&]() -> AccurateRipFetcher {
         return !settings.accurateRip.empty() && makeFetcher ? makeFetcher(settings.accurateRip)
@@ -168,6 +168,16 @@ int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!source) {
         err << "plavona-rip: " << error << "\n";
         return 1;
+    }
+    if (library) {
+        std::string note;
+        if (std::optional<RipTexts> typed = library(source->Toc(), note)) {
+            request.texts = std::move(*typed);  // the lookup fills in only what it left empty
+        }
+        if (!note.empty()) {
+            err << "plavona-rip: " << note << "\n";
+            request.notes.push_back(note);
+        }
     }
     if (lookup && !offline) {
         std::string note;

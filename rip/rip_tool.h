@@ -6,9 +6,10 @@
 //                                         AccurateRip database knows ("Read offset: +N");
 //                                         --store keeps it as [Rip] ReadOffset=
 //   plavona-rip verify PATH...   (rip/rip_verify_tool.h)
-// The texts and tags are the release `lookup` finds (not asked with --offline), with the front
-// cover `cover` fetches as [Rip] CoverArt= says, then the disc's CD-Text ("Unknown Artist", ...
-// where neither has them); the folder, format and level default to PLAVONA.INI [Rip]. A progress
+// The texts are those typed for the disc in the library (`library`), then the release `lookup`
+// finds (not asked with --offline), which also gives the other tags, with the front cover `cover`
+// fetches as [Rip] CoverArt= says, then the disc's CD-Text ("Unknown Artist", ... where none has
+// them); the folder, format and level default to PLAVONA.INI [Rip]. A progress
 // line goes to a terminal. Exit status: 0 saved, 1 failed or stopped by `cancel` (with the reason
 // on `err`), or a track read differently from what the AccurateRip database holds (the verdict
 // lines follow the files on `out`; a disc the database does not know is no failure), 2 wrong usage.
@@ -24,6 +25,7 @@
 #include "disc/release_facts.h"
 #include "rip/accuraterip_database.h"
 #include "rip/cover_art.h"
+#include "rip/rip_plan.h"
 
 // Makes the fetcher of AccurateRip files from the database's address ([Rip] AccurateRip=).
 using AccurateRipFetcherMaker = std::function<AccurateRipFetcher(const std::string& address)>;
@@ -36,7 +38,13 @@ using RipReleaseLookup =
 using RipCoverFetch =
     std::function<std::optional<CoverArt>(const std::string& releaseId, std::string& note)>;
 
+// The texts typed for the disc in the library, when it holds the disc; `note` says why none could
+// be read.
+using RipLibraryTexts =
+    std::function<std::optional<RipTexts>(const DiscToc& toc, std::string& note)>;
+
 int RunRipTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::atomic<bool>& cancel, bool terminal,
                const AccurateRipFetcherMaker& makeFetcher = nullptr,
-               const RipReleaseLookup& lookup = {}, const RipCoverFetch& cover = {});
+               const RipReleaseLookup& lookup = {}, const RipCoverFetch& cover = {},
+               const RipLibraryTexts& library = {});

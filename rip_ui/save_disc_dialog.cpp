@@ -1,5 +1,6 @@
 #include "rip_ui/save_disc_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -28,18 +29,38 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
     grid->addWidget(folderEdit_, 0, 1);
     grid->addWidget(browseButton_, 0, 2);
 
-    auto* levelLabel = new QLabel(QStringLiteral("FLAC &level (0 fastest, 8 smallest):"), this);
+    auto* formatLabel = new QLabel(QStringLiteral("For&mat:"), this);
+    formatBox_ = new QComboBox(this);
+    formatBox_->addItem(QStringLiteral("FLAC"), static_cast<int>(RipFormat::Flac));
+    formatBox_->addItem(QStringLiteral("Opus"), static_cast<int>(RipFormat::Opus));
+    formatBox_->setCurrentIndex(formatBox_->findData(static_cast<int>(settings.format)));
+    formatBox_->setAccessibleName(QStringLiteral("Format"));
+    formatLabel->setBuddy(formatBox_);
+    grid->addWidget(formatLabel, 1, 0);
+    grid->addWidget(formatBox_, 1, 1, Qt::AlignLeft);
+
+    // Each format's own setting, in the same row: only the chosen format's shows.
+    levelLabel_ = new QLabel(QStringLiteral("FLAC &level (0 fastest, 8 smallest):"), this);
     levelBox_ = new QSpinBox(this);
     levelBox_->setRange(kFlacLevelMin, kFlacLevelMax);
     levelBox_->setValue(settings.level);
     levelBox_->setAccessibleName(QStringLiteral("FLAC level"));
-    levelLabel->setBuddy(levelBox_);
-    grid->addWidget(levelLabel, 1, 0);
-    grid->addWidget(levelBox_, 1, 1, Qt::AlignLeft);
+    levelLabel_->setBuddy(levelBox_);
+    grid->addWidget(levelLabel_, 2, 0);
+    grid->addWidget(levelBox_, 2, 1, Qt::AlignLeft);
+    bitrateLabel_ = new QLabel(QStringLiteral("Opus bit &rate (kbit/s):"), this);
+    bitrateBox_ = new QSpinBox(this);
+    bitrateBox_->setRange(kOpusBitrateMin, kOpusBitrateMax);
+    bitrateBox_->setValue(settings.opusBitrate);
+    bitrateBox_->setAccessibleName(QStringLiteral("Opus bit rate"));
+    bitrateLabel_->setBuddy(bitrateBox_);
+    grid->addWidget(bitrateLabel_, 2, 0);
+    grid->addWidget(bitrateBox_, 2, 1, Qt::AlignLeft);
+    ShowFormatSetting();
 
     auto* note = new QLabel(
         QStringLiteral("The files go to FOLDER/ARTIST/TITLE, with a CUE sheet and a log."), this);
-    grid->addWidget(note, 2, 0, 1, 3);
+    grid->addWidget(note, 3, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
@@ -48,8 +69,9 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
     buttons->addStretch();
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
-    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->addLayout(buttons, 4, 0, 1, 3);
 
+    connect(formatBox_, &QComboBox::currentIndexChanged, this, [this] { ShowFormatSetting(); });
     connect(browseButton_, &QPushButton::clicked, this, [this] { Browse(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -59,8 +81,19 @@ SaveDiscDialog::SaveDiscDialog(QWidget* parent, const RipSettings& settings)
 RipSettings SaveDiscDialog::Settings() const {
     RipSettings settings = settings_;
     settings.folder = folderEdit_->text().trimmed().toStdString();
+    settings.format = static_cast<RipFormat>(formatBox_->currentData().toInt());
     settings.level = levelBox_->value();
+    settings.opusBitrate = bitrateBox_->value();
+    settings.note.clear();  // a wrong Format= read from PLAVONA.INI: the format is chosen here
     return settings;
+}
+
+void SaveDiscDialog::ShowFormatSetting() {
+    const bool opus = static_cast<RipFormat>(formatBox_->currentData().toInt()) == RipFormat::Opus;
+    levelLabel_->setVisible(!opus);
+    levelBox_->setVisible(!opus);
+    bitrateLabel_->setVisible(opus);
+    bitrateBox_->setVisible(opus);
 }
 
 // A folder picked rather than typed; it starts from the folder the field names, and Cancel leaves

@@ -10,9 +10,11 @@
 
 #include "accuraterip/accuraterip_fetch.h"
 #include "cli/program_version.h"
+#include "library/library_location.h"
 #include "lookup/cover_art_fetch.h"
 #include "lookup/release_lookup_now.h"
 #include "rip/rip_tool.h"
+#include "rip_library/library_rip_texts.h"
 #include "stop_signals.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +38,12 @@ int main(int argc, char** argv) {
         note = fetched.note;
         return fetched.cover;
     };
+    // The library the player and plavona-library use: DbDirectory of PLAVONA.INI.
+    const auto library = [](const DiscToc& toc, std::string& note) {
+        return LibraryRipTexts(DefaultLibraryPath(), toc, note);
+    };
     return RunRipTool(
         args, std::cout, std::cerr, stop, ::isatty(STDERR_FILENO) != 0,
-        [](const std::string& address) { return MakeAccurateRipFetcher(address); }, lookup, cover);
+        [](const std::string& address) { return MakeAccurateRipFetcher(address); }, lookup, cover,
+        library);
 }

@@ -1,5 +1,7 @@
 #include "device/cdrom/cdrom_drive.h"
 
+#include <algorithm>
+
 #include "device/cdrom/cdrom_audio_source.h"
 #include "device/cdrom/cdrom_toc.h"
 #include "device/cdrom/libcdio_port.h"
@@ -39,6 +41,47 @@ std::optional<DiscToc> CdromDrive::Toc() {
         }
     }
     return toc_;
+}
+
+namespace {
+
+// Drives answer with zeros, blanks or garbage where a disc has no code: only well-shaped ones
+// count.
+bool ShapedCode(const std::string& code, size_t length, bool letters) {
+    if (code.size() != length || code == std::string(length, '0')) {
+        return false;
+    }
+    return std::all_of(code.begin(), code.end(), [letters](char c) {
+        return (c >= '0' && c <= '9') || (letters && c >= 'A' && c <= 'Z');
+    });
+}
+
+}  // namespace
+
+DiscCodes CdromDrive::SubchannelCodes() {
+    DiscCodes codes;
+    const std::optional<DiscToc> toc = Toc();
+    if (!toc) {
+        return codes;
+    }
+    std::vector<int> audio;
+    for (const TocTrack& track : toc->tracks) {
+        if (track.audio) {
+            audio.push_back(track.number);
+        }
+    }
+    const DiscCodes read = port_->ReadCodes(audio);
+    if (ShapedCode(read.catalog, 13, false)) {
+        codes.catalog = read.catalog;
+    }
+    for (const int number : audio) {
+        const size_t at = static_cast<size_t>(number) - 1;
+        if (at < read.isrcs.size() && ShapedCode(read.isrcs[at], 12, true)) {
+            codes.isrcs.resize(std::max(codes.isrcs.size(), at + 1));
+            codes.isrcs[at] = read.isrcs[at];
+        }
+    }
+    return codes;
 }
 
 std::unique_ptr<DiscAudioSource> CdromDrive::OpenAudio() {

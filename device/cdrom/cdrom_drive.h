@@ -17,6 +17,9 @@ class CdromDrive : public CdDrive {
     std::unique_ptr<DiscAudioSource> OpenAudio() override;
     bool MediaChanged() override;
     bool Eject() override;
+    // The catalogue number and ISRCs the subchannel gives for the disc's audio tracks; a code
+    // not shaped as one (13 digits, not all zeros; 12 letters and digits) is left out.
+    DiscCodes SubchannelCodes();
 
   private:
     void ForgetDisc();

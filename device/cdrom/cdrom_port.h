@@ -48,6 +48,11 @@ class CdromPort {
     virtual bool KernelMediaChanged() = 0;
     virtual std::optional<RawToc> ReadToc() = 0;
     virtual CdText ReadCdText() = 0;
+    // The disc's media catalogue number and the ISRCs of `audioTracks` (by number) from the
+    // subchannel, as the drive reports them (isrcs[k - 1] is track k's; empty where it has none).
+    // A drive scans the subchannel for each, which takes a moment: a rip asks, never the arrival
+    // of a disc.
+    virtual DiscCodes ReadCodes(const std::vector<int>& audioTracks) = 0;
     virtual std::unique_ptr<CdromAudioReader> OpenAudioReader() = 0;
     virtual bool Eject() = 0;
 };

@@ -11,6 +11,7 @@
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -131,6 +132,13 @@ std::string CdTextField(cdtext_t* text, cdtext_field_t field, track_t track) {
     return value ? value : "";
 }
 
+// A string libcdio made for the caller, freed.
+std::string TakeCdioString(char* text) {
+    std::string taken = text ? text : "";
+    cdio_free(text);
+    return taken;
+}
+
 }  // namespace
 
 LibcdioPort::LibcdioPort(std::string devicePath, CdioDriver driver)
@@ -222,6 +230,24 @@ CdText LibcdioPort::ReadCdText() {
         }
     }
     return result;
+}
+
+DiscCodes LibcdioPort::ReadCodes(const std::vector<int>& audioTracks) {
+    DiscCodes codes;
+    CdioHandle cdio = OpenCdio(devicePath_, driver_);
+    if (!cdio) {
+        return codes;
+    }
+    codes.catalog = TakeCdioString(cdio_get_mcn(cdio.get()));
+    for (const int number : audioTracks) {
+        if (number < 1 || number > 99) {
+            continue;
+        }
+        codes.isrcs.resize(std::max(codes.isrcs.size(), static_cast<size_t>(number)));
+        codes.isrcs[static_cast<size_t>(number) - 1] =
+            TakeCdioString(cdio_get_track_isrc(cdio.get(), static_cast<track_t>(number)));
+    }
+    return codes;
 }
 
 std::unique_ptr<CdromAudioReader> LibcdioPort::OpenAudioReader() {

@@ -1,5 +1,6 @@
 #pragma once
-// The physical drive through libcdio (table of contents, CD-TEXT, audio read with paranoia
+// The physical drive through libcdio (table of contents, CD-TEXT, ISRCs and catalogue number,
+// audio read with paranoia
 // error correction, eject) and the kernel's cdrom ioctls (tray status, media changed).
 // libcdio's names clash with libcue's (cdtext_get): this file and its .cpp are the only ones
 // that include libcdio.
@@ -15,6 +16,7 @@ class LibcdioPort : public CdromPort {
     bool KernelMediaChanged() override;
     std::optional<RawToc> ReadToc() override;
     CdText ReadCdText() override;
+    DiscCodes ReadCodes(const std::vector<int>& audioTracks) override;
     std::unique_ptr<CdromAudioReader> OpenAudioReader() override;
     bool Eject() override;
 

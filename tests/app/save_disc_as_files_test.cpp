@@ -4,6 +4,7 @@
 // progress window, and a written sheet put back in the virtual drive.
 #include <FLAC/metadata.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -142,6 +143,65 @@ TEST_F(SaveDiscAsFiles, SavesTheDiscWithTheTextsThePlayerShowsWhileItPlays) {
     // The folder and level chosen are offered the next time.
     EXPECT_EQ(GetPrivateProfileString("Rip", "Folder", "", "PLAVONA.INI"), music_.string());
     EXPECT_EQ(GetPrivateProfileString("Rip", "Level", "", "PLAVONA.INI"), "3");
+    EXPECT_EQ(GetPrivateProfileString("Rip", "Format", "", "PLAVONA.INI"), "flac");
+}
+
+// The dialog shows the chosen format's own setting: Opus's bit rate, or FLAC's level; what the
+// person chose is what the rip does and what the next one offers.
+TEST_F(SaveDiscAsFiles, TheFormatChosenShowsItsOwnSettingAndIsKept) {
+    StartWithFields("0:02.00");
+    Poll();
+    WritePrivateProfileString("Rip", "Format", "opus", "PLAVONA.INI");
+    WritePrivateProfileString("Rip", "OpusBitrate", "96", "PLAVONA.INI");
+    WritePrivateProfileString("Rip", "Level", "7", "PLAVONA.INI");
+    struct Seen {
+        QString format;
+        bool level = false, bitrate = false;
+        int value = 0;
+    };
+    std::vector<Seen> seen;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<SaveDiscDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        const auto look = [&] {
+            seen.push_back({dialog->FormatBox()->currentText(), dialog->LevelBox()->isVisible(),
+                            dialog->BitrateBox()->isVisible(),
+                            dialog->LevelBox()->isVisible() ? dialog->LevelBox()->value()
+                                                            : dialog->BitrateBox()->value()});
+        };
+        look();  // as PLAVONA.INI says: Opus at 96 kbit/s
+        dialog->FolderEdit()->selectAll();
+        QTest::keyClicks(dialog->FolderEdit(), QString::fromStdString(music_.string()));
+        dialog->FormatBox()->setFocus();
+        QTest::keyClick(dialog->FormatBox(), Qt::Key_Up);  // FLAC
+        look();
+        QTest::keyClick(dialog->FormatBox(), Qt::Key_Down);  // Opus again
+        dialog->BitrateBox()->selectAll();
+        QTest::keyClicks(dialog->BitrateBox(), QStringLiteral("128"));
+        look();
+        QTest::keyClick(dialog->BitrateBox(), Qt::Key_Return);
+    });
+    ChooseFromDiskMenu(kSaveDiscAsFilesItem);
+    ASSERT_TRUE(driver.acted());
+    WaitForTheRipToEnd();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].format, "Opus");
+    EXPECT_TRUE(seen[0].bitrate && !seen[0].level);
+    EXPECT_EQ(seen[0].value, 96);
+    EXPECT_EQ(seen[1].format, "FLAC");
+    EXPECT_TRUE(seen[1].level && !seen[1].bitrate);
+    EXPECT_EQ(seen[1].value, 7);
+    EXPECT_EQ(seen[2].format, "Opus");
+    EXPECT_TRUE(seen[2].bitrate && !seen[2].level);
+    EXPECT_EQ(seen[2].value, 128);
+    EXPECT_TRUE(fs::exists(music_ / "Unknown Artist" / "Unknown Title" / "01 Track 01.opus"))
+        << (boxes_.shown.empty() ? "" : boxes_.shown.back().text.toStdString());
+    EXPECT_EQ(GetPrivateProfileString("Rip", "Format", "", "PLAVONA.INI"), "opus");
+    EXPECT_EQ(GetPrivateProfileString("Rip", "OpusBitrate", "", "PLAVONA.INI"), "128");
+    EXPECT_EQ(GetPrivateProfileString("Rip", "Level", "", "PLAVONA.INI"), "7");
 }
 
 // The database's address for a disc: ADDRESS/accuraterip/X/Y/Z/dBAR-ID.bin, X, Y and Z the last

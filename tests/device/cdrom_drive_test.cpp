@@ -65,6 +65,46 @@ TEST_F(CdromDriveTest, KeepsCdTextWithOneEntryPerTrack) {
     EXPECT_EQ(toc->text.trackPerformers.size(), 2u);
 }
 
+// The subchannel's codes are asked for the audio tracks only, and only well-shaped ones are kept:
+// drives answer zeros, blanks or garbage where a disc has none.
+TEST_F(CdromDriveTest, SubchannelCodesKeepOnlyWellShapedOnesOfAudioTracks) {
+    const struct {
+        const char* what;
+        std::string catalog, isrc1, isrc2;
+        std::string wantCatalog, wantIsrc1, wantIsrc2;
+    } cases[] = {
+        {"both codes", "5099749534728", "GBAYE0000351", "USRC17607839", "5099749534728",
+         "GBAYE0000351", "USRC17607839"},
+        {"none", "", "", "", "", "", ""},
+        {"zeros", "0000000000000", "000000000000", "GBAYE0000352", "", "", "GBAYE0000352"},
+        {"wrong lengths", "509974953472", "GBAYE000035", "GBAYE00003511", "", "", ""},
+        {"wrong characters", "50997495347X", "gbaye0000351", "GB-YE0000351", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        disc.codes.catalog = c.catalog;
+        disc.codes.isrcs = {c.isrc1, c.isrc2};
+        const DiscCodes codes = drive.SubchannelCodes();
+        EXPECT_EQ(disc.codesAsked, (std::vector<int>{1, 2}));
+        EXPECT_EQ(codes.catalog, c.wantCatalog);
+        std::vector<std::string> isrcs = codes.isrcs;
+        isrcs.resize(2);
+        EXPECT_EQ(isrcs, (std::vector<std::string>{c.wantIsrc1, c.wantIsrc2}));
+    }
+    // A data track has no ISRC to ask for; a drive without a disc is asked nothing.
+    disc.toc = TwoTracks(true);
+    drive.MediaChanged();
+    disc.kernelChanged = true;
+    disc.codes.catalog.clear();
+    disc.codes.isrcs = {"GBAYE0000351", "GBAYE0000352"};
+    EXPECT_EQ(drive.SubchannelCodes().isrcs, (std::vector<std::string>{"", "GBAYE0000352"}));
+    EXPECT_EQ(disc.codesAsked, (std::vector<int>{2}));
+    disc.tray = DriveStatus::NoDisc;
+    disc.codesAsked.clear();
+    EXPECT_EQ(drive.SubchannelCodes().isrcs, std::vector<std::string>{});
+    EXPECT_TRUE(disc.codesAsked.empty());
+}
+
 TEST_F(CdromDriveTest, ADiscTakenOutAndPutBackIsAChangeReportedOnce) {
     drive.MediaChanged();
     ASSERT_TRUE(drive.Toc());

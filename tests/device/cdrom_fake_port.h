@@ -17,6 +17,8 @@ struct FakeDisc {
     bool kernelChanged = false;
     std::optional<RawToc> toc;
     CdText text;
+    DiscCodes codes;              // as the subchannel gives them
+    std::vector<int> codesAsked;  // the tracks of the last ReadCodes
     std::set<int32_t> badSectors;
     int tocReads = 0, ejects = 0;
     std::vector<std::pair<int32_t, int>> audioReads;  // (lsn, count)
@@ -56,6 +58,10 @@ class FakePort : public CdromPort {
         return disc_.toc;
     }
     CdText ReadCdText() override { return disc_.text; }
+    DiscCodes ReadCodes(const std::vector<int>& audioTracks) override {
+        disc_.codesAsked = audioTracks;
+        return disc_.codes;
+    }
     std::unique_ptr<CdromAudioReader> OpenAudioReader() override {
         return std::make_unique<FakeReader>(disc_);
     }

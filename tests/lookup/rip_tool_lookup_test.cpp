@@ -11,6 +11,10 @@
 
 #include "device/virtual/drive_state_file.h"
 #include "disc/disc_ids.h"
+#include "library/library.h"
+#include "library/library_location.h"
+#include "library/record_originals.h"
+#include "library/record_texts.h"
 #include "lookup/cover_art_fetch.h"
 #include "lookup/local_http_server.h"
 #include "lookup/release_fixture.h"
@@ -18,6 +22,8 @@
 #include "platform/core/ini_profile.h"
 #include "rip/rip_fixture.h"
 #include "rip/rip_tool.h"
+#include "rip_library/library_rip_texts.h"
+#include "rip_scan/rip_disc.h"
 #include "support/scoped_windows_directory.h"
 
 using namespace rip_test;
@@ -66,6 +72,7 @@ class RipToolLookup : public ::testing::Test {
         const fs::path cue = WriteImage(temp_.path() / "image");
         EXPECT_TRUE(DriveStateFile(DefaultDriveStateFile()).Insert(cue));
         const DiscImage image = *LoadDiscImage(cue).image;
+        toc_ = image.toc;
         discId_ = ComputeDiscIds(image.toc)->musicBrainz;
         reply_ = CannedReply{200, TwoMediaRelease(discId_)};
         settings_ = ParseLookupSettings(QStringLiteral("1"), server_.Root(), server_.Root(),
@@ -83,8 +90,34 @@ class RipToolLookup : public ::testing::Test {
             note = fetched.note;
             return fetched.cover;
         };
-        return RunRipTool(args, out_, err_, cancel_, false, nullptr, lookup, cover);
+        // As plavona-rip asks it: the library of PLAVONA.INI's DbDirectory.
+        const auto library = [](const DiscToc& toc, std::string& note) {
+            return LibraryRipTexts(DefaultLibraryPath(), toc, note);
+        };
+        return RunRipTool(args, out_, err_, cancel_, false, nullptr, lookup, cover, library);
     }
+    // The disc as a person saved it in the library: an artist longer than its 30-character field,
+    // a title in Cyrillic (the record holds its Latin form), a category, the first two songs typed
+    // and the third left empty.
+    void SaveDiscInLibrary() {
+        DiscRecord record;
+        SetRecordText(record, kArtistField, kTypedArtist);
+        SetRecordText(record, kTitleField, "Набрана назва");
+        SetRecordText(record, kCategoryField, "Folk");
+        const TrackTable table = TrackTableOfToc(toc_);
+        record.songCount = static_cast<uint8_t>(TrackCountOfToc(toc_));
+        for (int k = 1; k <= record.songCount; ++k) {
+            record.songTable[size_t(k) - 1].times = table[size_t(k)];
+        }
+        SetRecordText(record, SongField(1), "Перша пісня");
+        SetRecordText(record, SongField(2), "Second Song, Typed");
+        ASSERT_TRUE(LibraryStartup());
+        ASSERT_EQ(LibraryOpenOrCreate(DefaultLibraryPath()).outcome, LibraryOpenOutcome::created);
+        ASSERT_TRUE(LibraryAddDisc(record, table).stored);
+        LibraryClose();
+        LibraryShutdown();
+    }
+    static constexpr const char* kTypedArtist = "The Typed Artist Whose Name Runs Past Thirty";
 
     ScopedWindowsDirectory windir_;
     TempFolder temp_;
@@ -97,6 +130,7 @@ class RipToolLookup : public ::testing::Test {
     CannedReply reply_, cover_{200, jpeg_, "image/jpeg"};
     LookupSettings settings_;
     QtLookupClock clock_;
+    DiscToc toc_;
     std::string discId_;
     std::ostringstream out_, err_;
     std::atomic<bool> cancel_{false};
@@ -180,4 +214,60 @@ TEST_F(RipToolLookup, ALookupThatNeverAnswersLetsTheRipGoOnAndTheLogSaysSo) {
               std::string::npos)
         << log;
     EXPECT_NE(err_.str().find("no answer within 10 seconds"), std::string::npos) << err_.str();
+}
+
+// What the person typed in the library wins over the lookup's texts and the disc's CD-Text, whole
+// and in its own script; the lookup still gives the ids and the titles the person left empty.
+TEST_F(RipToolLookup, TheTextsTypedInTheLibraryNameAndTagTheFiles) {
+    SaveDiscInLibrary();
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "--offline" : "looked up");
+        const fs::path out = temp_.path() / "out";
+        std::error_code ignored;
+        fs::remove_all(out, ignored);
+        ASSERT_EQ(Run(offline ? std::vector<std::string>{"--offline"} : std::vector<std::string>{}),
+                  0)
+            << err_.str();
+        const fs::path album = out / kTypedArtist / "Набрана назва";
+        const std::string third = offline ? "03 Track 03.flac" : "03 Тиша.flac";
+        std::vector<std::string> names = {"00 Hidden Track.flac", "01 Перша пісня.flac",
+                                          "02 Second Song, Typed.flac", third};
+        if (!offline) {
+            names.push_back("cover.jpg");
+        }
+        names.insert(names.end(), {"Набрана назва.cue", "Набрана назва.log"});
+        EXPECT_EQ(NamesIn(album), names) << err_.str();
+        const auto first = TagsOf(album / "01 Перша пісня.flac");
+        EXPECT_EQ(Tag(first, "ALBUMARTIST"), kTypedArtist);
+        const auto second = TagsOf(album / "02 Second Song, Typed.flac");
+        EXPECT_EQ(Tag(second, "ARTIST"), kTypedArtist) << "the release's artist, as typed";
+        EXPECT_EQ(Tag(second, "TITLE"), "Second Song, Typed");
+        EXPECT_EQ(Tag(first, "ALBUM"), "Набрана назва");
+        EXPECT_EQ(Tag(first, "TITLE"), "Перша пісня");
+        EXPECT_EQ(Tag(first, "GENRE"), "Folk");
+        if (offline) {
+            EXPECT_EQ(Tag(first, "ARTIST"), kTypedArtist);
+            EXPECT_EQ(Tag(first, "MUSICBRAINZ_ALBUMID"), "(none)");
+        } else {
+            // A song the release credits to more artists keeps its credit.
+            EXPECT_EQ(Tag(first, "ARTIST"), "Океан Ельзи feat. 宇多田ヒカル");
+            EXPECT_EQ(Tag(first, "MUSICBRAINZ_ALBUMID"), "3a8b6c0e-58f4-4a6c-9e86-6f0d3b1c2a11");
+            EXPECT_EQ(Tag(first, "ISRC"), "UAB120300001");
+            EXPECT_EQ(Tag(TagsOf(album / third), "TITLE"), "Тиша") << "left empty: the lookup's";
+        }
+    }
+}
+
+// A library that cannot be read is named, and the rip goes on with the lookup's texts.
+TEST_F(RipToolLookup, ALibraryThatCannotBeReadIsNamedAndTheRipGoesOn) {
+    SaveDiscInLibrary();
+    fs::remove(DefaultLibraryPath() + ".IXC");
+    ASSERT_EQ(Run({}), 0) << err_.str();
+    EXPECT_NE(err_.str().find("the library " + DefaultLibraryPath() + " cannot be read"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(fs::exists(temp_.path() / "out" /
+                           "Океан Ельзи & The Long-Named Orchestra of the Northern Lights and Its "
+                           "Many Friends" /
+                           "Пісні та Songs: 歌の本" / "01 Обійми (Embrace).flac"));
 }

@@ -117,3 +117,35 @@ TEST(PhysicalDriveOverImage, ARipsChecksumsAndVerdictsAreTheVirtualDrives) {
     EXPECT_EQ(VerdictSummary(got.verdicts), "Accurate: 3 of 3 tracks");
     EXPECT_EQ(VerdictSummary(want.verdicts), "Accurate: 3 of 3 tracks");
 }
+
+// The disc's ISRCs and catalogue number, read from the drive's subchannel (libcdio answers them
+// from an image's ISRC and CATALOG lines), go into the tags and the rip's sheet.
+TEST(PhysicalDriveOverImage, TheSubchannelsIsrcsAndCatalogueNumberTagTheFilesAndTheSheet) {
+    TempFolder temp;
+    const fs::path cue = WriteAudibleImage(temp.path() / "disc");
+    std::string sheet = ReadText(cue);
+    sheet.insert(0, "CATALOG 5099749534728\n");
+    sheet.insert(sheet.find("    INDEX 00 00:00:00"), "    ISRC GBAYE0000351\n");
+    sheet.insert(sheet.find("    INDEX 01 00:06:50"), "    ISRC USRC17607839\n");
+    std::ofstream(cue, std::ios::trunc) << sheet;
+    std::unique_ptr<ParanoiaRipSource> physical = OpenAsDrive(cue);
+    ASSERT_NE(physical, nullptr);
+    EXPECT_EQ(physical->Toc().codes.catalog, "5099749534728");
+
+    const RipResult rip = Rip(*physical, temp.path() / "out");
+    ASSERT_EQ(rip.outcome, RipOutcome::Saved) << rip.message;
+    const fs::path album = rip.plan.albumFolder;
+    EXPECT_EQ(Tag(TagsOf(album / "01 Track 01.flac"), "ISRC"), "GBAYE0000351");
+    EXPECT_EQ(Tag(TagsOf(album / "02 Track 02.flac"), "ISRC"), "(none)");
+    EXPECT_EQ(Tag(TagsOf(album / "03 Track 03.flac"), "ISRC"), "USRC17607839");
+    const std::string written = ReadText(rip.sheet);
+    EXPECT_NE(written.find("CATALOG 5099749534728\n"), std::string::npos) << written;
+    // Each under its own track.
+    const size_t track1 = written.find("TRACK 01"), track2 = written.find("TRACK 02"),
+                 track3 = written.find("TRACK 03");
+    const size_t isrc1 = written.find("    ISRC GBAYE0000351\n"),
+                 isrc3 = written.find("    ISRC USRC17607839\n");
+    EXPECT_TRUE(track1 < isrc1 && isrc1 < track2) << written;
+    EXPECT_TRUE(track3 < isrc3 && isrc3 != std::string::npos) << written;
+    EXPECT_EQ(written.find("ISRC", track2), written.find("ISRC USRC")) << "track 2 has none";
+}
