@@ -5,9 +5,12 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,16 +39,33 @@ class Transliterators {
         return out;
     }
 
+    // The form with every run transliterated whole and nothing kept: what the shortcuts above
+    // must agree with.
+    std::string FormWhole(std::string_view utf8) {
+        wordByWord_ = false;
+        std::string out = FormOf(utf8);
+        wordByWord_ = true;
+        return out;
+    }
+
   private:
     // A collection's texts repeat (an artist's name on each of their discs, a category, "Intro"),
     // and a text's form is the same each time: the forms last made are kept, up to a bound that
     // keeps the memory small.
     static constexpr std::size_t kTextsKept = 16384;
+    static constexpr std::size_t kWordsKept = 16384;
 
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
             return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view word) const {
+            return std::hash<std::u16string_view>{}(word);
         }
     };
 
@@ -86,7 +106,9 @@ class Transliterators {
     }
 
     void Flush(icu::UnicodeString& run, bool foreign, std::string& out) {
-        if (foreign) {
+        if (foreign && wordByWord_ && IsCasedCyrillic(run)) {
+            FormWordByWord(run);
+        } else if (foreign) {
             bool cased = false;
             for (int32_t i = 0; i < run.length();) {
                 const UChar32 c = run.char32At(i);
@@ -110,6 +132,57 @@ class Transliterators {
             Append(c, out);
         }
         run.remove();
+    }
+
+    // Whether `run` is only capital and small Cyrillic letters and ASCII characters. Cyrillic-Latin
+    // maps each letter (or letter and its breve) on its own, with no look at its neighbours, and
+    // Latin-ASCII looks back only from a mark to a letter: neither reaches across a blank, so such
+    // a run's form is its words' forms between its blanks.
+    static bool IsCasedCyrillic(const icu::UnicodeString& run) {
+        for (int32_t i = 0; i < run.length(); ++i) {
+            const char16_t c = run.charAt(i);
+            if (c >= 0x80 && (c < 0x400 || c > 0x4FF || !u_hasBinaryProperty(c, UCHAR_CASED))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A Russian collection's words repeat far more than its texts do (an "Альбом" on many discs, a
+    // "Песня" on every song): each word is transliterated once, and its form kept.
+    void FormWordByWord(icu::UnicodeString& run) {
+        icu::UnicodeString out;
+        const int32_t length = run.length();
+        for (int32_t i = 0; i < length;) {
+            if (run.charAt(i) == u' ') {
+                out.append(run.charAt(i++));
+                continue;
+            }
+            const int32_t start = i;
+            while (i < length && run.charAt(i) != u' ') {
+                ++i;
+            }
+            const std::u16string_view word(run.getBuffer() + start,
+                                           static_cast<std::size_t>(i - start));
+            if (std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; })) {
+                out.append(run, start, i - start);  // digits and signs, as ICU leaves them
+                continue;
+            }
+            auto found = words_.find(word);
+            if (found == words_.end()) {
+                icu::UnicodeString form(run, start, i - start);
+                if (toLatin_) {
+                    toLatin_->transliterate(form);
+                }
+                ToAscii(form);
+                if (words_.size() >= kWordsKept) {
+                    words_.clear();
+                }
+                found = words_.emplace(std::u16string(word), std::move(form)).first;
+            }
+            out.append(found->second);
+        }
+        run = std::move(out);
     }
 
     // Latin-ASCII, given only the stretches of `text` it can change. It maps single characters
@@ -215,6 +288,8 @@ class Transliterators {
     }
 
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> made_;
+    std::unordered_map<std::u16string, icu::UnicodeString, WordHash, std::equal_to<>> words_;
+    bool wordByWord_ = true;
     bool spaceOwed_ = false;  // a name or a sign was written: a blank before the next word
     std::unique_ptr<icu::Transliterator> toLatin_;
     std::unique_ptr<icu::Transliterator> toAscii_;
@@ -305,4 +380,16 @@ std::string OneByteForm(std::string_view utf8, std::size_t width) {
         form.resize(width);
     }
     return form;
+}
+
+std::string LatinFormOfWholeRuns(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
+    const std::string text = AsUtf8(utf8);
+    if (EveryCharacterHasAByte(text)) {
+        return Utf8ToWindows1252(text);
+    }
+    Lease set;
+    return TrimTrailingBlanks((*set).FormWhole(text));
 }

@@ -19,3 +19,7 @@ std::string LatinForm(std::string_view utf8);
 
 // LatinForm cut to `width` bytes: what a field of that width holds.
 std::string OneByteForm(std::string_view utf8, std::size_t width);
+
+// LatinForm made the long way, each run of another script transliterated whole and no form kept
+// from an earlier text: the reference LatinForm's shortcuts are checked against.
+std::string LatinFormOfWholeRuns(std::string_view utf8);

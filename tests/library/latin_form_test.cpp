@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "library/latin_form.h"
 #include "library/utf8_text.h"
 #include "library/windows1252.h"
+#include "platform/core/utf8.h"
 
 namespace {
 
@@ -78,6 +80,66 @@ TEST(LatinForm, FormsMadeOnSeveralThreadsAtOnceAreTheFormsOfOne) {
         for (std::size_t k = 0; k < texts.size(); ++k) {
             ASSERT_EQ(made[t][k], alone[(k * (t + 1)) % texts.size()]) << t << " " << k;
         }
+    }
+}
+
+std::string Utf8Of(std::initializer_list<char32_t> characters) {
+    std::string out;
+    for (const char32_t c : characters) {
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// Cyrillic texts are made word by word from kept word forms; whatever the letters and their
+// neighbours, the form must be the one of each run transliterated whole.
+TEST(LatinForm, WordByWordFormsAreTheFormsOfWholeRuns) {
+    std::vector<std::string> texts;
+    // Every character of the Cyrillic block alone, between small and between capital letters, at
+    // a word's start and end, and beside a breve or a diaeresis.
+    for (char32_t c = 0x400; c <= 0x4FF; ++c) {
+        const std::string one = Utf8Of({c});
+        texts.push_back(one);
+        texts.push_back("ка" + one + "ка " + one + "КА");
+        texts.push_back("КА" + one + "КА " + one + "ка");
+        texts.push_back("Ка" + one + " " + one + "кА " + one + " 7 " + one);
+        texts.push_back(one + Utf8Of({0x306}) + " " + one + Utf8Of({0x308}) + "ка");
+        texts.push_back("и" + Utf8Of({0x306}) + one + " И" + Utf8Of({0x306}) + one + " Æ" + one);
+    }
+    // Random texts of random words from a small stock (so that words repeat and kept forms are
+    // used), mixing Cyrillic with other scripts, signs, digits and marks.
+    const std::vector<char32_t> stock = {
+        0x410,  0x430,  0x416, 0x436,   0x419,  0x439, 0x401,  0x451,  0x429, 0x449, 0x42A,  0x44A,
+        0x42C,  0x44C,  0x42E, 0x44E,   0x42F,  0x44F, 0x404,  0x454,  0x406, 0x456, 0x490,  0x491,
+        0x4D4,  0x4D5,  0x4D8, 0x4D9,   0x49A,  0x49B, 0x402,  0x452,  0x40B, 0x45B, 0x483,  0x482,
+        0x4C0,  0x4CF,  0x500, 0x501,   0x306,  0x308, 0x301,  0x391,  0x3B1, 0x3AE, 0x6771, 0x4EAC,
+        0x3042, 0x30FB, 0x627, 0x1F3B8, 0xE9,   0xC6,  0xE6,   0x2013, 'a',   'Z',   '1',    '-',
+        '.',    '\'',   '"',   ' ',     0x3000, 0xA0,  0x200D, 0xFB01};
+    std::mt19937 random(40);
+    std::uniform_int_distribution<std::size_t> pick(0, stock.size() - 1);
+    std::vector<std::string> words;
+    for (int w = 0; w < 300; ++w) {
+        std::string word;
+        const int length = 1 + static_cast<int>(random() % 8);
+        for (int k = 0; k < length; ++k) {
+            // Mostly plain Russian letters, as in a real collection's words.
+            const char32_t c = random() % 3 != 0 ? stock[pick(random)]
+                                                 : static_cast<char32_t>(0x410 + random() % 64);
+            AppendUtf8(word, c);
+        }
+        words.push_back(word);
+    }
+    for (int t = 0; t < 20000; ++t) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 6);
+        for (int k = 0; k < count; ++k) {
+            text +=
+                (k > 0 ? (random() % 4 == 0 ? "  " : " ") : "") + words[random() % words.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        ASSERT_EQ(LatinForm(text), LatinFormOfWholeRuns(text)) << text;
     }
 }
 
