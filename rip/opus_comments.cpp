@@ -198,6 +198,9 @@ std::optional<VorbisComments> ReadOpusComments(const fs::path& path, std::string
 }
 
 bool AddOpusComments(const fs::path& path, const VorbisComments& comments, std::string& error) {
+    if (comments.empty()) {
+        return true;  // nothing to add (a silent disc has no gains): the file stays as it is
+    }
     const UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0) {
         error = FileErrorText(errno);

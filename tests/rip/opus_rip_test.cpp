@@ -350,9 +350,12 @@ TEST(OpusComments, ADamagedOrFullFileIsRefusedAndLeftAsItWas) {
         EXPECT_NE(error.find(c.words), std::string::npos) << error;
         EXPECT_TRUE(ReadText(file) == before) << "left as it was";
     }
-    // And a file with room takes the comments, as a reader sees them.
+    // Nothing to add (a disc too quiet to measure has no gains) leaves the file as it was.
     const fs::path file = disc.temp.path() / "test.opus";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    ASSERT_TRUE(AddOpusComments(file, {}, error)) << error;
+    EXPECT_TRUE(ReadText(file) == good);
+    // And a file with room takes the comments, as a reader sees them.
     ASSERT_TRUE(AddOpusComments(file, {{"R128_TRACK_GAIN", "-512"}}, error)) << error;
     EXPECT_EQ(fs::file_size(file), good.size());
     EXPECT_EQ(Value(Probe(file), "R128_TRACK_GAIN"), "-512");
