@@ -13,12 +13,14 @@ OggOpusEnc* Encoder(void* p) {
 // Room after the comments for the R128 gains, written once the whole disc has been measured
 // without moving a byte of audio.
 constexpr int kCommentPadding = 512;
-// Three 20 ms frames to a packet. The audio is coded as at 20 ms (the codec's frames are never
-// longer), but the encoder's per-packet set-up runs a third as often, and that set-up asks the
-// processor what it supports each time: on a virtual machine each question traps to the host, and
-// profiles showed it taking about a third of the encoding time. A file has no latency to keep
-// short; 60 ms is the longest packet the common encoders write, so every player takes it.
-constexpr int kPacketDuration = OPUS_FRAMESIZE_60_MS;
+// Six 20 ms frames to a packet, the longest an Opus packet may be. The audio is coded as at 20 ms
+// (the codec's frames are never longer), but the encoder's per-packet set-up runs a sixth as often,
+// and that set-up asks the processor what it supports about a dozen times (the library works out
+// the sizes of its stream states anew for each packet, and each time looks up which code suits the
+// processor): on a virtual machine each question traps to the host, and profiles of a 60-minute
+// rip still showed it taking about a seventh of the process's time at 60 ms packets. A file has no
+// latency to keep short, and decoders take every packet length the format allows.
+constexpr int kPacketDuration = OPUS_FRAMESIZE_120_MS;
 // Complexity 6 rather than the default 10: from 7 up, the encoder runs a tonality and music
 // analysis on every frame, which took about half of a 60-minute Opus rip's time in bench/rip (the
 // rip took 47 s instead of 89 s, against 21 s for FLAC). It steers the choice between speech and

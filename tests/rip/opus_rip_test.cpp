@@ -133,26 +133,26 @@ TEST(OpusRip, AnIndependentReaderDecodesEveryTrackWithTheTagsTheFlacFilesHave) {
     EXPECT_NE(ReadText(opus.sheet).find("FILE \"01 One.opus\" WAVE"), std::string::npos);
 }
 
-// Three 20 ms frames a packet: the encoder's per-packet cost is paid a third as often.
-TEST(OpusRip, PacketsHold60Milliseconds) {
+// Six 20 ms frames a packet: the encoder's per-packet cost is paid a sixth as often.
+TEST(OpusRip, PacketsHold120Milliseconds) {
     FixtureDisc disc;
     ASSERT_EQ(RipAs(disc, RipFormat::Opus).outcome, RipOutcome::Saved);
     const ProgramRun run =
         RunProgram({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
                     "packet=duration", "-of", "csv=p=0", (disc.Album() / "01 One.opus").string()});
     ASSERT_EQ(run.status, 0) << run.output;
-    int full = 0, other = 0;  // packets of 2880 samples at 48 kHz, and of any other length
+    int full = 0, other = 0;  // packets of 5760 samples at 48 kHz, and of any other length
     size_t at = 0;
     while (at < run.output.size()) {
         const size_t end = std::min(run.output.find('\n', at), run.output.size());
         const long duration = std::strtol(run.output.c_str() + at, nullptr, 10);
         if (end > at) {
-            ++(duration == 2880 ? full : other);
+            ++(duration == 5760 ? full : other);
         }
         at = end + 1;
     }
-    // 230 frames of 1/75 s: 3.07 s, 52 packets, the last one shorter.
-    EXPECT_GE(full, 50) << run.output;
+    // 230 frames of 1/75 s: 3.07 s, 26 packets, the last one shorter.
+    EXPECT_GE(full, 25) << run.output;
     EXPECT_LE(other, 1) << run.output;
 }
 
