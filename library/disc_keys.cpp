@@ -71,3 +71,16 @@ std::string MakeSortKey(const DiscRecord& record, int index) {
     }
     return key;
 }
+
+bool KeyIsOfRecord(int index, const std::string& key, const DiscRecord& record) {
+    if (index != kIdentityIndex) {
+        return key == MakeSortKey(record, index);
+    }
+    const TrackTable table = TrackTableOf(record);
+    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
+        if (key == MakeDiscIdentity(table, record.songCount, formula)) {
+            return true;
+        }
+    }
+    return false;
+}

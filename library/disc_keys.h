@@ -32,3 +32,7 @@ std::string MakeDiscIdentity(const TrackTable& table, int trackCount, int formul
 // The upper-cased, blank-padded sort key of index 2, 3 or 4 (60, 60 or 75 characters); empty for
 // any other index.
 std::string MakeSortKey(const DiscRecord& record, int index);
+
+// Whether `key` of index `index` belongs to `record`: its sort key, or for the identity index one
+// of the identities its formulas give.
+bool KeyIsOfRecord(int index, const std::string& key, const DiscRecord& record);

@@ -85,19 +85,6 @@ class RecordReader {
     DiscRecord record_;
 };
 
-bool KeyFits(int index, const std::string& key, const DiscRecord& record) {
-    if (index != kIdentityIndex) {
-        return key == MakeSortKey(record, index);
-    }
-    const TrackTable table = TrackTableOf(record);
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        if (key == MakeDiscIdentity(table, record.songCount, formula)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Walks one index: every entry points at a live record and is the key made from it, and every
 // live record has exactly one entry.
 void CheckIndexEntries(int index, const std::vector<bool>& live, std::vector<std::string>& faults) {
@@ -116,7 +103,7 @@ void CheckIndexEntries(int index, const std::vector<bool>& live, std::vector<std
             if (record == nullptr) {
                 faults.push_back(RecordName(n) + ": cannot be read (store error " +
                                  std::to_string(LibraryStoreCalls::LastError()) + ")");
-            } else if (!KeyFits(index, key, *record)) {
+            } else if (!KeyIsOfRecord(index, key, *record)) {
                 faults.push_back(LibraryIndexName(index) + ": entry " + Shown(key) + " of " +
                                  RecordName(n) + " is not the key made from the record");
             }

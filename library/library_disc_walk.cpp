@@ -11,19 +11,6 @@
 
 namespace {
 
-bool KeyOfRecord(int index, const std::string& key, const DiscRecord& record) {
-    if (index != kIdentityIndex) {
-        return key == MakeSortKey(record, index);
-    }
-    const TrackTable table = TrackTableOf(record);
-    for (int formula = kFirstIdentityFormula; formula <= kLastIdentityFormula; ++formula) {
-        if (key == MakeDiscIdentity(table, record.songCount, formula)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether index 2..4 holds `key` for record n; equal keys stand in record-number order.
 bool HasEntry(int index, const std::string& key, int32_t n) {
     RecordStore* store = LibraryStore();
@@ -150,7 +137,7 @@ LibraryDiscWalk WalkLibraryDiscs(
             walk.leftOut.push_back({n, faults.front()});
             return true;
         }
-        if (!KeyOfRecord(index, key, record)) {
+        if (!KeyIsOfRecord(index, key, record)) {
             // The record changed without its keys (or the key without its record): the record's
             // own fault, named like any other, while the rest of the index still answers.
             walk.leftOut.push_back(
